@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/string.h>
+
+// How the two numbers of a request are meant.
+enum class SizeMode {
+    Pixel,       // the new width and height in pixels
+    Percentage,  // the new size as a percentage of each image's own size
+};
+
+// One rescale job: every image of the source goes, rescaled, into the
+// destination folder under its own name and in its own format.
+struct BatchRequest {
+    wxString source;       // a folder, or a folder followed by a name pattern
+    wxString destination;  // an existing folder
+    long width = 0;
+    long height = 0;
+    SizeMode mode = SizeMode::Pixel;
+};

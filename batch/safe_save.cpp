@@ -1,0 +1,89 @@
+#include "batch/safe_save.h"
+
+#include <atomic>
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+
+#include "batch/captured_log.h"
+
+namespace {
+
+// Opens a new, hidden file in `folder` that no one else uses. The short name
+// keeps clear of the length limit however long the target's name is, and the
+// leading dot keeps it out of every folder listing, ours included.
+bool CreateTemporaryFile(const wxString& folder, wxFile& file, wxString& path)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const wxString name = wxString::Format(".toskavel-%lu-%u.tmp",
+                                               wxGetProcessId(), counter.fetch_add(1));
+        path = wxFileName(folder, name).GetFullPath();
+        if (wxFileExists(path))
+            continue;
+        // Not overwriting: the file is created exclusively, with the default
+        // permissions that the user's umask allows.
+        if (file.Create(path, false, wxS_DEFAULT))
+            return true;
+        if (!wxFileExists(path))
+            return false;  // not a name clash: the folder refuses new files
+    }
+    return false;
+}
+
+bool WriteImage(const wxImage& image, wxBitmapType type, wxFile& file, bool durable,
+                wxString& reason)
+{
+    CapturedLog log;
+    wxFileOutputStream out(file);
+    if (!image.SaveFile(out, type) || out.GetLastError() != wxSTREAM_NO_ERROR) {
+        reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
+        return false;
+    }
+    // Replacing a file: make sure the new contents are on disk before the
+    // rename makes them the only copy.
+    if ((durable && !file.Flush()) || !file.Close()) {
+        reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveImageSafely(const wxImage& image, wxBitmapType type, const wxString& target,
+                     wxString& reason)
+{
+    const wxString folder = wxFileName(target).GetPath();
+    wxFile file;
+    wxString tempPath;
+    {
+        CapturedLog log;
+        if (!CreateTemporaryFile(folder, file, tempPath)) {
+            reason = wxString::Format(_("no new file can be created in \"%s\""), folder);
+            if (!log.LastError().empty())
+                reason += " (" + log.LastError() + ")";
+            return false;
+        }
+    }
+
+    const bool replacing = wxFileExists(target);
+    bool saved = WriteImage(image, type, file, replacing, reason);
+    if (saved) {
+        CapturedLog log;
+        saved = wxRenameFile(tempPath, target, true);
+        if (!saved)
+            reason = log.LastError().empty()
+                         ? wxString::Format(_("it could not be moved into place as \"%s\""), target)
+                         : log.LastError();
+    }
+    if (!saved) {
+        CapturedLog log;
+        file.Close();
+        wxRemoveFile(tempPath);
+    }
+    return saved;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+// Writes the image to a hidden temporary file beside the target, then renames
+// it over the target, so a failure never leaves a partial file and never
+// harms an existing file of that name. On failure returns false and sets
+// `reason` to a short explanation.
+bool SaveImageSafely(const wxImage& image, wxBitmapType type, const wxString& target,
+                     wxString& reason);

@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include "tests/support/wx_test_environment.h"
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk())
+        return 2;
+    wxInitAllImageHandlers();
+    InstallAssertFailureHandler();
+    return RUN_ALL_TESTS();
+}

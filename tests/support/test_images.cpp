@@ -1,0 +1,92 @@
+#include "tests/support/test_images.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/log.h>
+
+#include "batch/format_preparation.h"
+
+wxImage MakeTestImage(int width, int height, bool withAlpha)
+{
+    wxImage image(width, height, false);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = rgb + 3 * (y * width + x);
+            p[0] = static_cast<unsigned char>(255 * x / std::max(1, width - 1));
+            p[1] = static_cast<unsigned char>(255 * y / std::max(1, height - 1));
+            p[2] = (x + y) % 16 < 8 ? 40 : 210;
+        }
+    }
+    if (withAlpha) {
+        image.SetAlpha();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.SetAlpha(x, y, static_cast<unsigned char>(255 * y / std::max(1, height - 1)));
+    }
+    return image;
+}
+
+void WriteTestImage(const wxString& path, int width, int height, wxBitmapType type)
+{
+    wxImage image = MakeTestImage(width, height);
+    PrepareForFormat(image, type);
+    ASSERT_TRUE(image.SaveFile(path, type)) << "could not write " << path;
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    wxFFile file(path, "wb");
+    ASSERT_TRUE(file.IsOpened()) << path;
+    ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
+}
+
+wxSize ReadImageSize(const wxString& path)
+{
+    wxLogNull quiet;
+    wxImage image;
+    if (!image.LoadFile(path))
+        return wxSize(-1, -1);
+    return image.GetSize();
+}
+
+TempDir::TempDir()
+{
+    wxString base = wxFileName::CreateTempFileName("toskavel-test");
+    wxRemoveFile(base);
+    m_path = base;
+    wxFileName::Mkdir(m_path, wxS_DIR_DEFAULT);
+}
+
+TempDir::~TempDir()
+{
+    wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempDir::File(const wxString& name) const
+{
+    return wxFileName(m_path, name).GetFullPath();
+}
+
+wxString TempDir::MakeSubdir(const wxString& name) const
+{
+    wxString dir = File(name);
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT);
+    return dir;
+}
+
+std::vector<wxString> TempDir::Names() const
+{
+    std::vector<wxString> names;
+    wxDir dir(m_path);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}

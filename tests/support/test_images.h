@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+// A small image with a pattern that makes rescaling visible (a colour ramp with
+// a diagonal), optionally with an alpha ramp.
+wxImage MakeTestImage(int width, int height, bool withAlpha = false);
+
+// Writes MakeTestImage(width, height) to `path` in the given format; fails the
+// test if it cannot.
+void WriteTestImage(const wxString& path, int width, int height, wxBitmapType type);
+
+// Writes raw bytes to `path` (for text files and damaged images).
+void WriteBytes(const wxString& path, const std::string& bytes);
+
+// The size of an image file as read back, or -1 x -1 when it cannot be read.
+wxSize ReadImageSize(const wxString& path);
+
+// A fresh empty folder that is removed with everything in it when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const wxString& Path() const { return m_path; }
+    // The path of `name` inside the folder.
+    wxString File(const wxString& name) const;
+    // A new empty subfolder; returns its path.
+    wxString MakeSubdir(const wxString& name) const;
+    // The names of everything in the folder (hidden ones included), sorted.
+    std::vector<wxString> Names() const;
+
+private:
+    wxString m_path;
+};
