@@ -1,28 +1,108 @@
 #include "batch/batch_run.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <wx/filename.h>
 
 #include "batch/file_rescale.h"
 #include "batch/source_listing.h"
 
-BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer)
+namespace {
+
+// Hands out the files of a listing, each exactly once, to any number of workers.
+class SharedRun {
+public:
+    SharedRun(const BatchRequest& request, const std::vector<wxString>& paths,
+              BatchObserver& observer, const StopSignal* stop)
+        : m_request(request), m_paths(paths), m_observer(observer), m_stop(stop)
+    {
+    }
+
+    void Work()
+    {
+        for (;;) {
+            if (m_stop && m_stop->Requested())
+                return;
+            const size_t index = m_next.fetch_add(1);
+            if (index >= m_paths.size())
+                return;
+            HandleFile(index);
+        }
+    }
+
+    BatchResult Result() const
+    {
+        BatchResult result;
+        result.listed = m_paths.size();
+        result.written = m_written.load();
+        result.failed = m_failed.load();
+        result.stopped = m_stop && m_stop->Requested();
+        return result;
+    }
+
+private:
+    void HandleFile(size_t index)
+    {
+        // Every wxString a worker uses is its own: wx strings are not safe to
+        // share between threads.
+        const BatchRequest request{m_request.source.Clone(), m_request.destination.Clone(),
+                                   m_request.width, m_request.height, m_request.mode};
+        const wxString path = m_paths[index].Clone();
+        const wxString fileName = wxFileName(path).GetFullName();
+        m_observer.OnFileStarted(fileName, index, m_paths.size());
+
+        wxString problem;
+        switch (RescaleFile(path, request, problem, m_stop)) {
+        case FileOutcome::Written:
+            ++m_written;
+            m_observer.OnFileFinished(fileName, index, true);
+            break;
+        case FileOutcome::Skipped:
+            ++m_failed;
+            m_observer.OnProblem(problem);
+            m_observer.OnFileFinished(fileName, index, false);
+            break;
+        case FileOutcome::Abandoned:
+            break;
+        }
+    }
+
+    const BatchRequest& m_request;
+    const std::vector<wxString>& m_paths;
+    BatchObserver& m_observer;
+    const StopSignal* m_stop;
+    std::atomic<size_t> m_next{0};
+    std::atomic<size_t> m_written{0};
+    std::atomic<size_t> m_failed{0};
+};
+
+}  // namespace
+
+unsigned DefaultWorkerCount()
 {
-    BatchResult result;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers,
+                     const StopSignal* stop)
+{
     const SourceListing listing = ListSourceFiles(request.source);
     if (!listing.problem.empty())
         observer.OnProblem(listing.problem);
-    result.listed = listing.paths.size();
 
-    for (size_t i = 0; i < listing.paths.size(); ++i) {
-        const wxString& path = listing.paths[i];
-        observer.OnFileStarted(wxFileName(path).GetFullName(), i, listing.paths.size());
-        wxString problem;
-        if (RescaleFile(path, request, problem)) {
-            ++result.written;
-        } else {
-            ++result.failed;
-            observer.OnProblem(problem);
-        }
+    SharedRun run(request, listing.paths, observer, stop);
+    const size_t threadCount = std::min<size_t>(std::max(1u, workers), listing.paths.size());
+    if (threadCount <= 1) {
+        run.Work();
+    } else {
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < threadCount; ++i)
+            threads.emplace_back([&run] { run.Work(); });
+        for (std::thread& t : threads)
+            t.join();
     }
-    return result;
+    return run.Result();
 }

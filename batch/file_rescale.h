@@ -1,8 +1,15 @@
 #pragma once
 
 #include "batch/batch_request.h"
+#include "batch/stop_signal.h"
+
+enum class FileOutcome {
+    Written,
+    Skipped,    // `problem` names the file and says why
+    Abandoned,  // a stop was requested; nothing was written
+};
 
 // Loads one source file, rescales it as the request says and saves it under
-// the same name into the destination folder. Returns false and sets `problem`
-// to a message naming the file when it had to be skipped.
-bool RescaleFile(const wxString& sourcePath, const BatchRequest& request, wxString& problem);
+// the same name into the destination folder.
+FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
+                        wxString& problem, const StopSignal* stop = nullptr);

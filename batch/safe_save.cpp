@@ -55,7 +55,7 @@ bool WriteImage(const wxImage& image, wxBitmapType type, wxFile& file, bool dura
 }  // namespace
 
 bool SaveImageSafely(const wxImage& image, wxBitmapType type, const wxString& target,
-                     wxString& reason)
+                     wxString& reason, const StopSignal* stop)
 {
     const wxString folder = wxFileName(target).GetPath();
     wxFile file;
@@ -72,6 +72,10 @@ bool SaveImageSafely(const wxImage& image, wxBitmapType type, const wxString& ta
 
     const bool replacing = wxFileExists(target);
     bool saved = WriteImage(image, type, file, replacing, reason);
+    if (saved && stop && stop->Requested()) {
+        saved = false;
+        reason = _("the run was stopped");
+    }
     if (saved) {
         CapturedLog log;
         saved = wxRenameFile(tempPath, target, true);

@@ -16,6 +16,12 @@ public:
         EXPECT_GT(count, index);
         started.push_back(fileName);
     }
+    void OnFileFinished(const wxString& fileName, size_t index, bool written) override
+    {
+        EXPECT_LT(index, started.size());
+        EXPECT_EQ(fileName, started[index]);
+        (written ? writtenNames : failed).push_back(fileName);
+    }
     void OnProblem(const wxString& message) override { problems.push_back(message); }
 
     bool HasProblemNaming(const wxString& name) const
@@ -27,6 +33,8 @@ public:
     }
 
     std::vector<wxString> started;
+    std::vector<wxString> writtenNames;
+    std::vector<wxString> failed;
     std::vector<wxString> problems;
 };
 

@@ -24,7 +24,8 @@ TEST_P(FileFormatTest, WritableFormatRoundTripsInItsOwnFormat)
 
     const BatchRequest request{in, out, 50, 50, SizeMode::Percentage};
     wxString problem;
-    ASSERT_TRUE(RescaleFile(in + "/" + format.fileName, request, problem)) << problem;
+    ASSERT_EQ(RescaleFile(in + "/" + format.fileName, request, problem), FileOutcome::Written)
+        << problem;
 
     wxImage result;
     ASSERT_TRUE(result.LoadFile(out + "/" + format.fileName, wxBITMAP_TYPE_ANY));
@@ -53,8 +54,8 @@ TEST(FileFormats, ReadOnlyFormatIsSkippedWithAMessageAndNothingWritten)
     // Content that loads fine: only the extension decides what can be written.
     WriteTestImage(in + "/moving.ani", 16, 16, wxBITMAP_TYPE_PNG);
     wxString problem;
-    EXPECT_FALSE(RescaleFile(in + "/moving.ani", BatchRequest{in, out, 8, 8, SizeMode::Pixel},
-                             problem));
+    EXPECT_EQ(RescaleFile(in + "/moving.ani", BatchRequest{in, out, 8, 8, SizeMode::Pixel}, problem),
+              FileOutcome::Skipped);
     EXPECT_TRUE(problem.Contains("moving.ani")) << problem;
     EXPECT_TRUE(problem.Contains("extension")) << problem;
     EXPECT_FALSE(wxFileExists(out + "/moving.ani"));
