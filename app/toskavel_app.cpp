@@ -1,0 +1,16 @@
+#include "app/toskavel_app.h"
+
+#include <wx/image.h>
+
+#include "main_window/toskavel_frame.h"
+
+wxIMPLEMENT_APP(ToskavelApp);
+
+bool ToskavelApp::OnInit()
+{
+    wxInitAllImageHandlers();
+    auto* frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+    SetTopWindow(frame);
+    return true;
+}

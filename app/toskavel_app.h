@@ -1,0 +1,12 @@
+#pragma once
+
+#include <wx/app.h>
+
+// Registers the image formats and opens the main window. The command line is
+// deliberately not parsed: the program takes no arguments.
+class ToskavelApp : public wxApp {
+public:
+    bool OnInit() override;
+};
+
+wxDECLARE_APP(ToskavelApp);

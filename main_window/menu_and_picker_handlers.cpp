@@ -1,0 +1,48 @@
+#include <wx/dirdlg.h>
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "main_window/toskavel_frame.h"
+
+bool ToskavelFrame::AskModally(wxDirDialog& dialog, wxString& chosen)
+{
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    chosen = dialog.GetPath();
+    return true;
+}
+
+// The batch takes the box as a folder, so it always ends in a separator.
+void ToskavelFrame::PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box)
+{
+    wxString folder;
+    if (!m_askFolder(dialog, folder))
+        return;
+    box.ChangeValue(folder);
+    const wxString separator(wxFILE_SEP_PATH);
+    if (!folder.EndsWith(separator))
+        box.AppendText(separator);
+}
+
+void ToskavelFrame::OnButton1Click(wxCommandEvent&)
+{
+    PickFolderInto(*m_sourceDialog, *m_sourceBox);
+}
+
+void ToskavelFrame::OnButton2Click(wxCommandEvent&)
+{
+    PickFolderInto(*m_destinationDialog, *m_destinationBox);
+}
+
+void ToskavelFrame::OnQuit(wxCommandEvent&)
+{
+    Close();
+}
+
+void ToskavelFrame::OnAbout(wxCommandEvent&)
+{
+    wxMessageBox(_("1.) Choose Source Folder\n2.) Choose Destination Folder\n3.) Edit Heigth and "
+                   "Width\n4.) Start this shit!!!\n\n\n    Coded by Mardeno"),
+                 _("Help you getting this "), wxOK | wxCENTRE);
+}

@@ -1,0 +1,147 @@
+#include "main_window/toskavel_frame.h"
+
+#include <wx/button.h>
+#include <wx/dirdlg.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "main_window/tab_insertion.h"
+
+// Allocated one after the other during static initialisation, in this order.
+const long ToskavelFrame::ID_TEXTCTRL1 = wxNewId();
+const long ToskavelFrame::ID_TEXTCTRL2 = wxNewId();
+const long ToskavelFrame::ID_BUTTON2 = wxNewId();
+const long ToskavelFrame::ID_STATICTEXT1 = wxNewId();
+const long ToskavelFrame::ID_STATICTEXT2 = wxNewId();
+const long ToskavelFrame::ID_STATICTEXT3 = wxNewId();
+const long ToskavelFrame::ID_STATICTEXT4 = wxNewId();
+const long ToskavelFrame::ID_TEXTCTRL3 = wxNewId();
+const long ToskavelFrame::ID_TEXTCTRL4 = wxNewId();
+const long ToskavelFrame::ID_BUTTON3 = wxNewId();
+const long ToskavelFrame::ID_BUTTON1 = wxNewId();
+const long ToskavelFrame::ID_RADIOBOX1 = wxNewId();
+const long ToskavelFrame::idMenuQuit = wxNewId();
+const long ToskavelFrame::idMenuAbout = wxNewId();
+const long ToskavelFrame::ID_STATUSBAR1 = wxNewId();
+
+// Every handler is connected at run time in the constructor.
+wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+wxTextCtrl* MakeBox(wxWindow* parent, long id, const wxPoint& pos, const wxSize& size,
+                    const char* name)
+{
+    auto* box = new wxTextCtrl(parent, id, wxEmptyString, pos, size, wxTE_PROCESS_TAB,
+                               wxDefaultValidator, name);
+    InsertTabOnTabKey(*box);
+    return box;
+}
+
+wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
+                     const char* name)
+{
+    return new wxButton(parent, id, label, pos, wxDefaultSize, 0, wxDefaultValidator, name);
+}
+
+wxStaticText* MakeCaption(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
+                          const char* name)
+{
+    return new wxStaticText(parent, id, label, pos, wxDefaultSize, 0, name);
+}
+
+wxMenu* MakeMenu(long id, const wxString& text, const wxString& help)
+{
+    auto* menu = new wxMenu();
+    menu->Append(new wxMenuItem(menu, id, text, help, wxITEM_NORMAL));
+    return menu;
+}
+
+}  // namespace
+
+ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
+    : wxFrame(parent, id, _("Toskavel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+              "id")
+{
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
+
+    m_sourceBox = MakeBox(this, ID_TEXTCTRL1, wxPoint(112, 24), wxSize(432, 25), "ID_TEXTCTRL1");
+    m_destinationBox =
+        MakeBox(this, ID_TEXTCTRL2, wxPoint(112, 64), wxSize(432, 25), "ID_TEXTCTRL2");
+    m_destinationButton = MakeButton(this, ID_BUTTON2, _("..."), wxPoint(568, 64), "ID_BUTTON2");
+    m_sourceCaption =
+        MakeCaption(this, ID_STATICTEXT1, _("Source:"), wxPoint(8, 32), "ID_STATICTEXT1");
+    m_destinationCaption =
+        MakeCaption(this, ID_STATICTEXT2, _("Destination:"), wxPoint(8, 64), "ID_STATICTEXT2");
+    m_heightCaption =
+        MakeCaption(this, ID_STATICTEXT3, _("Height:"), wxPoint(16, 104), "ID_STATICTEXT3");
+    m_widthCaption =
+        MakeCaption(this, ID_STATICTEXT4, _("Width:"), wxPoint(184, 104), "ID_STATICTEXT4");
+    m_widthBox = MakeBox(this, ID_TEXTCTRL3, wxPoint(240, 104), wxDefaultSize, "ID_TEXTCTRL3");
+    m_heightBox = MakeBox(this, ID_TEXTCTRL4, wxPoint(80, 104), wxDefaultSize, "ID_TEXTCTRL4");
+    m_startButton =
+        MakeButton(this, ID_BUTTON3, _("Start this shit!!!"), wxPoint(512, 104), "ID_BUTTON3");
+    m_sourceButton = MakeButton(this, ID_BUTTON1, _("..."), wxPoint(568, 24), "ID_BUTTON1");
+    // One column, "Pixel" above "Percentage"; without the flag wxGTK lays
+    // the items out in one row.
+    const wxString modes[] = {_("Pixel"), _("Percentage")};
+    m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("Choice:"), wxPoint(350, 88), wxDefaultSize,
+                               WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
+                               wxDefaultValidator, "ID_RADIOBOX1");
+
+    auto* menuBar = new wxMenuBar();
+    menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
+                    _("&File"));
+    menuBar->Append(MakeMenu(idMenuAbout, _("About\tF1"), _("Show info about this application")),
+                    _("Help"));
+    SetMenuBar(menuBar);
+
+    m_statusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, "ID_STATUSBAR1");
+    const int widths[] = {-1};
+    const int styles[] = {wxSB_NORMAL};
+    m_statusBar->SetFieldsCount(1, widths);
+    m_statusBar->SetStatusStyles(1, styles);
+    SetStatusBar(m_statusBar);
+
+    // 690 x 240 is the area that holds the controls. The menu bar and status
+    // bar are added around it, so the size is fixed once they are in place.
+    // As limits of the whole window it would leave the controls only what the
+    // bars and the window manager's frame spare, and cut off the lower ones.
+    const wxSize inner(690, 240);
+    SetClientSize(inner);
+    SetMinClientSize(inner);
+    SetMaxClientSize(inner);
+
+    m_sourceDialog = new wxDirDialog(this, _("Select directory"), wxEmptyString,
+                                     wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
+                                     "wxDirDialog");
+    m_destinationDialog = new wxDirDialog(this, _("Select directory"), wxEmptyString,
+                                          wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
+                                          "wxDirDialog");
+
+    Connect(ID_BUTTON2, wxEVT_COMMAND_BUTTON_CLICKED,
+            wxCommandEventHandler(ToskavelFrame::OnButton2Click));
+    Connect(ID_BUTTON3, wxEVT_COMMAND_BUTTON_CLICKED,
+            wxCommandEventHandler(ToskavelFrame::OnButton3Click));
+    Connect(ID_BUTTON1, wxEVT_COMMAND_BUTTON_CLICKED,
+            wxCommandEventHandler(ToskavelFrame::OnButton1Click));
+    Connect(idMenuQuit, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(ToskavelFrame::OnQuit));
+    Connect(idMenuAbout, wxEVT_COMMAND_MENU_SELECTED,
+            wxCommandEventHandler(ToskavelFrame::OnAbout));
+}
+
+ToskavelFrame::~ToskavelFrame()
+{
+    // A dialog made while its parent is hidden stays outside the parent's
+    // window tree on some platforms (GTK); those the frame must free itself.
+    for (wxDirDialog* dialog : {m_sourceDialog, m_destinationDialog}) {
+        if (dialog->GetParent() != this)
+            dialog->Destroy();
+    }
+}

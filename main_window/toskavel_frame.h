@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include <wx/frame.h>
+
+class wxButton;
+class wxDirDialog;
+class wxRadioBox;
+class wxStaticText;
+class wxStatusBar;
+class wxTextCtrl;
+
+// The program's only window: a fixed-size frame with every control at an
+// absolute position, two menus, a one-field status bar and two folder dialogs.
+class ToskavelFrame : public wxFrame {
+public:
+    // Shows the folder dialog; on confirmation stores the folder in `chosen`
+    // and returns true. Replaceable so that tests can answer for the user.
+    using FolderAsker = std::function<bool(wxDirDialog& dialog, wxString& chosen)>;
+
+    ToskavelFrame(wxWindow* parent, wxWindowID id);
+    ~ToskavelFrame() override;
+
+    void SetFolderAsker(FolderAsker asker) { m_askFolder = std::move(asker); }
+
+    static const long ID_TEXTCTRL1;
+    static const long ID_TEXTCTRL2;
+    static const long ID_BUTTON2;
+    static const long ID_STATICTEXT1;
+    static const long ID_STATICTEXT2;
+    static const long ID_STATICTEXT3;
+    static const long ID_STATICTEXT4;
+    static const long ID_TEXTCTRL3;
+    static const long ID_TEXTCTRL4;
+    static const long ID_BUTTON3;
+    static const long ID_BUTTON1;
+    static const long ID_RADIOBOX1;
+    static const long idMenuQuit;
+    static const long idMenuAbout;
+    static const long ID_STATUSBAR1;
+
+private:
+    void OnButton1Click(wxCommandEvent& event);
+    void OnButton2Click(wxCommandEvent& event);
+    void OnButton3Click(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
+    static bool AskModally(wxDirDialog& dialog, wxString& chosen);
+
+    // Not owning: the controls are children of the frame.
+    wxTextCtrl* m_sourceBox = nullptr;
+    wxTextCtrl* m_destinationBox = nullptr;
+    wxTextCtrl* m_widthBox = nullptr;   // after "Width:"
+    wxTextCtrl* m_heightBox = nullptr;  // after "Height:"
+    wxButton* m_sourceButton = nullptr;
+    wxButton* m_destinationButton = nullptr;
+    wxButton* m_startButton = nullptr;
+    wxStaticText* m_sourceCaption = nullptr;
+    wxStaticText* m_destinationCaption = nullptr;
+    wxStaticText* m_heightCaption = nullptr;
+    wxStaticText* m_widthCaption = nullptr;
+    wxRadioBox* m_modeBox = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
+    // Created once and kept, so each opens on the folder last chosen in it.
+    wxDirDialog* m_sourceDialog = nullptr;
+    wxDirDialog* m_destinationDialog = nullptr;
+
+    FolderAsker m_askFolder = AskModally;
+
+    wxDECLARE_EVENT_TABLE();
+};

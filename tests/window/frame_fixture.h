@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/weakref.h>
+
+#include "main_window/toskavel_frame.h"
+#include "tests/support/wx_test_environment.h"
+
+struct ShownMessage {
+    wxString message;
+    wxString caption;
+};
+
+// Answers every modal dialog at once, so no test can hang on one: message
+// boxes are recorded and confirmed, anything else fails the test.
+class AnsweringHook : public wxModalDialogHook {
+public:
+    AnsweringHook() { Register(); }
+
+    std::vector<ShownMessage> TakeShown() { return std::move(m_shown); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box) {
+            ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
+            return wxID_CANCEL;
+        }
+        m_shown.push_back({box->GetMessage(), box->GetCaption()});
+        return wxID_OK;
+    }
+
+private:
+    std::vector<ShownMessage> m_shown;
+};
+
+// A real main window, shown, with dialogs answered and the log captured.
+// Every message box a test causes must be claimed with TakeShown().
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest() : frame(new ToskavelFrame(nullptr, wxID_ANY)) { frame->Show(); }
+
+    ~FrameTest() override
+    {
+        if (frame)
+            frame->Destroy();
+        wxTheApp->ProcessIdle();  // deletes what was destroyed
+    }
+
+    void TearDown() override
+    {
+        for (const ShownMessage& m : hook.TakeShown())
+            ADD_FAILURE() << "unclaimed message box \"" << m.caption << "\": " << m.message;
+    }
+
+    template <class Control>
+    Control* Find(long id) const
+    {
+        auto* control = dynamic_cast<Control*>(frame->FindWindow(id));
+        EXPECT_NE(control, nullptr) << "no such control: " << id;
+        return control;
+    }
+
+    // As a mouse click does: the button's event travels up to the frame.
+    void Click(long buttonId)
+    {
+        wxWindow* button = frame->FindWindow(buttonId);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, buttonId);
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+
+    AnsweringHook hook;
+    LogCapture log;
+    wxWeakRef<ToskavelFrame> frame;
+};

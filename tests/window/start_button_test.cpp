@@ -1,0 +1,159 @@
+#include <wx/radiobox.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "batch/request_check.h"
+#include "main_window/start_button.h"
+#include "tests/support/test_images.h"
+#include "tests/window/frame_fixture.h"
+
+namespace {
+
+using F = ToskavelFrame;
+
+// A filled-in window over a source folder with a 640x480 JPEG and a 300x200 PNG.
+class StartButton : public FrameTest {
+protected:
+    StartButton()
+    {
+        WriteTestImage(source.File("photo.jpg"), 640, 480, wxBITMAP_TYPE_JPEG);
+        WriteTestImage(source.File("picture.png"), 300, 200, wxBITMAP_TYPE_PNG);
+        Fill(source.Path(), destination.Path(), "50", "50", 0);
+    }
+
+    void Fill(const wxString& src, const wxString& dst, const wxString& width,
+              const wxString& height, int mode)
+    {
+        Find<wxTextCtrl>(F::ID_TEXTCTRL1)->ChangeValue(src);
+        Find<wxTextCtrl>(F::ID_TEXTCTRL2)->ChangeValue(dst);
+        Find<wxTextCtrl>(F::ID_TEXTCTRL3)->ChangeValue(width);
+        Find<wxTextCtrl>(F::ID_TEXTCTRL4)->ChangeValue(height);
+        Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(mode);
+    }
+
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(); }
+
+    // Clicks start, expecting only an "Error" box with this message.
+    void ExpectRefusal(const wxString& message)
+    {
+        Click(F::ID_BUTTON3);
+        const std::vector<ShownMessage> shown = hook.TakeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].message, message);
+        EXPECT_EQ(shown[0].caption, "Error");
+        EXPECT_TRUE(destination.Names().empty()) << "something was written";
+        EXPECT_EQ(Status(), "") << "the run started";
+    }
+
+    TempDir source;
+    TempDir destination;
+};
+
+TEST_F(StartButton, AnEmptyBoxIsRefusedWhateverTheOthersHold)
+{
+    for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2, F::ID_TEXTCTRL3, F::ID_TEXTCTRL4}) {
+        SCOPED_TRACE(id);
+        Fill(source.Path(), destination.Path(), "50", "50", 0);
+        Find<wxTextCtrl>(id)->ChangeValue("");
+        ExpectRefusal("Pleas check all fields if they are filled in");
+    }
+}
+
+struct BadInput {
+    const char* width;
+    const char* height;
+    int mode;
+    long readWidth;  // what the boxes mean, width from the box after "Width:"
+    long readHeight;
+};
+
+TEST_F(StartButton, BadNumbersAreRefusedWithTheReason)
+{
+    const BadInput rows[] = {
+        {"0", "50", 0, 0, 50},
+        {" ", "50", 1, 0, 50},  // blanks are not empty, but no number either
+        {"50", "abc", 0, 50, 0},
+        {"-5", "50", 1, -5, 50},
+        {"70000", "10", 0, 70000, 10},
+    };
+    for (const BadInput& row : rows) {
+        SCOPED_TRACE(wxString::Format("%s x %s", row.width, row.height));
+        Fill(source.Path(), destination.Path(), row.width, row.height, row.mode);
+        const BatchRequest meant{source.Path(), destination.Path(), row.readWidth, row.readHeight,
+                                 row.mode == 0 ? SizeMode::Pixel : SizeMode::Percentage};
+        const wxString problem = FindRequestProblem(meant);
+        ASSERT_FALSE(problem.empty());
+        ExpectRefusal(problem);
+    }
+}
+
+TEST_F(StartButton, AMissingDestinationIsRefused)
+{
+    const wxString missing = destination.File("missing");
+    Fill(source.Path(), missing, "50", "50", 0);
+    const wxString problem =
+        FindRequestProblem({source.Path(), missing, 50, 50, SizeMode::Pixel});
+    ASSERT_FALSE(problem.empty());
+    ExpectRefusal(problem);
+}
+
+void ExpectImage(const wxString& path, wxBitmapType type, wxSize size)
+{
+    EXPECT_TRUE(wxImage::FindHandler(type)->CanRead(path)) << path << " is not in its own format";
+    EXPECT_EQ(ReadImageSize(path), size) << path;
+}
+
+struct RunRow {
+    const char* width;
+    const char* height;
+    int mode;
+    wxSize photo;
+    wxSize picture;
+};
+
+TEST_F(StartButton, RescalesEveryImageIntoItsOwnFormatAndName)
+{
+    const RunRow rows[] = {
+        {"50", "50", 1, {320, 240}, {150, 100}},
+        {"100", "100", 0, {100, 100}, {100, 100}},
+        {"120", "80", 0, {120, 80}, {120, 80}},  // width and height not swapped
+    };
+    for (const RunRow& row : rows) {
+        SCOPED_TRACE(wxString::Format("%s x %s, mode %d", row.width, row.height, row.mode));
+        Fill(source.Path(), destination.Path(), row.width, row.height, row.mode);
+        frame->SetStatusText("");
+        Click(F::ID_BUTTON3);
+        ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
+        ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
+        EXPECT_EQ(Status(), "Finish");
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
+{
+    WriteBytes(source.File("notes.txt"), "not an image\n");
+    WriteBytes(source.File("broken.png"), "\x89PNG\r\n\x1a\n garbage");
+    Click(F::ID_BUTTON3);
+
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_TRUE(log.HasErrorContaining("notes.txt"));
+    EXPECT_TRUE(log.HasErrorContaining("broken.png"));
+    EXPECT_EQ(destination.Names(), (std::vector<wxString>{"photo.jpg", "picture.png"}));
+    EXPECT_EQ(Status(), "Finish");
+}
+
+using Progress = FrameTest;
+
+TEST_F(Progress, NamesTheFileInTheStatusBarAndLogsProblems)
+{
+    wxStatusBar* bar = frame->GetStatusBar();
+    StatusBarProgress progress(*bar);
+
+    progress.OnFileStarted("photo.jpg", 0, 2);
+    EXPECT_EQ(bar->GetStatusText(), "photo.jpg");
+    progress.OnProblem("\"notes.txt\" was skipped");
+    EXPECT_EQ(log.Errors(), (std::vector<wxString>{"\"notes.txt\" was skipped"}));
+}
+
+}  // namespace
