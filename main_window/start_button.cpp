@@ -1,5 +1,5 @@
-#include "main_window/start_button.h"
-
+#include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
@@ -10,20 +10,15 @@
 #include "batch/whole_number.h"
 #include "main_window/toskavel_frame.h"
 
-void StatusBarProgress::OnFileStarted(const wxString& fileName, size_t, size_t)
-{
-    m_statusBar.SetStatusText(fileName);
-    // The run holds the event loop, so paint now or the name is never seen.
-    m_statusBar.Update();
-}
-
-void StatusBarProgress::OnProblem(const wxString& message)
-{
-    wxLogError("%s", message);
-}
-
+// Starts a run, or stops the one going on.
 void ToskavelFrame::OnButton3Click(wxCommandEvent&)
 {
+    if (m_run) {
+        m_run->Stop();
+        m_startButton->Disable();  // until the workers have let go
+        return;
+    }
+
     for (const wxTextCtrl* box : {m_sourceBox, m_destinationBox, m_widthBox, m_heightBox}) {
         if (box->IsEmpty()) {
             wxMessageBox(_("Pleas check all fields if they are filled in"), _("Error"),
@@ -44,8 +39,60 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         wxMessageBox(problem, _("Error"), wxOK | wxCENTRE);
         return;
     }
+    StartRun(request);
+}
 
-    StatusBarProgress progress(*m_statusBar);
-    RunBatch(request, progress);
-    m_statusBar->SetStatusText("Finish");
+void ToskavelFrame::StartRun(const BatchRequest& request)
+{
+    EnableInputs(false);
+    m_startButton->SetLabel(_("Stop"));
+    m_progress->SetValue(0);
+    RunListener& listener = *this;
+    m_run = std::make_unique<BackgroundRun>(*this, listener, request, DefaultWorkerCount());
+}
+
+void ToskavelFrame::EnableInputs(bool enable)
+{
+    for (wxWindow* input : std::initializer_list<wxWindow*>{
+             m_sourceBox, m_destinationBox, m_widthBox, m_heightBox, m_modeBox, m_sourceButton,
+             m_destinationButton})
+        input->Enable(enable);
+}
+
+void ToskavelFrame::OnRunFileStarted(const wxString& fileName, size_t count)
+{
+    if (m_progress->GetRange() != static_cast<int>(count))
+        m_progress->SetRange(static_cast<int>(count));
+    m_statusBar->SetStatusText(fileName);
+}
+
+void ToskavelFrame::OnRunFileFinished(size_t done, size_t count)
+{
+    m_progress->SetRange(static_cast<int>(count));
+    m_progress->SetValue(static_cast<int>(done));
+}
+
+void ToskavelFrame::OnRunFinished(const BatchResult& result, const std::vector<wxString>& problems)
+{
+    m_run.reset();
+    // Logged together, the messages of the run come up in one dialog.
+    for (const wxString& message : problems)
+        wxLogError("%s", message);
+    if (result.stopped)
+        m_statusBar->SetStatusText(wxString::Format(
+            wxPLURAL("Stopped: %zu file written", "Stopped: %zu files written", result.written),
+            result.written));
+    else
+        m_statusBar->SetStatusText("Finish");
+    m_startButton->SetLabel(_("Start this shit!!!"));
+    m_startButton->Enable();
+    EnableInputs(true);
+}
+
+// Closing during a run stops it and waits for the workers, so that nothing
+// is left half written.
+void ToskavelFrame::OnClose(wxCloseEvent& event)
+{
+    m_run.reset();
+    event.Skip();
 }

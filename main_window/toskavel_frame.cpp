@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
+#include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
@@ -28,6 +29,7 @@ const long ToskavelFrame::ID_RADIOBOX1 = wxNewId();
 const long ToskavelFrame::idMenuQuit = wxNewId();
 const long ToskavelFrame::idMenuAbout = wxNewId();
 const long ToskavelFrame::ID_STATUSBAR1 = wxNewId();
+const long ToskavelFrame::ID_GAUGE1 = wxNewId();
 
 // Every handler is connected at run time in the constructor.
 wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
@@ -94,6 +96,9 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("Choice:"), wxPoint(350, 88), wxDefaultSize,
                                WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
                                wxDefaultValidator, "ID_RADIOBOX1");
+    // Files done out of files listed, in the free strip under the controls.
+    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 200), wxSize(674, 16),
+                             wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -134,10 +139,12 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     Connect(idMenuQuit, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(ToskavelFrame::OnQuit));
     Connect(idMenuAbout, wxEVT_COMMAND_MENU_SELECTED,
             wxCommandEventHandler(ToskavelFrame::OnAbout));
+    Bind(wxEVT_CLOSE_WINDOW, &ToskavelFrame::OnClose, this);
 }
 
 ToskavelFrame::~ToskavelFrame()
 {
+    m_run.reset();  // waits for the workers, which report to this window
     // A dialog made while its parent is hidden stays outside the parent's
     // window tree on some platforms (GTK); those the frame must free itself.
     for (wxDirDialog* dialog : {m_sourceDialog, m_destinationDialog}) {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <wx/frame.h>
 
+#include "main_window/background_run.h"
+
 class wxButton;
 class wxDirDialog;
+class wxGauge;
 class wxRadioBox;
 class wxStaticText;
 class wxStatusBar;
@@ -14,7 +18,7 @@ class wxTextCtrl;
 
 // The program's only window: a fixed-size frame with every control at an
 // absolute position, two menus, a one-field status bar and two folder dialogs.
-class ToskavelFrame : public wxFrame {
+class ToskavelFrame : public wxFrame, private RunListener {
 public:
     // Shows the folder dialog; on confirmation stores the folder in `chosen`
     // and returns true. Replaceable so that tests can answer for the user.
@@ -24,6 +28,9 @@ public:
     ~ToskavelFrame() override;
 
     void SetFolderAsker(FolderAsker asker) { m_askFolder = std::move(asker); }
+
+    // True while a batch started with the start button is going on.
+    bool IsRunning() const { return m_run != nullptr; }
 
     static const long ID_TEXTCTRL1;
     static const long ID_TEXTCTRL2;
@@ -40,6 +47,7 @@ public:
     static const long idMenuQuit;
     static const long idMenuAbout;
     static const long ID_STATUSBAR1;
+    static const long ID_GAUGE1;
 
 private:
     void OnButton1Click(wxCommandEvent& event);
@@ -47,6 +55,13 @@ private:
     void OnButton3Click(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    void StartRun(const BatchRequest& request);
+    void EnableInputs(bool enable);
+    void OnRunFileStarted(const wxString& fileName, size_t count) override;
+    void OnRunFileFinished(size_t done, size_t count) override;
+    void OnRunFinished(const BatchResult& result, const std::vector<wxString>& problems) override;
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
     static bool AskModally(wxDirDialog& dialog, wxString& chosen);
@@ -65,11 +80,13 @@ private:
     wxStaticText* m_widthCaption = nullptr;
     wxRadioBox* m_modeBox = nullptr;
     wxStatusBar* m_statusBar = nullptr;
+    wxGauge* m_progress = nullptr;
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;
 
     FolderAsker m_askFolder = AskModally;
+    std::unique_ptr<BackgroundRun> m_run;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <wx/app.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include "main_window/toskavel_frame.h"
@@ -76,6 +79,28 @@ protected:
         wxCommandEvent click(wxEVT_BUTTON, buttonId);
         click.SetEventObject(button);
         button->ProcessWindowEvent(click);
+    }
+
+    // Lets queued events (the run's reports) through until `done` holds;
+    // false if it still does not after 30 seconds.
+    static bool ProcessEventsUntil(const std::function<bool()>& done)
+    {
+        wxStopWatch clock;
+        while (!done()) {
+            if (clock.Time() > 30000)
+                return false;
+            wxTheApp->ProcessPendingEvents();
+            wxMilliSleep(2);
+        }
+        return true;
+    }
+
+    // Clicks start and waits for the run to end.
+    void RunBatchToTheEnd()
+    {
+        Click(ToskavelFrame::ID_BUTTON3);
+        ASSERT_TRUE(ProcessEventsUntil([this] { return !frame->IsRunning(); }))
+            << "the run did not end";
     }
 
     AnsweringHook hook;

@@ -1,9 +1,10 @@
+#include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "batch/request_check.h"
-#include "main_window/start_button.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -122,7 +123,7 @@ TEST_F(StartButton, RescalesEveryImageIntoItsOwnFormatAndName)
         SCOPED_TRACE(wxString::Format("%s x %s, mode %d", row.width, row.height, row.mode));
         Fill(source.Path(), destination.Path(), row.width, row.height, row.mode);
         frame->SetStatusText("");
-        Click(F::ID_BUTTON3);
+        RunBatchToTheEnd();
         ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
         ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
         EXPECT_EQ(Status(), "Finish");
@@ -134,7 +135,7 @@ TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
 {
     WriteBytes(source.File("notes.txt"), "not an image\n");
     WriteBytes(source.File("broken.png"), "\x89PNG\r\n\x1a\n garbage");
-    Click(F::ID_BUTTON3);
+    RunBatchToTheEnd();
 
     EXPECT_EQ(log.Errors().size(), 2u);
     EXPECT_TRUE(log.HasErrorContaining("notes.txt"));
@@ -143,17 +144,84 @@ TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
     EXPECT_EQ(Status(), "Finish");
 }
 
-using Progress = FrameTest;
+// A run long enough to be caught in the middle.
+class LongRun : public StartButton {
+protected:
+    LongRun()
+    {
+        for (int i = 0; i < 24; ++i)
+            WriteTestImage(source.File(wxString::Format("big%02d.png", i)), 800, 600,
+                           wxBITMAP_TYPE_PNG);
+        Fill(source.Path(), destination.Path(), "150", "150", 1);
+    }
 
-TEST_F(Progress, NamesTheFileInTheStatusBarAndLogsProblems)
+    void StartAndWaitForTheFirstFile()
+    {
+        Click(F::ID_BUTTON3);
+        ASSERT_TRUE(frame->IsRunning());
+        ASSERT_TRUE(ProcessEventsUntil([this] { return !Status().empty(); }));
+    }
+
+    // Every file in the destination is a complete image; nothing temporary.
+    void ExpectOnlyCompleteFiles()
+    {
+        for (const wxString& name : destination.Names()) {
+            EXPECT_FALSE(name.StartsWith(".")) << "temporary file left: " << name;
+            EXPECT_EQ(ReadImageSize(destination.File(name)),
+                      ReadImageSize(source.File(name)) * 3 / 2) << name;
+        }
+    }
+
+    std::vector<wxWindow*> Inputs() const
+    {
+        std::vector<wxWindow*> inputs;
+        for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2, F::ID_TEXTCTRL3, F::ID_TEXTCTRL4,
+                        F::ID_RADIOBOX1, F::ID_BUTTON1, F::ID_BUTTON2})
+            inputs.push_back(frame->FindWindow(id));
+        return inputs;
+    }
+};
+
+TEST_F(LongRun, InputsAreDisabledDuringARunAndProgressReachesTheEnd)
 {
-    wxStatusBar* bar = frame->GetStatusBar();
-    StatusBarProgress progress(*bar);
+    StartAndWaitForTheFirstFile();
+    for (wxWindow* input : Inputs())
+        EXPECT_FALSE(input->IsEnabled()) << input->GetName();
+    EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabel(), "Stop");
 
-    progress.OnFileStarted("photo.jpg", 0, 2);
-    EXPECT_EQ(bar->GetStatusText(), "photo.jpg");
-    progress.OnProblem("\"notes.txt\" was skipped");
-    EXPECT_EQ(log.Errors(), (std::vector<wxString>{"\"notes.txt\" was skipped"}));
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !frame->IsRunning(); }));
+    for (wxWindow* input : Inputs())
+        EXPECT_TRUE(input->IsEnabled()) << input->GetName();
+    EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabel(), "Start this shit!!!");
+    EXPECT_EQ(Status(), "Finish");
+    const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
+    EXPECT_EQ(gauge->GetRange(), 26);
+    EXPECT_EQ(gauge->GetValue(), 26);
+    EXPECT_EQ(destination.Names().size(), 26u);
+}
+
+TEST_F(LongRun, StopEndsTheRunAndLeavesOnlyCompleteFiles)
+{
+    StartAndWaitForTheFirstFile();
+    Click(F::ID_BUTTON3);
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !frame->IsRunning(); }));
+
+    const size_t written = destination.Names().size();
+    EXPECT_LT(written, 26u);
+    EXPECT_EQ(Status(), wxString::Format("Stopped: %zu files written", written));
+    EXPECT_TRUE(Find<wxButton>(F::ID_BUTTON3)->IsEnabled());
+    ExpectOnlyCompleteFiles();
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(LongRun, ClosingDuringARunStopsItFirst)
+{
+    StartAndWaitForTheFirstFile();
+    frame->Close();
+    EXPECT_LT(destination.Names().size(), 26u);
+    ExpectOnlyCompleteFiles();
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(frame) << "the window did not close";
 }
 
 }  // namespace

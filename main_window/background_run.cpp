@@ -1,0 +1,49 @@
+#include "main_window/background_run.h"
+
+BackgroundRun::BackgroundRun(wxEvtHandler& window, RunListener& listener,
+                             const BatchRequest& request, unsigned workers)
+    : m_window(window), m_listener(listener)
+{
+    // The thread gets its own copies of the strings: wx strings are not safe
+    // to share between threads.
+    const BatchRequest own{request.source.Clone(), request.destination.Clone(), request.width,
+                           request.height, request.mode};
+    m_thread = std::thread([this, own, workers] {
+        const BatchResult result = RunBatch(own, *this, workers, &m_stop);
+        std::vector<wxString> problems;
+        {
+            std::lock_guard<std::mutex> lock(m_problemsMutex);
+            problems.swap(m_problems);
+        }
+        RunListener* listener = &m_listener;
+        m_window.CallAfter([listener, result, problems] { listener->OnRunFinished(result, problems); });
+    });
+}
+
+BackgroundRun::~BackgroundRun()
+{
+    Stop();
+    m_thread.join();
+}
+
+void BackgroundRun::OnFileStarted(const wxString& fileName, size_t, size_t count)
+{
+    m_count = count;
+    RunListener* listener = &m_listener;
+    m_window.CallAfter(
+        [listener, name = fileName.Clone(), count] { listener->OnRunFileStarted(name, count); });
+}
+
+void BackgroundRun::OnFileFinished(const wxString&, size_t, bool)
+{
+    const size_t done = ++m_done;
+    const size_t count = m_count;
+    RunListener* listener = &m_listener;
+    m_window.CallAfter([listener, done, count] { listener->OnRunFileFinished(done, count); });
+}
+
+void BackgroundRun::OnProblem(const wxString& message)
+{
+    std::lock_guard<std::mutex> lock(m_problemsMutex);
+    m_problems.push_back(message.Clone());
+}

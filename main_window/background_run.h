@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <wx/event.h>
+
+#include "batch/batch_run.h"
+
+// What a background run tells the window. Always called on the GUI thread.
+class RunListener {
+public:
+    virtual ~RunListener() = default;
+    virtual void OnRunFileStarted(const wxString& fileName, size_t count) = 0;
+    virtual void OnRunFileFinished(size_t done, size_t count) = 0;
+    // The messages of every skipped file, collected over the whole run.
+    virtual void OnRunFinished(const BatchResult& result,
+                               const std::vector<wxString>& problems) = 0;
+};
+
+// Runs a batch on threads of its own so the window stays responsive. Its
+// reports reach `window` as queued calls to `listener`, so they are dropped
+// unread if the window goes first.
+class BackgroundRun : private BatchObserver {
+public:
+    BackgroundRun(wxEvtHandler& window, RunListener& listener, const BatchRequest& request,
+                  unsigned workers);
+    // Stops the run and waits for it.
+    ~BackgroundRun() override;
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    // No further file is started; files in progress are abandoned.
+    void Stop() { m_stop.Request(); }
+
+private:
+    void OnFileStarted(const wxString& fileName, size_t index, size_t count) override;
+    void OnFileFinished(const wxString& fileName, size_t index, bool written) override;
+    void OnProblem(const wxString& message) override;
+
+    wxEvtHandler& m_window;
+    RunListener& m_listener;
+    StopSignal m_stop;
+    std::atomic<size_t> m_done{0};
+    std::atomic<size_t> m_count{0};
+    std::mutex m_problemsMutex;
+    std::vector<wxString> m_problems;
+    std::thread m_thread;
+};
