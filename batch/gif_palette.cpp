@@ -53,7 +53,7 @@ void UseExactPalette(wxImage& image)
     image.SetPalette(wxPalette(static_cast<int>(r.size()), r.data(), g.data(), b.data()));
 }
 
-void UseQuantizedPalette(wxImage& image, int colours)
+void Quantize(wxImage& image, int colours)
 {
     wxImage quantized;
     // No reserved system colours: every entry goes to the image itself.
@@ -87,10 +87,11 @@ void ReduceToGifPalette(wxImage& image)
 
     // The mask colour takes the last entry when there is one.
     const int colours = anyTransparent ? 255 : 256;
-    if (image.CountColours(colours) <= static_cast<unsigned long>(colours))
-        UseExactPalette(image);
-    else
-        UseQuantizedPalette(image, colours);
+    if (image.CountColours(colours) > static_cast<unsigned long>(colours))
+        Quantize(image, colours);
+    // The quantizer's own palette is padded to 256 entries with black; one
+    // made of the colours actually used leaves room for the mask.
+    UseExactPalette(image);
     if (!anyTransparent)
         return;
 
