@@ -107,7 +107,8 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
         image = TurnUpright(image, orientation);
 
     const size_t reference = ReferenceIndex(images);
-    const PixelSize target = TargetSize(request, SizeOf(images[reference]));
+    const PixelSize referenceSize = SizeOf(images[reference]);
+    const PixelSize target = TargetSize(request, referenceSize);
     if (!IsAcceptableSize(target)) {
         problem = Skipped(fileName, wxString::Format(_("%ld x %ld pixels would be too large"),
                                                      target.width, target.height));
@@ -116,9 +117,7 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
 
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
-        const PixelSize size = i == reference
-                                   ? target
-                                   : ScaledLike(SizeOf(image), SizeOf(images[reference]), target);
+        const PixelSize size = ScaledLike(SizeOf(image), referenceSize, target);
         PrepareForRescale(image, outputType);
         if (!(size == SizeOf(image)))
             image.Rescale(size.width, size.height, wxIMAGE_QUALITY_HIGH);
