@@ -92,7 +92,8 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
     std::vector<wxString> warnings;
     PhotoMetadata metadata;
     if (!ReadPhotoMetadata(file, metadata, reason))
-        warnings.push_back(WithDetail(_("its metadata could not be read and was left out"), reason));
+        warnings.push_back(
+            WithDetail(_("its metadata could not be read and was left out"), reason));
 
     std::vector<wxImage> images = source.images;
     if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
@@ -142,7 +143,8 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
     if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
     if (!WritePhotoMetadata(encoded, metadata, images.front().GetSize(), reason))
-        warnings.push_back(WithDetail(_("its metadata could not be written and was left out"), reason));
+        warnings.push_back(
+            WithDetail(_("its metadata could not be written and was left out"), reason));
     if (stopped())
         return FileOutcome::Abandoned;
 

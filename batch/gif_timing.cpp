@@ -49,7 +49,8 @@ constexpr int kLoopApplicationLength = 11;
 
 bool IsLoopApplication(const ExtensionBlock& block)
 {
-    return block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == kLoopApplicationLength &&
+    return block.Function == APPLICATION_EXT_FUNC_CODE &&
+           block.ByteCount == kLoopApplicationLength &&
            std::memcmp(block.Bytes, kLoopApplication, kLoopApplicationLength) == 0;
 }
 
@@ -90,7 +91,8 @@ bool SetLoopCount(SavedImage& first, std::optional<int> loopCount)
                               block.Function == CONTINUE_EXT_FUNC_CODE);
         if (!oldLoop)
             ok = GifAddExtensionBlock(&count, &blocks, block.Function,
-                                      static_cast<unsigned>(block.ByteCount), block.Bytes) == GIF_OK;
+                                      static_cast<unsigned>(block.ByteCount),
+                                      block.Bytes) == GIF_OK;
     }
     if (!ok) {
         GifFreeExtensions(&count, &blocks);
@@ -161,7 +163,8 @@ bool ApplyGifTiming(Bytes& gif, const GifTiming& timing)
 {
     Reading reading{gif};
     Decoded decoded = Slurp(reading);
-    if (!decoded || decoded->ImageCount == 0 || !SetLoopCount(decoded->SavedImages[0], timing.loopCount) ||
+    if (!decoded || decoded->ImageCount == 0 ||
+        !SetLoopCount(decoded->SavedImages[0], timing.loopCount) ||
         !SetDelays(*decoded, timing.delaysMs))
         return false;
     Bytes rewritten;
