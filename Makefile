@@ -7,7 +7,8 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
-            xvfb xauth
+            libexiv2-dev libjpeg-dev libgif-dev \
+            libimage-exiftool-perl libtiff-tools xvfb xauth
 
 .PHONY: all deps build run test install clean
 

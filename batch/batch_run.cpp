@@ -58,6 +58,8 @@ private:
         switch (RescaleFile(path, request, problem, m_stop)) {
         case FileOutcome::Written:
             ++m_written;
+            if (!problem.empty())
+                m_observer.OnWarning(problem);
             m_observer.OnFileFinished(fileName, index, true);
             break;
         case FileOutcome::Skipped:

@@ -18,6 +18,9 @@ public:
     virtual void OnFileFinished(const wxString& fileName, size_t index, bool written) = 0;
     // A file (or the source folder) was skipped; the message names it and says why.
     virtual void OnProblem(const wxString& message) = 0;
+    // A file was written, but not all of it could be kept (its metadata, say,
+    // or all its images); the message names it and says what was lost.
+    virtual void OnWarning(const wxString& message) { OnProblem(message); }
 };
 
 struct BatchResult {

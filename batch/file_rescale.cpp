@@ -1,13 +1,24 @@
 #include "batch/file_rescale.h"
 
+#include <vector>
+
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 
 #include "batch/captured_log.h"
+#include "batch/exif_thumbnail.h"
+#include "batch/file_bytes.h"
 #include "batch/format_preparation.h"
+#include "batch/gif_timing.h"
+#include "batch/image_encoding.h"
+#include "batch/image_resolution.h"
+#include "batch/jpeg_quality.h"
+#include "batch/orientation.h"
 #include "batch/output_format.h"
+#include "batch/photo_metadata.h"
 #include "batch/safe_save.h"
+#include "batch/source_images.h"
 #include "batch/target_size.h"
 
 namespace {
@@ -17,9 +28,34 @@ wxString Skipped(const wxString& fileName, const wxString& reason)
     return wxString::Format(_("\"%s\" was skipped: %s"), fileName, reason);
 }
 
+wxString WrittenWithWarnings(const wxString& fileName, const std::vector<wxString>& warnings)
+{
+    wxString joined;
+    for (const wxString& warning : warnings)
+        joined += (joined.empty() ? "" : "; ") + warning;
+    return wxString::Format(_("\"%s\" was written, but %s"), fileName, joined);
+}
+
 wxString WithDetail(const wxString& reason, const wxString& detail)
 {
     return detail.empty() ? reason : wxString::Format("%s (%s)", reason, detail);
+}
+
+PixelSize SizeOf(const wxImage& image)
+{
+    return {image.GetWidth(), image.GetHeight()};
+}
+
+// The image the request's sizes apply to: the largest (the main size of an
+// icon; every frame of a GIF is as large as its canvas).
+size_t ReferenceIndex(const std::vector<wxImage>& images)
+{
+    size_t reference = 0;
+    for (size_t i = 1; i < images.size(); ++i)
+        if (static_cast<long long>(images[i].GetWidth()) * images[i].GetHeight() >
+            static_cast<long long>(images[reference].GetWidth()) * images[reference].GetHeight())
+            reference = i;
+    return reference;
 }
 
 }  // namespace
@@ -29,6 +65,7 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
 {
     const auto stopped = [stop] { return stop && stop->Requested(); };
     const wxString fileName = wxFileName(sourcePath).GetFullName();
+    problem.clear();
 
     // Output goes in the format of the name's extension; find out before reading.
     const wxImageHandler* writer = FindWritingHandler(fileName);
@@ -36,40 +73,89 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
         problem = Skipped(fileName, _("no image format can be written under its extension"));
         return FileOutcome::Skipped;
     }
+    const wxBitmapType outputType = writer->GetType();
 
-    wxImage image;
+    Bytes file;
+    SourceImages source;
+    wxString reason;
     {
         CapturedLog log;
-        if (!image.LoadFile(sourcePath, wxBITMAP_TYPE_ANY) || !image.IsOk()) {
-            problem = Skipped(fileName,
-                              WithDetail(_("it could not be read as an image"), log.LastError()));
+        if (!ReadFileBytes(sourcePath, file, reason) || !LoadSourceImages(file, source)) {
+            problem = Skipped(fileName, WithDetail(_("it could not be read as an image"),
+                                                   reason.empty() ? log.LastError() : reason));
             return FileOutcome::Skipped;
         }
     }
-
     if (stopped())
         return FileOutcome::Abandoned;
 
-    const PixelSize original{image.GetWidth(), image.GetHeight()};
-    const PixelSize target = TargetSize(request, original);
+    std::vector<wxString> warnings;
+    PhotoMetadata metadata;
+    if (!ReadPhotoMetadata(file, metadata, reason))
+        warnings.push_back(
+            WithDetail(_("its metadata could not be read and was left out"), reason));
+
+    std::vector<wxImage> images = source.images;
+    if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
+        images.resize(1);
+        warnings.push_back(_("only its first image was kept, as its format cannot be written "
+                             "with several"));
+    }
+
+    // Sizes apply to the picture as it is seen, so it is turned upright first.
+    const int orientation = source.type == wxBITMAP_TYPE_JPEG ? OrientationOf(metadata) : kUpright;
+    for (wxImage& image : images)
+        image = TurnUpright(image, orientation);
+
+    const size_t reference = ReferenceIndex(images);
+    const PixelSize referenceSize = SizeOf(images[reference]);
+    const PixelSize target = TargetSize(request, referenceSize);
     if (!IsAcceptableSize(target)) {
         problem = Skipped(fileName, wxString::Format(_("%ld x %ld pixels would be too large"),
                                                      target.width, target.height));
         return FileOutcome::Skipped;
     }
-    if (!(target == original))
-        image.Rescale(target.width, target.height, wxIMAGE_QUALITY_HIGH);
-    PrepareForFormat(image, writer->GetType());
+
+    for (size_t i = 0; i < images.size(); ++i) {
+        wxImage& image = images[i];
+        const PixelSize size = ScaledLike(SizeOf(image), referenceSize, target);
+        PrepareForRescale(image, outputType);
+        if (!(size == SizeOf(image)))
+            image.Rescale(size.width, size.height, wxIMAGE_QUALITY_HIGH);
+        PrepareForFormat(image, outputType);
+        KeepResolution(source.images[i], image, TurnsSideways(orientation));
+        if (stopped())
+            return FileOutcome::Abandoned;
+    }
+    if (outputType == wxBITMAP_TYPE_JPEG)
+        images.front().SetOption(wxIMAGE_OPTION_QUALITY, OutputJpegQuality(file));
+
+    Bytes encoded;
+    if (!EncodeImages(images, outputType, encoded, reason)) {
+        problem = Skipped(fileName, WithDetail(_("it could not be saved"), reason));
+        return FileOutcome::Skipped;
+    }
+    if (outputType == wxBITMAP_TYPE_GIF && images.size() > 1 &&
+        !ApplyGifTiming(encoded, GifTiming{source.delaysMs, ReadGifLoopCount(file)}))
+        warnings.push_back(_("the timing of its frames could not be kept"));
+
+    // A thumbnail still lying on its side would contradict the upright picture.
+    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
+        ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
+    if (!WritePhotoMetadata(encoded, metadata, images.front().GetSize(), reason))
+        warnings.push_back(
+            WithDetail(_("its metadata could not be written and was left out"), reason));
     if (stopped())
         return FileOutcome::Abandoned;
 
     const wxString outputPath = wxFileName(request.destination, fileName).GetFullPath();
-    wxString reason;
-    if (!SaveImageSafely(image, writer->GetType(), outputPath, reason, stop)) {
+    if (!SaveBytesSafely(encoded, outputPath, reason, stop)) {
         if (stopped())
             return FileOutcome::Abandoned;
         problem = Skipped(fileName, WithDetail(_("it could not be saved"), reason));
         return FileOutcome::Skipped;
     }
+    if (!warnings.empty())
+        problem = WrittenWithWarnings(fileName, warnings);
     return FileOutcome::Written;
 }

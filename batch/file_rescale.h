@@ -4,12 +4,16 @@
 #include "batch/stop_signal.h"
 
 enum class FileOutcome {
-    Written,
+    Written,    // `problem` is empty, or a warning naming the file: it was
+                // written, but not everything in it could be kept
     Skipped,    // `problem` names the file and says why
     Abandoned,  // a stop was requested; nothing was written
 };
 
 // Loads one source file, rescales it as the request says and saves it under
-// the same name into the destination folder.
+// the same name into the destination folder. The picture is turned upright
+// first as its EXIF orientation says; its metadata, colour profile,
+// resolution and JPEG quality are kept, and so are the frames of an animated
+// GIF and the sizes of an icon.
 FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                         wxString& problem, const StopSignal* stop = nullptr);

@@ -1,13 +1,40 @@
 #include "batch/format_preparation.h"
 
-#include <wx/quantize.h>
+#include "batch/gif_palette.h"
 
-void PrepareForFormat(wxImage& image, wxBitmapType type)
+Transparency TransparencyKeptBy(wxBitmapType type)
 {
-    if (type != wxBITMAP_TYPE_GIF || image.HasPalette())
+    switch (type) {
+    case wxBITMAP_TYPE_PNG:
+    case wxBITMAP_TYPE_TIFF:
+    case wxBITMAP_TYPE_TGA:
+    case wxBITMAP_TYPE_ICO:
+    case wxBITMAP_TYPE_CUR:
+        return Transparency::Alpha;
+    case wxBITMAP_TYPE_GIF:
+    case wxBITMAP_TYPE_XPM:
+        return Transparency::Mask;
+    default:
+        return Transparency::None;
+    }
+}
+
+void PrepareForRescale(wxImage& image, wxBitmapType outputType)
+{
+    if (TransparencyKeptBy(outputType) == Transparency::None) {
+        if (image.HasAlpha())
+            image.ClearAlpha();
+        image.SetMask(false);
         return;
-    wxImage quantized;
-    // No reserved system colours: all 256 entries go to the image itself.
-    if (wxQuantize::Quantize(image, quantized, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
-        image = quantized;
+    }
+    if (image.HasMask() && !image.HasAlpha())
+        image.InitAlpha();
+}
+
+void PrepareForFormat(wxImage& image, wxBitmapType outputType)
+{
+    if (outputType == wxBITMAP_TYPE_GIF)
+        ReduceToGifPalette(image);
+    else if (TransparencyKeptBy(outputType) == Transparency::Mask && image.HasAlpha())
+        image.ConvertAlphaToMask(wxIMAGE_ALPHA_THRESHOLD);
 }

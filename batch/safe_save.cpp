@@ -6,7 +6,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
 #include "batch/captured_log.h"
 
@@ -34,19 +33,14 @@ bool CreateTemporaryFile(const wxString& folder, wxFile& file, wxString& path)
     return false;
 }
 
-bool WriteImage(const wxImage& image, wxBitmapType type, wxFile& file, bool durable,
-                wxString& reason)
+bool WriteBytes(const Bytes& bytes, wxFile& file, bool durable, wxString& reason)
 {
     CapturedLog log;
-    wxFileOutputStream out(file);
-    if (!image.SaveFile(out, type) || out.GetLastError() != wxSTREAM_NO_ERROR) {
-        reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
-        return false;
-    }
     // Replacing a file: make sure the new contents are on disk before the
     // rename makes them the only copy.
-    if ((durable && !file.Flush()) || !file.Close()) {
-        reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
+    if (file.Write(bytes.data(), bytes.size()) != bytes.size() || (durable && !file.Flush()) ||
+        !file.Close()) {
+        reason = log.LastError().empty() ? _("the file could not be written") : log.LastError();
         return false;
     }
     return true;
@@ -54,8 +48,8 @@ bool WriteImage(const wxImage& image, wxBitmapType type, wxFile& file, bool dura
 
 }  // namespace
 
-bool SaveImageSafely(const wxImage& image, wxBitmapType type, const wxString& target,
-                     wxString& reason, const StopSignal* stop)
+bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
+                     const StopSignal* stop)
 {
     const wxString folder = wxFileName(target).GetPath();
     wxFile file;
@@ -71,7 +65,7 @@ bool SaveImageSafely(const wxImage& image, wxBitmapType type, const wxString& ta
     }
 
     const bool replacing = wxFileExists(target);
-    bool saved = WriteImage(image, type, file, replacing, reason);
+    bool saved = WriteBytes(bytes, file, replacing, reason);
     if (saved && stop && stop->Requested()) {
         saved = false;
         reason = _("the run was stopped");

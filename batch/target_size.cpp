@@ -28,3 +28,13 @@ PixelSize TargetSize(const BatchRequest& request, PixelSize original)
         return {request.width, request.height};
     return {ScaleSide(original.width, request.width), ScaleSide(original.height, request.height)};
 }
+
+PixelSize ScaledLike(PixelSize size, PixelSize reference, PixelSize referenceTarget)
+{
+    const auto scale = [](long side, long from, long to) {
+        const long long scaled = (2LL * side * to + from) / (2LL * from);
+        return static_cast<long>(std::clamp<long long>(scaled, 1, 1LL << 31));
+    };
+    return {scale(size.width, reference.width, referenceTarget.width),
+            scale(size.height, reference.height, referenceTarget.height)};
+}

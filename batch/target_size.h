@@ -24,3 +24,8 @@ bool IsAcceptableSize(PixelSize size);
 // mode each side is scaled and rounded to the nearest pixel (halves up), and
 // never drops below 1. The result may still exceed the limits.
 PixelSize TargetSize(const BatchRequest& request, PixelSize original);
+
+// The size for another image of the same file (a smaller icon, a further
+// page) when its reference image goes from `reference` to `referenceTarget`:
+// the same factors, each side rounded to the nearest pixel and at least 1.
+PixelSize ScaledLike(PixelSize size, PixelSize reference, PixelSize referenceTarget);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+#include <wx/ffile.h>
+
 #include "batch/file_rescale.h"
 #include "tests/support/test_images.h"
 
@@ -31,6 +34,7 @@ TEST_P(FileFormatTest, WritableFormatRoundTripsInItsOwnFormat)
     ASSERT_TRUE(result.LoadFile(out + "/" + format.fileName, wxBITMAP_TYPE_ANY));
     EXPECT_EQ(result.GetSize(), wxSize(32, 24));
     EXPECT_EQ(result.GetType(), format.type);
+    EXPECT_TRUE(problem.empty()) << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,4 +63,24 @@ TEST(FileFormats, ReadOnlyFormatIsSkippedWithAMessageAndNothingWritten)
     EXPECT_TRUE(problem.Contains("moving.ani")) << problem;
     EXPECT_TRUE(problem.Contains("extension")) << problem;
     EXPECT_FALSE(wxFileExists(out + "/moving.ani"));
+}
+
+TEST(FileFormats, SaveThatFailsLeavesNothingAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in");
+    const wxString out = dir.MakeSubdir("out");
+    WriteTestImage(in + "/icon.ico", 200, 200, wxBITMAP_TYPE_ICO);
+    WriteBytes(out + "/icon.ico", "old contents");
+    wxString problem;
+    // Icons cannot be wider than 256 pixels.
+    EXPECT_EQ(RescaleFile(in + "/icon.ico", BatchRequest{in, out, 200, 200, SizeMode::Percentage},
+                          problem),
+              FileOutcome::Skipped);
+    EXPECT_TRUE(problem.Contains("icon.ico")) << problem;
+    wxFFile old(out + "/icon.ico", "rb");
+    EXPECT_EQ(old.Length(), 12);
+    EXPECT_EQ(dir.Names(), (std::vector<wxString>{"in", "out"}));
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(out, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 1u);
 }

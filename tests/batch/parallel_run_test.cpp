@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include "batch/batch_run.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -73,11 +74,16 @@ protected:
     void SetUp() override
     {
         in = dir.MakeSubdir("in");
-        const wxBitmapType types[] = {wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP};
-        const char* extensions[] = {"jpg", "png", "bmp"};
+        // GIFs and photos with XMP: their encoder and metadata parser are
+        // shared by the workers.
+        const wxBitmapType types[] = {wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP,
+                                      wxBITMAP_TYPE_GIF};
+        const char* extensions[] = {"jpg", "png", "bmp", "gif"};
         for (int i = 0; i < 12; ++i)
-            WriteTestImage(wxString::Format("%s/img%02d.%s", in, i, extensions[i % 3]),
-                           160 + 17 * i, 120 + 9 * i, types[i % 3]);
+            WriteTestImage(wxString::Format("%s/img%02d.%s", in, i, extensions[i % 4]),
+                           160 + 17 * i, 120 + 9 * i, types[i % 4]);
+        RunExiftool({"-q", "-overwrite_original", "-ext", "jpg", "-XMP-dc:Title=Shared parser",
+                     "-XMP-xmpRights:Owner=Toskavel", in});
     }
 
     TempDir dir;

@@ -10,32 +10,35 @@ namespace {
 std::string ReadAll(const wxString& path)
 {
     wxFFile file(path, "rb");
-    wxString text;
-    file.ReadAll(&text, wxConvISO8859_1);
-    return std::string(text.mb_str(wxConvISO8859_1));
+    std::string bytes(static_cast<size_t>(file.Length()), '\0');
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
 }
+
+const Bytes kNewContents = {'n', 'e', 'w', '\0', 'x'};
 
 }  // namespace
 
-TEST(SafeSave, ReplacesAnExistingFileWithTheCompleteImage)
+TEST(SafeSave, ReplacesAnExistingFileWithTheCompleteContents)
 {
     TempDir dir;
     const wxString target = dir.File("out.png");
     WriteBytes(target, "old contents");
     wxString reason;
-    ASSERT_TRUE(SaveImageSafely(MakeTestImage(20, 10), wxBITMAP_TYPE_PNG, target, reason)) << reason;
-    EXPECT_EQ(ReadImageSize(target), wxSize(20, 10));
+    ASSERT_TRUE(SaveBytesSafely(kNewContents, target, reason)) << reason;
+    EXPECT_EQ(ReadAll(target), std::string("new\0x", 5));
     EXPECT_EQ(dir.Names(), std::vector<wxString>{"out.png"});
 }
 
-TEST(SafeSave, FailedSaveLeavesNoFileAndKeepsTheOldOne)
+TEST(SafeSave, StopBeforeTheRenameLeavesNoFileAndKeepsTheOldOne)
 {
     TempDir dir;
     const wxString target = dir.File("icon.ico");
     WriteBytes(target, "old contents");
+    StopSignal stop;
+    stop.Request();
     wxString reason;
-    // Icons cannot be wider than 256 pixels: the handler gives up part way.
-    EXPECT_FALSE(SaveImageSafely(MakeTestImage(300, 20), wxBITMAP_TYPE_ICO, target, reason));
+    EXPECT_FALSE(SaveBytesSafely(kNewContents, target, reason, &stop));
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(ReadAll(target), "old contents");
     EXPECT_EQ(dir.Names(), std::vector<wxString>{"icon.ico"});
@@ -45,8 +48,8 @@ TEST(SafeSave, MissingFolderIsReportedAndNothingIsCreated)
 {
     TempDir dir;
     wxString reason;
-    EXPECT_FALSE(SaveImageSafely(MakeTestImage(4, 4), wxBITMAP_TYPE_PNG,
-                                 dir.File("gone") + wxFILE_SEP_PATH + "a.png", reason));
+    EXPECT_FALSE(SaveBytesSafely(kNewContents, dir.File("gone") + wxFILE_SEP_PATH + "a.png",
+                                 reason));
     EXPECT_TRUE(reason.Contains("gone")) << reason;
     EXPECT_TRUE(dir.Names().empty());
 }

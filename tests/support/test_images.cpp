@@ -1,6 +1,7 @@
 #include "tests/support/test_images.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,11 @@ std::vector<wxString> TempDir::Names() const
         names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool PixelNear(const wxImage& image, int x, int y, Rgb expected, int tolerance)
+{
+    return std::abs(image.GetRed(x, y) - expected.r) <= tolerance &&
+           std::abs(image.GetGreen(x, y) - expected.g) <= tolerance &&
+           std::abs(image.GetBlue(x, y) - expected.b) <= tolerance;
 }

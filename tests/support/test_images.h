@@ -40,3 +40,11 @@ public:
 private:
     wxString m_path;
 };
+
+// A colour, for pixel checks.
+struct Rgb {
+    int r, g, b;
+};
+
+// True when the pixel at (x, y) is within `tolerance` of `expected` in each channel.
+bool PixelNear(const wxImage& image, int x, int y, Rgb expected, int tolerance);

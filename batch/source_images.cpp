@@ -1,0 +1,55 @@
+#include "batch/source_images.h"
+
+#include <wx/mstream.h>
+
+#include "batch/gif_frames.h"
+
+namespace {
+
+bool LoadGif(const Bytes& file, SourceImages& source)
+{
+    std::vector<AnimationFrame> frames;
+    if (!ComposeGifFrames(file, frames))
+        return false;
+    for (const AnimationFrame& frame : frames) {
+        source.images.push_back(frame.image);
+        source.delaysMs.push_back(frame.delayMs);
+    }
+    return true;
+}
+
+int ImageCount(const Bytes& file, wxBitmapType type)
+{
+    wxMemoryInputStream stream(file.data(), file.size());
+    return wxImage::GetImageCount(stream, type);
+}
+
+}  // namespace
+
+bool LoadSourceImages(const Bytes& file, SourceImages& source)
+{
+    source = SourceImages();
+    wxImage first;
+    {
+        wxMemoryInputStream stream(file.data(), file.size());
+        if (!first.LoadFile(stream, wxBITMAP_TYPE_ANY) || !first.IsOk())
+            return false;
+    }
+    source.type = first.GetType();
+    if (source.type == wxBITMAP_TYPE_GIF)
+        return LoadGif(file, source);
+
+    const int count = ImageCount(file, source.type);
+    if (count <= 1) {
+        source.images.push_back(first);
+        return true;
+    }
+    for (int index = 0; index < count; ++index) {
+        wxMemoryInputStream stream(file.data(), file.size());
+        wxImage image;
+        if (!image.LoadFile(stream, source.type, index) || !image.IsOk())
+            return false;
+        source.images.push_back(image);
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/string.h>
+
+// Runs exiftool with these arguments (no shell in between) and returns its
+// standard output, one line per element; fails the test if it cannot run.
+std::vector<wxString> RunExiftool(const std::vector<wxString>& arguments);
+
+// The value of one tag as exiftool prints it (-n: numbers unformatted), or
+// an empty string when the file has no such tag.
+wxString ExifTag(const wxString& path, const wxString& tag);
+
+// Runs tiffcp to join TIFF files into one file of several pages.
+void JoinTiffPages(const std::vector<wxString>& pages, const wxString& joined);
