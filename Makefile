@@ -10,7 +10,7 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libgif-dev \
             libimage-exiftool-perl libtiff-tools xvfb xauth
 
-.PHONY: all deps build run test install clean
+.PHONY: all deps build run test test-sanitize install clean
 
 all: build
 
@@ -35,6 +35,19 @@ run: build
 test: build
 	xvfb-run -a -s '-screen 0 1280x1024x24' \
 	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	xvfb-run -a -s '-screen 0 1280x1024x24' \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)

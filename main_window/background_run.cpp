@@ -10,13 +10,14 @@ BackgroundRun::BackgroundRun(wxEvtHandler& window, RunListener& listener,
                            request.height, request.mode};
     m_thread = std::thread([this, own, workers] {
         const BatchResult result = RunBatch(own, *this, workers, &m_stop);
-        std::vector<wxString> problems;
+        RunMessages messages;
         {
-            std::lock_guard<std::mutex> lock(m_problemsMutex);
-            problems.swap(m_problems);
+            std::lock_guard<std::mutex> lock(m_messagesMutex);
+            std::swap(messages, m_messages);
         }
         RunListener* listener = &m_listener;
-        m_window.CallAfter([listener, result, problems] { listener->OnRunFinished(result, problems); });
+        m_window.CallAfter(
+            [listener, result, messages] { listener->OnRunFinished(result, messages); });
     });
 }
 
@@ -44,6 +45,12 @@ void BackgroundRun::OnFileFinished(const wxString&, size_t, bool)
 
 void BackgroundRun::OnProblem(const wxString& message)
 {
-    std::lock_guard<std::mutex> lock(m_problemsMutex);
-    m_problems.push_back(message.Clone());
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    m_messages.skipped.push_back(message.Clone());
+}
+
+void BackgroundRun::OnWarning(const wxString& message)
+{
+    std::lock_guard<std::mutex> lock(m_messagesMutex);
+    m_messages.warnings.push_back(message.Clone());
 }

@@ -9,15 +9,20 @@
 
 #include "batch/batch_run.h"
 
+// What went wrong in a run: the files skipped and the files written with a loss.
+struct RunMessages {
+    std::vector<wxString> skipped;
+    std::vector<wxString> warnings;
+};
+
 // What a background run tells the window. Always called on the GUI thread.
 class RunListener {
 public:
     virtual ~RunListener() = default;
     virtual void OnRunFileStarted(const wxString& fileName, size_t count) = 0;
     virtual void OnRunFileFinished(size_t done, size_t count) = 0;
-    // The messages of every skipped file, collected over the whole run.
-    virtual void OnRunFinished(const BatchResult& result,
-                               const std::vector<wxString>& problems) = 0;
+    // With the messages collected over the whole run.
+    virtual void OnRunFinished(const BatchResult& result, const RunMessages& messages) = 0;
 };
 
 // Runs a batch on threads of its own so the window stays responsive. Its
@@ -39,13 +44,14 @@ private:
     void OnFileStarted(const wxString& fileName, size_t index, size_t count) override;
     void OnFileFinished(const wxString& fileName, size_t index, bool written) override;
     void OnProblem(const wxString& message) override;
+    void OnWarning(const wxString& message) override;
 
     wxEvtHandler& m_window;
     RunListener& m_listener;
     StopSignal m_stop;
     std::atomic<size_t> m_done{0};
     std::atomic<size_t> m_count{0};
-    std::mutex m_problemsMutex;
-    std::vector<wxString> m_problems;
+    std::mutex m_messagesMutex;
+    RunMessages m_messages;
     std::thread m_thread;
 };

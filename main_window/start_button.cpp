@@ -72,12 +72,14 @@ void ToskavelFrame::OnRunFileFinished(size_t done, size_t count)
     m_progress->SetValue(static_cast<int>(done));
 }
 
-void ToskavelFrame::OnRunFinished(const BatchResult& result, const std::vector<wxString>& problems)
+void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& messages)
 {
     m_run.reset();
     // Logged together, the messages of the run come up in one dialog.
-    for (const wxString& message : problems)
+    for (const wxString& message : messages.skipped)
         wxLogError("%s", message);
+    for (const wxString& message : messages.warnings)
+        wxLogWarning("%s", message);
     if (result.stopped)
         m_statusBar->SetStatusText(wxString::Format(
             wxPLURAL("Stopped: %zu file written", "Stopped: %zu files written", result.written),

@@ -61,7 +61,7 @@ private:
     void EnableInputs(bool enable);
     void OnRunFileStarted(const wxString& fileName, size_t count) override;
     void OnRunFileFinished(size_t done, size_t count) override;
-    void OnRunFinished(const BatchResult& result, const std::vector<wxString>& problems) override;
+    void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
     static bool AskModally(wxDirDialog& dialog, wxString& chosen);

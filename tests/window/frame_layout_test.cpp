@@ -84,7 +84,7 @@ TEST_F(FrameLayout, EveryControlSitsAtItsPlace)
         if (row.size != wxDefaultSize) {
             EXPECT_EQ(control->GetSize(), row.size);
         }
-        if (auto* box = wxDynamicCast(control, wxTextCtrl)) {
+        if (auto* box = dynamic_cast<wxTextCtrl*>(control)) {
             EXPECT_EQ(box->GetValue(), row.text);
             EXPECT_TRUE(box->HasFlag(wxTE_PROCESS_TAB));
         } else {

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "batch/request_check.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -142,6 +143,19 @@ TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
     EXPECT_TRUE(log.HasErrorContaining("broken.png"));
     EXPECT_EQ(destination.Names(), (std::vector<wxString>{"photo.jpg", "picture.png"}));
     EXPECT_EQ(Status(), "Finish");
+}
+
+TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
+{
+    const wxString page = source.File("page.tif");
+    WriteTestImage(page, 40, 30, wxBITMAP_TYPE_TIFF);
+    JoinTiffPages({page, page}, source.File("pages.tif"));
+    RunBatchToTheEnd();
+
+    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(log.Warnings()[0].Contains("pages.tif")) << log.Warnings()[0];
+    EXPECT_TRUE(wxFileExists(destination.File("pages.tif")));
 }
 
 // A run long enough to be caught in the middle.
