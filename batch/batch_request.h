@@ -16,4 +16,17 @@ struct BatchRequest {
     long width = 0;
     long height = 0;
     SizeMode mode = SizeMode::Pixel;
+    // Off only to measure what the fast paths gain: shrink-on-load, the
+    // integer box average and quicker PNG compression.
+    bool speedups = true;
+
+    // A copy that shares no string data with this one, for another thread:
+    // wx strings are not safe to share between threads.
+    BatchRequest CopyForThread() const
+    {
+        BatchRequest copy = *this;
+        copy.source = source.Clone();
+        copy.destination = destination.Clone();
+        return copy;
+    }
 };

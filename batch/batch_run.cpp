@@ -46,10 +46,7 @@ public:
 private:
     void HandleFile(size_t index)
     {
-        // Every wxString a worker uses is its own: wx strings are not safe to
-        // share between threads.
-        const BatchRequest request{m_request.source.Clone(), m_request.destination.Clone(),
-                                   m_request.width, m_request.height, m_request.mode};
+        const BatchRequest request = m_request.CopyForThread();
         const wxString path = m_paths[index].Clone();
         const wxString fileName = wxFileName(path).GetFullName();
         m_observer.OnFileStarted(fileName, index, m_paths.size());

@@ -1,9 +1,13 @@
 #include "batch/file_rescale.h"
 
+#include <optional>
 #include <vector>
+
+#include <zlib.h>
 
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/intl.h>
 
 #include "batch/captured_log.h"
@@ -11,9 +15,12 @@
 #include "batch/file_bytes.h"
 #include "batch/format_preparation.h"
 #include "batch/gif_timing.h"
+#include "batch/high_quality_rescale.h"
 #include "batch/image_encoding.h"
 #include "batch/image_resolution.h"
+#include "batch/jpeg_shrink_on_load.h"
 #include "batch/jpeg_quality.h"
+#include "batch/jpeg_tables.h"
 #include "batch/orientation.h"
 #include "batch/output_format.h"
 #include "batch/photo_metadata.h"
@@ -39,6 +46,12 @@ wxString WrittenWithWarnings(const wxString& fileName, const std::vector<wxStrin
 wxString WithDetail(const wxString& reason, const wxString& detail)
 {
     return detail.empty() ? reason : wxString::Format("%s (%s)", reason, detail);
+}
+
+// A stored size as it is seen once the orientation is applied.
+PixelSize Upright(PixelSize stored, int orientation)
+{
+    return TurnsSideways(orientation) ? PixelSize{stored.height, stored.width} : stored;
 }
 
 PixelSize SizeOf(const wxImage& image)
@@ -76,24 +89,40 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
     const wxBitmapType outputType = writer->GetType();
 
     Bytes file;
-    SourceImages source;
     wxString reason;
-    {
-        CapturedLog log;
-        if (!ReadFileBytes(sourcePath, file, reason) || !LoadSourceImages(file, source)) {
-            problem = Skipped(fileName, WithDetail(_("it could not be read as an image"),
-                                                   reason.empty() ? log.LastError() : reason));
-            return FileOutcome::Skipped;
-        }
+    if (!ReadFileBytes(sourcePath, file, reason)) {
+        problem = Skipped(fileName, WithDetail(_("it could not be read"), reason));
+        return FileOutcome::Skipped;
     }
-    if (stopped())
-        return FileOutcome::Abandoned;
 
     std::vector<wxString> warnings;
     PhotoMetadata metadata;
     if (!ReadPhotoMetadata(file, metadata, reason))
         warnings.push_back(
             WithDetail(_("its metadata could not be read and was left out"), reason));
+
+    // A JPEG's header gives its size, and so its target, before it is decoded:
+    // enough for libjpeg to decode it at a fraction of the size and work.
+    const std::optional<PixelSize> jpegSize = ReadJpegSize(file);
+    const int orientation = jpegSize ? OrientationOf(metadata) : kUpright;
+    PixelSize jpegDecodeSize;
+    if (jpegSize && request.speedups) {
+        const PixelSize target = TargetSize(request, Upright(*jpegSize, orientation));
+        if (IsAcceptableSize(target))
+            jpegDecodeSize = ShrinkOnLoadSize(*jpegSize, Upright(target, orientation));
+    }
+
+    SourceImages source;
+    {
+        CapturedLog log;
+        if (!LoadSourceImages(file, source, jpegDecodeSize)) {
+            problem = Skipped(fileName,
+                              WithDetail(_("it could not be read as an image"), log.LastError()));
+            return FileOutcome::Skipped;
+        }
+    }
+    if (stopped())
+        return FileOutcome::Abandoned;
 
     std::vector<wxImage> images = source.images;
     if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
@@ -103,12 +132,13 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
     }
 
     // Sizes apply to the picture as it is seen, so it is turned upright first.
-    const int orientation = source.type == wxBITMAP_TYPE_JPEG ? OrientationOf(metadata) : kUpright;
     for (wxImage& image : images)
         image = TurnUpright(image, orientation);
 
     const size_t reference = ReferenceIndex(images);
-    const PixelSize referenceSize = SizeOf(images[reference]);
+    // Percentages apply to the picture's own size, not to a reduced decode.
+    const PixelSize referenceSize =
+        jpegSize ? Upright(*jpegSize, orientation) : SizeOf(images[reference]);
     const PixelSize target = TargetSize(request, referenceSize);
     if (!IsAcceptableSize(target)) {
         problem = Skipped(fileName, wxString::Format(_("%ld x %ld pixels would be too large"),
@@ -118,10 +148,11 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
 
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
-        const PixelSize size = ScaledLike(SizeOf(image), referenceSize, target);
+        const PixelSize size =
+            i == reference ? target : ScaledLike(SizeOf(image), referenceSize, target);
         PrepareForRescale(image, outputType);
         if (!(size == SizeOf(image)))
-            image.Rescale(size.width, size.height, wxIMAGE_QUALITY_HIGH);
+            image = RescaledHighQuality(image, size, request.speedups);
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(orientation));
         if (stopped())
@@ -129,6 +160,11 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
     }
     if (outputType == wxBITMAP_TYPE_JPEG)
         images.front().SetOption(wxIMAGE_OPTION_QUALITY, OutputJpegQuality(file));
+    // After PNG's row filters, run-length matching compresses a photo about as
+    // well as the default deflate, several times faster.
+    if (outputType == wxBITMAP_TYPE_PNG && request.speedups)
+        for (wxImage& image : images)
+            image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
     Bytes encoded;
     if (!EncodeImages(images, outputType, encoded, reason)) {

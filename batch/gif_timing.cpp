@@ -130,15 +130,17 @@ bool Write(GifFileType& from, Bytes& out)
     gif->SColorResolution = from.SColorResolution;
     gif->SBackGroundColor = from.SBackGroundColor;
     gif->AspectByte = from.AspectByte;
-    // Closing frees the colour map but not the frames: those are lent.
-    if (from.SColorMap)
-        gif->SColorMap = GifMakeMapObject(from.SColorMap->ColorCount, from.SColorMap->Colors);
+    // The colour map and the frames are lent: writing the screen copies the
+    // map (and closing frees only that copy), and nothing frees the frames.
+    gif->SColorMap = from.SColorMap;
     gif->ImageCount = from.ImageCount;
     gif->SavedImages = from.SavedImages;
     if (EGifSpew(gif) == GIF_OK)
         return true;  // written and closed
     // A failed spew returns before it closes: closing a file written through
     // a callback cannot fail.
+    if (gif->SColorMap == from.SColorMap)
+        gif->SColorMap = nullptr;
     EGifCloseFile(gif, nullptr);
     return false;
 }

@@ -40,9 +40,9 @@ void CopyTables(JQUANT_TBL* const* from, JpegTables& to)
     }
 }
 
-// Kept apart from ReadJpegTables so that no object with a destructor lives
-// in the frame that a libjpeg error jumps back to.
-bool ReadTablesInto(const Bytes& file, JpegTables& tables)
+// Kept apart from the public functions so that no object with a destructor
+// lives in the frame that a libjpeg error jumps back to.
+bool ReadHeaderInto(const Bytes& file, JpegTables* tables, PixelSize* size)
 {
     jpeg_decompress_struct info;
     JumpingErrorManager errors;
@@ -55,8 +55,10 @@ bool ReadTablesInto(const Bytes& file, JpegTables& tables)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-    if (read)
-        CopyTables(info.quant_tbl_ptrs, tables);
+    if (read && tables)
+        CopyTables(info.quant_tbl_ptrs, *tables);
+    if (read && size)
+        *size = {static_cast<long>(info.image_width), static_cast<long>(info.image_height)};
     jpeg_destroy_decompress(&info);
     return read;
 }
@@ -88,9 +90,19 @@ std::optional<JpegTables> ReadJpegTables(const Bytes& file)
     if (file.empty())
         return std::nullopt;
     JpegTables tables;
-    if (!ReadTablesInto(file, tables))
+    if (!ReadHeaderInto(file, &tables, nullptr))
         return std::nullopt;
     return tables;
+}
+
+std::optional<PixelSize> ReadJpegSize(const Bytes& file)
+{
+    if (file.empty())
+        return std::nullopt;
+    PixelSize size;
+    if (!ReadHeaderInto(file, nullptr, &size))
+        return std::nullopt;
+    return size;
 }
 
 JpegTables StandardJpegTables(int quality, bool colour)

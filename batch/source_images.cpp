@@ -26,10 +26,16 @@ int ImageCount(const Bytes& file, wxBitmapType type)
 
 }  // namespace
 
-bool LoadSourceImages(const Bytes& file, SourceImages& source)
+bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSize)
 {
     source = SourceImages();
     wxImage first;
+    // The JPEG handler picks its reduced decode from these; the caller gives
+    // a size only for a JPEG, so no other format is scaled by them.
+    if (jpegSize.width > 0 && jpegSize.height > 0) {
+        first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(jpegSize.width));
+        first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(jpegSize.height));
+    }
     {
         wxMemoryInputStream stream(file.data(), file.size());
         if (!first.LoadFile(stream, wxBITMAP_TYPE_ANY) || !first.IsOk())

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "batch/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
 namespace {
@@ -27,6 +28,7 @@ public:
             return false;
         }
         wxLog::SetActiveTarget(new wxLogStderr);
+        KeepFreedMemoryForReuse();
         wxInitAllImageHandlers();
         m_frame = new ToskavelFrame(nullptr, wxID_ANY);
         m_frame->Show();

@@ -4,10 +4,7 @@ BackgroundRun::BackgroundRun(wxEvtHandler& window, RunListener& listener,
                              const BatchRequest& request, unsigned workers)
     : m_window(window), m_listener(listener)
 {
-    // The thread gets its own copies of the strings: wx strings are not safe
-    // to share between threads.
-    const BatchRequest own{request.source.Clone(), request.destination.Clone(), request.width,
-                           request.height, request.mode};
+    const BatchRequest own = request.CopyForThread();
     m_thread = std::thread([this, own, workers] {
         const BatchResult result = RunBatch(own, *this, workers, &m_stop);
         RunMessages messages;

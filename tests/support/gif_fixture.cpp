@@ -20,7 +20,9 @@ void WriteAnimatedGif(const wxString& path, wxSize canvas, const std::vector<Rgb
         colours[i] = GifColorType{static_cast<GifByteType>(palette[i].r),
                                   static_cast<GifByteType>(palette[i].g),
                                   static_cast<GifByteType>(palette[i].b)};
-    gif->SColorMap = GifMakeMapObject(256, colours.data());
+    // Writing the screen replaces the map with a copy, so this one stays ours.
+    ColorMapObject* colourMap = GifMakeMapObject(256, colours.data());
+    gif->SColorMap = colourMap;
 
     for (size_t i = 0; i < frames.size(); ++i) {
         const GifFrameSpec& frame = frames[i];
@@ -43,5 +45,9 @@ void WriteAnimatedGif(const wxString& path, wxSize canvas, const std::vector<Rgb
                                            NO_TRANSPARENT_COLOR};
         EGifGCBToSavedExtension(&control, gif, static_cast<int>(i));
     }
+    // Writing frees neither the frames nor the map it was given.
+    GifFileType frames = *gif;
     ASSERT_EQ(EGifSpew(gif), GIF_OK) << path;
+    GifFreeSavedImages(&frames);
+    GifFreeMapObject(colourMap);
 }
