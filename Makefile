@@ -10,7 +10,8 @@ JOBS ?= $(shell nproc)
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libgif-dev
-TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds
+TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
+                 python3 imagemagick
 
 .PHONY: all deps test-deps install-packages build run test test-sanitize install clean
 
