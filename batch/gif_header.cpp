@@ -184,18 +184,17 @@ void ReadGifHeader(ByteView& view, ImageHeader& header)
         }
         if (type != kImage)
             continue;  // the decoder passes over stray bytes between blocks
+        if (!view.Has(at, kDescriptorSize))
+            return;  // refused before anything is allocated
         const ClaimedSize frame{view.U16(at + 4), view.U16(at + 6)};
         const std::uint8_t flags = view.U8(at + 8);
-        at += kDescriptorSize + ColourTableSize(flags);
-        const int codeSize = at < view.Size() ? view.U8(at++) : 0;
-        if (view.CutShort() || at > view.Size() || codeSize == 0)
-            return;
+        at += kDescriptorSize;
         if (animation && header.images.empty()) {
             canvas.width = std::max(canvas.width, frame.width);
             canvas.height = std::max(canvas.height, frame.height);
         } else if (animation && (frame.width == 0 || frame.width > canvas.width ||
                                  frame.height == 0 || frame.height > canvas.height)) {
-            return;  // the decoder refuses such a frame
+            return;  // the decoder refuses such a frame before allocating it
         }
         // An older GIF's picture is drawn on a canvas of the screen's size.
         if (!animation)
@@ -206,18 +205,18 @@ void ReadGifHeader(ByteView& view, ImageHeader& header)
             header.flaw = _("one of its pictures has no pixels");
             return;
         }
+        // From here on the decoder has allocated the picture, which it leaks
+        // if it gives up; a file that makes it give up is refused.
+        at += ColourTableSize(flags);
+        const int codeSize = at < view.Size() ? view.U8(at++) : -1;
         if (codeSize > kLargestCodeSize) {
             header.flaw = _("its picture data declares an impossible code size");
             return;
         }
-        switch (FollowCodes(view, at, codeSize, PixelCount(frame))) {
-        case Decoding::Unsafe:
+        if (at > view.Size() || codeSize <= 0 ||
+            FollowCodes(view, at, codeSize, PixelCount(frame)) != Decoding::Done) {
             header.flaw = _("its picture data is damaged");
             return;
-        case Decoding::Refused:
-            return;
-        case Decoding::Done:
-            break;
         }
         if (!animation)
             return;

@@ -23,12 +23,15 @@ public:
     char Peek() const { return AtEnd() ? '\0' : static_cast<char>(m_file[m_at]); }
     char Next() { return AtEnd() ? '\0' : static_cast<char>(m_file[m_at++]); }
 
-    // Past the end of the current line ("\n", "\r\n" or "\r").
+    // Past the end of the current line ("\n", "\r\n" or "\r"). The toolkit
+    // takes a NUL byte in a line for an error, and reads nothing more.
     void SkipLine()
     {
         while (!AtEnd()) {
             const char c = Next();
-            if (c == '\n')
+            if (c == '\0')
+                m_broken = true;
+            if (c == '\n' || c == '\0')
                 return;
             if (c == '\r') {
                 if (Peek() == '\n')
@@ -47,14 +50,17 @@ public:
         return lines;
     }
 
-    // The next word, and the separator after it.
+    // The next word, and the separator after it. A NUL byte ends a word, or
+    // makes it empty.
     std::string Word()
     {
         while (IsSeparator(Peek()) && !AtEnd())
             ++m_at;
         std::string word;
-        while (!AtEnd()) {
+        while (!AtEnd() && !m_broken) {
             const char c = Next();
+            if (c == '\0')
+                break;
             if (IsSeparator(c)) {
                 if (c == '\r' && Peek() == '\n')
                     ++m_at;
@@ -70,6 +76,7 @@ private:
 
     const Bytes& m_file;
     size_t m_at = 0;
+    bool m_broken = false;
 };
 
 // A number as the toolkit's text stream reads one: the C library's unsigned

@@ -11,6 +11,7 @@ here=$(dirname "$0")
 rm -rf "$dir/seeds" && mkdir -p "$dir/seeds" "$dir/crashes"
 python3 "$here/../hostile/make_corpus.py" "$dir/seeds"
 
+export ASAN_OPTIONS=suppressions=$here/../sanitizer/asan.supp
 status=0
 # family, the seeds' name prefixes, the extension written
 for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm ppm" \

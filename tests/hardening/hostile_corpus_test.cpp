@@ -112,9 +112,11 @@ TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
     const BatchResult result =
         RunBatch(BatchRequest{In("*-bomb.*"), out, 50, 50, SizeMode::Percentage}, record);
     EXPECT_EQ(result.failed, 12u);
-    for (const wxString& message : record.Messages())
-        if (!message.Contains(".ani"))
+    for (const wxString& message : record.Messages()) {
+        if (!message.Contains(".ani")) {
             EXPECT_TRUE(message.Contains("-bomb.") && message.Contains("claims")) << message;
+        }
+    }
 }
 
 TEST_F(HostileCorpus, ValidFilesPassTheHeaderCheck)
@@ -138,8 +140,9 @@ TEST_F(HostileCorpus, FileThatVanishesAfterTheListingIsReported)
         explicit DeletingRecord(const wxString& victim) : m_victim(victim) {}
         void OnFileStarted(const wxString& fileName, size_t index, size_t count) override
         {
-            if (index == 0)
+            if (index == 0) {
                 EXPECT_TRUE(wxRemoveFile(m_victim));
+            }
             RunRecord::OnFileStarted(fileName, index, count);
         }
 
