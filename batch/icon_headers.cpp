@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include <wx/intl.h>
 
 #include "batch/format_headers.h"
+#include "batch/target_size.h"
 
 namespace {
 
@@ -11,6 +13,11 @@ constexpr size_t kDirectorySize = 6;
 constexpr size_t kEntrySize = 16;
 constexpr size_t kChunkHeader = 8;  // four-letter name and data length
 constexpr std::uint32_t kAniHeaderSize = 36;
+// The toolkit decodes an icon file anew for every image taken from it, and
+// an animated cursor with every icon in it each time, so the work grows with
+// the square of the count: a file of a few thousand tiny images takes
+// minutes. Real ones hold a handful.
+constexpr unsigned kMostImages = 256;
 
 // The toolkit decodes the image of an icon chunk that it judges best; this
 // takes the one that would be worst to decode: one without pixels, or else
@@ -87,6 +94,10 @@ bool LooksLikeIcon(ByteView& view, size_t at)
 void ReadIconHeader(ByteView& view, size_t at, ImageHeader& header)
 {
     const std::uint16_t count = view.U16(at + 4);
+    if (count > kMostImages) {
+        header.flaw = _("it holds more images than the 256 read from one icon or cursor");
+        return;
+    }
     for (std::uint16_t i = 0; i < count; ++i) {
         const size_t entry = at + kDirectorySize + i * kEntrySize;
         const size_t image = at + view.U32(entry + 12);
@@ -110,9 +121,22 @@ void ReadAniHeader(ByteView& view, ImageHeader& header)
         header.flaw = _("its header claims more frames than it holds");
         return;
     }
+    if (chunks.steps > kMostImages || chunks.icons.size() > kMostImages) {
+        header.flaw = _("it holds more images than the 256 read from one icon or cursor");
+        return;
+    }
     const bool sequenced = chunks.sequence.size() == chunks.steps;
     if (!sequenced && chunks.steps != chunks.icons.size()) {
         header.flaw = _("its header claims more frames than it holds");
+        return;
+    }
+    // Every step decodes all the icons again. (Icons too large even once are
+    // left to the size check, which says so.)
+    long long iconPixels = 0;
+    for (const ClaimedSize& icon : chunks.icons)
+        iconPixels += std::min(PixelCount(icon), kMaxArea + 1);
+    if (iconPixels <= kMaxArea && iconPixels * chunks.steps > kMaxArea) {
+        header.flaw = _("decoding all of its frames would take too long");
         return;
     }
     for (std::uint32_t step = 0; step < chunks.steps; ++step) {

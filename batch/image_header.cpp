@@ -42,6 +42,24 @@ ClaimedSize PcxSize(ByteView& view)
     return {width, height};
 }
 
+void ReadTgaHeader(ByteView& view, ImageHeader& header)
+{
+    if (view.Size() < kTgaHeaderSize) {
+        header.flaw = _("it is too short to be an image");
+        return;
+    }
+    header.images.push_back(TgaSize(view));
+    // The decoder looks colours up in the map for these types without
+    // checking that there is one, and stores the map's entries from the
+    // declared first index on, past the end of its own copy.
+    const bool hasMap = view.U8(1) == 1;
+    const std::uint8_t type = view.U8(2);
+    if ((type == 1 || type == 9) && !hasMap)
+        header.flaw = _("it is colour-mapped but has no colour map");
+    else if (hasMap && view.U16(3) != 0)
+        header.flaw = _("its colour map does not start at its first entry");
+}
+
 void ReadPcxHeader(ByteView& view, ImageHeader& header)
 {
     const std::uint8_t version = view.U8(1);
@@ -99,13 +117,8 @@ void ReadHeaderOf(const Bytes& file, ByteView& view, ImageHeader& header)
         return ReadIconHeader(view, 0, header);
     if (view.Matches(0, "RIFF"))
         return ReadAniHeader(view, header);
-    if (MayBeTga(view)) {
-        if (view.Size() < kTgaHeaderSize)
-            header.flaw = _("it is too short to be an image");
-        else
-            AddSize(TgaSize(view), view, header);
-        return;
-    }
+    if (MayBeTga(view))
+        return ReadTgaHeader(view, header);
     if (view.Matches(0, "/* XPM */"))
         ReadXpmHeader(file, header);
 }

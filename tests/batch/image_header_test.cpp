@@ -99,12 +99,14 @@ std::string TwoFrameGif(unsigned canvas)
            ";";
 }
 
-// An animated cursor with `icons` one-image icons and the given counts.
-std::string Ani(unsigned frames, unsigned steps, int icons, const std::string& sequence = "")
+// An animated cursor with `icons` one-image icons of `side` pixels square and
+// the given counts.
+std::string Ani(unsigned frames, unsigned steps, int icons, const std::string& sequence = "",
+                long side = 8)
 {
     std::string list = "fram";
     for (int i = 0; i < icons; ++i) {
-        const std::string icon = Icon(Dib(8, 16), 2);
+        const std::string icon = Icon(Dib(side, 2 * side), 2);
         list += "icon" + Le32(icon.size()) + icon;
     }
     std::string body = "ACON";
@@ -198,6 +200,14 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
         {"GIF code size beyond 8", Gif("89a", 2, 2, 12, "\x01\x02"), "impossible code size"},
         // Clear, then a code that names an alphabet entry never written.
         {"GIF codes into unwritten entries", Gif("89a", 2, 2, 2, "\xFC\x01"), "damaged"},
+        {"icon of 257 images, each decoded anew", Icon(Dib(1, 2)).replace(4, 2, Le16(257)),
+         "more images than the 256"},
+        {"animated cursor of 257 steps", Ani(257, 257, 257), "more images than the 256"},
+        {"animated cursor whose steps decode too much", Ani(200, 200, 200, "", 128),
+         "would take too long"},
+        {"TGA mapped without a map", Tga(4, 4).replace(2, 1, "\x01"), "has no colour map"},
+        {"TGA map from a later entry", Tga(4, 4).replace(1, 3, std::string("\x01\x01\x05", 3)),
+         "does not start at its first entry"},
         {"IFF picture", "FORM" + Le32(4) + "ILBM", "IFF"},
         {"too short to tell", "\0\0\2", "too short"},
         {"GIF canvas of no pixels", Gif("87a", 0, 2, 2, kTwoByTwo), "0 x 0 pixels"},
