@@ -11,10 +11,12 @@
 
 namespace {
 
-// The toolkit's TGA check has no magic number and reads an 18-byte header
-// whether or not the file holds that many bytes, so it may take a shorter
-// file for a TGA image of any size.
+// The toolkit's TGA and PCX decoders read a header of fixed size whether or
+// not the file holds that many bytes, and go on with whatever was in memory
+// for the rest. (TGA's check has no magic number, so it may also take a
+// shorter file of another kind for a TGA image.)
 constexpr size_t kTgaHeaderSize = 18;
+constexpr size_t kPcxHeaderSize = 128;
 
 bool MayBeTga(ByteView& view)
 {
@@ -62,6 +64,10 @@ void ReadTgaHeader(ByteView& view, ImageHeader& header)
 
 void ReadPcxHeader(ByteView& view, ImageHeader& header)
 {
+    if (view.Size() < kPcxHeaderSize) {
+        header.flaw = _("it is too short to be an image");
+        return;
+    }
     const std::uint8_t version = view.U8(1);
     const std::uint8_t bitsPerPixel = view.U8(3);
     const std::uint8_t planes = view.U8(65);

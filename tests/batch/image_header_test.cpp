@@ -209,7 +209,8 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
         {"TGA map from a later entry", Tga(4, 4).replace(1, 3, std::string("\x01\x01\x05", 3)),
          "does not start at its first entry"},
         {"IFF picture", "FORM" + Le32(4) + "ILBM", "IFF"},
-        {"too short to tell", "\0\0\2", "too short"},
+        {"too short to tell", std::string("\0\0\2", 3), "too short"},
+        {"PCX shorter than its header", Pcx(9, 9, 10).substr(0, 100), "too short"},
         {"GIF canvas of no pixels", Gif("87a", 0, 2, 2, kTwoByTwo), "0 x 0 pixels"},
     };
     for (const auto& c : cases) {

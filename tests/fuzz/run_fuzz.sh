@@ -2,6 +2,8 @@
 # Fuzzes each format family for FUZZ_SECONDS (default 180), seeded with the
 # hostile corpus and writing into its own format. Crashing inputs are kept
 # in FUZZ_DIR/crashes; the executions of each family are printed at the end.
+# An image may have 2^28 pixels, which under the sanitizers takes seconds
+# and gigabytes to decode and rescale: the time and memory limits allow that.
 set -euo pipefail
 fuzzer=$1
 dir=${FUZZ_DIR:-$(dirname "$fuzzer")/fuzz-work}
@@ -23,7 +25,7 @@ for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm p
   find "$dir/seeds" -type f | grep -E "/($prefixes)-" | xargs -r cp -t "$corpus"
   echo "== $name: $seconds s, written as .$extension"
   if ! TOSKAVEL_FUZZ_OUTPUT=$extension "$fuzzer" "$corpus" -max_total_time="$seconds" \
-       -max_len=65536 -rss_limit_mb=3072 -timeout=20 -print_final_stats=1 \
+       -max_len=65536 -rss_limit_mb=6144 -timeout=60 -print_final_stats=1 \
        -artifact_prefix="$dir/crashes/$name-" > "$dir/$name.log" 2>&1; then
     status=1
     echo "   crashed: see $dir/$name.log and $dir/crashes/"
