@@ -101,8 +101,8 @@ void ReadIconHeader(ByteView& view, size_t at, ImageHeader& header)
     for (std::uint16_t i = 0; i < count; ++i) {
         const size_t entry = at + kDirectorySize + i * kEntrySize;
         const size_t image = at + view.U32(entry + 12);
-        const ClaimedSize size = view.Matches(image, "\x89PNG\r\n\x1A\n") ? PngSize(view, image)
-                                                                          : DibSize(view, image, true);
+        const bool png = view.Matches(image, "\x89PNG\r\n\x1A\n");
+        const ClaimedSize size = png ? PngSize(view, image) : DibSize(view, image, true);
         if (view.CutShort())
             return;
         header.images.push_back(size);

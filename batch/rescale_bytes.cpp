@@ -93,8 +93,8 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType, const Batch
     std::vector<wxImage> images = source.images;
     if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
         images.resize(1);
-        result.warnings.push_back(_("only its first image was kept, as its format cannot be written "
-                             "with several"));
+        result.warnings.push_back(_("only its first image was kept, as its format cannot be "
+                                    "written with several"));
     }
 
     // Sizes apply to the picture as it is seen, so it is turned upright first.
