@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/console_progress.h"
 #include "cli/console_text.h"
+#include "cli/interruption.h"
 #include "cli/terminal.h"
 
 namespace {
@@ -52,8 +53,11 @@ int main(int argc, char** argv)
     }
 
     ConsoleProgress progress(stderr, !line.quiet && IsTerminal(stderr));
-    const BatchResult result = RunBatch(line.request, progress, line.threads);
+    StopSignal stop;
+    const InterruptionStopsRun interruption(stop);
+    const BatchResult result = RunBatch(line.request, progress, line.threads, &stop);
     progress.Finish();
+    interruption.PassOn();
 
     if (result.failed > 0)
         return kSomeSkipped;
