@@ -84,7 +84,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     parser.Found("threads", &threads);
     if (threads < 1)
         return Refusal(_("The number of threads must be a whole number greater than 0."));
-    // More threads than files are never started, so a huge count is harmless.
+    // Clamped to what the run takes; it never starts more threads than there are files.
     line.threads = static_cast<unsigned>(std::min<unsigned long>(threads, UINT_MAX));
 
     // An empty source would quietly stand for the working folder.
