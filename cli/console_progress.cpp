@@ -21,12 +21,16 @@ void ConsoleProgress::OnFileStarted(const wxString& fileName, size_t index, size
 
 void ConsoleProgress::OnProblem(const wxString& message)
 {
-    const std::string text = ConsoleBytes(message) + "\n";
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_problems;
-    EraseLine();
-    // The message stays; the progress line goes on below it.
-    Write(text + m_line);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_problems;
+    }
+    Report(message);
+}
+
+void ConsoleProgress::OnWarning(const wxString& message)
+{
+    Report(message);
 }
 
 void ConsoleProgress::Finish()
@@ -42,6 +46,15 @@ size_t ConsoleProgress::ProblemCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_problems;
+}
+
+void ConsoleProgress::Report(const wxString& message)
+{
+    const std::string text = ConsoleBytes(message) + "\n";
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EraseLine();
+    // The message stays; the progress line goes on below it.
+    Write(text + m_line);
 }
 
 void ConsoleProgress::Write(const std::string& bytes)

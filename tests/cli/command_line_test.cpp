@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -182,6 +183,29 @@ TEST_F(CommandLineTest, CorruptFileIsNamedAndTheOthersAreStillWritten)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.Contains("\"broken.jpg\" was skipped")) << outcome.err;
     EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"photo.jpg", {32, 24}}}));
+}
+
+TEST_F(CommandLineTest, FileWrittenWithALossIsNamedAndTheRunStillSucceeds)
+{
+    // An EXIF block with no valid byte order right after the start marker:
+    // the pixels are fine, the metadata is not.
+    const wxString damaged = wxFileName(in, "damaged.jpg").GetFullPath();
+    WriteTestImage(damaged, 64, 48, wxBITMAP_TYPE_JPEG);
+    std::string bytes;
+    {
+        wxFFile file(damaged, "rb");
+        bytes.resize(file.Length());
+        ASSERT_EQ(file.Read(&bytes[0], bytes.size()), bytes.size());
+    }
+    const std::string exif = std::string("Exif\0\0", 6) + "ZZ*" + std::string(29, '\0');
+    bytes.insert(2, std::string("\xff\xe1\0", 3) + static_cast<char>(exif.size() + 2) + exif);
+    WriteBytes(damaged, bytes);
+
+    const Outcome outcome = RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.err.Contains("damaged.jpg")) << outcome.err;
+    EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"damaged.jpg", {32, 24}},
+                                {"photo.jpg", {32, 24}}}));
 }
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)

@@ -19,8 +19,9 @@ std::string Played(bool showProgress)
     progress.OnProblem("\"long-name.png\" was skipped: broken");
     progress.OnFileFinished("long-name.png", 1, false);
     progress.OnFileStarted("b.gif", 2, 3);
+    progress.OnWarning("\"b.gif\" lost a frame");
     progress.Finish();
-    EXPECT_EQ(progress.ProblemCount(), 1u);
+    EXPECT_EQ(progress.ProblemCount(), 1u) << "a warning is no problem";
 
     std::string written(std::ftell(stream), '\0');
     std::rewind(stream);
@@ -31,16 +32,18 @@ std::string Played(bool showProgress)
 
 }  // namespace
 
-TEST(ConsoleProgress, RewritesOneLineInPlaceAndKeepsProblemsOnLinesOfTheirOwn)
+TEST(ConsoleProgress, RewritesOneLineInPlaceAndKeepsMessagesOnLinesOfTheirOwn)
 {
-    const std::string erase1 = "\r" + std::string(11, ' ') + "\r";  // "[1/3] a.jpg"
+    const std::string erase1 = "\r" + std::string(11, ' ') + "\r";  // "[1/3] a.jpg", "[3/3] b.gif"
     const std::string erase2 = "\r" + std::string(19, ' ') + "\r";  // "[2/3] long-name.png"
-    EXPECT_EQ(Played(true), "[1/3] a.jpg" + erase1 + "[2/3] long-name.png" + erase2 +
-                                "\"long-name.png\" was skipped: broken\n[2/3] long-name.png" +
-                                erase2 + "[3/3] b.gif\n");
+    const std::string expected = "[1/3] a.jpg" + erase1 + "[2/3] long-name.png" + erase2 +
+                                 "\"long-name.png\" was skipped: broken\n" +
+                                 "[2/3] long-name.png" + erase2 + "[3/3] b.gif" + erase1 +
+                                 "\"b.gif\" lost a frame\n" + "[3/3] b.gif\n";
+    EXPECT_EQ(Played(true), expected);
 }
 
-TEST(ConsoleProgress, WithoutProgressOnlyTheProblemsAreWritten)
+TEST(ConsoleProgress, WithoutProgressOnlyTheMessagesAreWritten)
 {
-    EXPECT_EQ(Played(false), "\"long-name.png\" was skipped: broken\n");
+    EXPECT_EQ(Played(false), "\"long-name.png\" was skipped: broken\n\"b.gif\" lost a frame\n");
 }
