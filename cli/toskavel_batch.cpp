@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "batch/batch_run.h"
+#include "batch/memory_reuse.h"
 #include "batch/source_listing.h"
 #include "cli/command_line.h"
 #include "cli/console_progress.h"
@@ -32,6 +33,7 @@ void PrintLine(std::FILE* stream, const wxString& text)
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForReuse();
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk()) {
         std::fputs("toskavel-batch: wxWidgets could not be initialised\n", stderr);
