@@ -12,7 +12,7 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libgif-dev
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds
 
-.PHONY: all deps test-deps install-packages build run test test-sanitize install clean
+.PHONY: all deps test-deps install-packages build run test test-sanitize bench install clean
 
 all: build
 
@@ -56,6 +56,11 @@ test-sanitize: test-deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	xvfb-run -a -s '-screen 0 1280x1024x24' \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# Times toskavel-batch against its peers; installs their packages and builds
+# the corpus on first use (see bench/run.sh).
+bench: build
+	TOSKAVEL_BATCH=$(abspath $(BUILD_DIR))/toskavel-batch bench/run.sh
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
