@@ -12,7 +12,7 @@ corpus=$here/corpus
 out=$here/out
 runs=${RUNS:-5}
 
-packages=(mate-backgrounds ukui-wallpapers imagemagick graphicsmagick libvips-tools time)
+packages=(mate-backgrounds ukui-wallpapers imagemagick graphicsmagick libvips-tools time xvfb xauth)
 
 # Each tool takes: source folder, empty destination folder, percentage, then
 # any options of its own.
@@ -41,6 +41,7 @@ export out
 tools=(
     "toskavel-batch|run_toskavel"
     "toskavel-batch --threads 1|run_toskavel --threads 1"
+    "toskavel-batch, 1 thread, plain|run_toskavel --threads 1 --baseline"
     "mogrify -resize|run_mogrify"
     "gm mogrify -resize|run_gm"
     "vipsthumbnail, one per file|run_vipsthumbnail"
@@ -48,6 +49,18 @@ tools=(
 
 # The jobs, a function each.
 job_half() { run_job "50% job" 50; }
+job_thumbnails() { run_job "10% job (thumbnails)" 10; }
+
+# How long the window's event loop goes without serving a 10 ms timer during
+# a whole 50% run of the window itself (under Xvfb): how frozen it looks.
+event_loop_stalls() {
+    local probe=$(dirname "$TOSKAVEL_BATCH")/event_loop_probe destination=$out/probe
+    cmake --build "$(dirname "$TOSKAVEL_BATCH")" --target event_loop_probe >/dev/null
+    rm -rf "$destination"
+    mkdir -p "$destination"
+    echo
+    echo "Window during the 50% job: $(xvfb-run -a "$probe" "$corpus" "$destination" 50 50 percent)"
+}
 
 install_missing() {
     local missing=() package
@@ -183,6 +196,8 @@ main() {
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
     job_half
+    job_thumbnails
+    event_loop_stalls
 }
 
 main "$@"

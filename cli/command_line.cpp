@@ -30,6 +30,8 @@ void Describe(wxCmdLineParser& parser)
     parser.AddOption("", "threads", _("how many files to work on at once (default: one per core)"),
                      wxCMD_LINE_VAL_NUMBER);
     parser.AddSwitch("", "quiet", _("show no progress line"));
+    // For the benchmark only: what the fast paths gain is measured against it.
+    parser.AddSwitch("", "baseline", "turn every speed-up off", wxCMD_LINE_HIDDEN);
     parser.AddParam("SOURCE");
     parser.AddParam("DESTINATION");
     parser.AddUsageText(wxString::Format(
@@ -79,6 +81,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     line.request.height = ParseWholeNumber(height);
     line.request.mode = parser.Found("percent") ? SizeMode::Percentage : SizeMode::Pixel;
     line.quiet = parser.Found("quiet");
+    line.request.speedups = !parser.Found("baseline");
 
     long threads = DefaultWorkerCount();
     parser.Found("threads", &threads);

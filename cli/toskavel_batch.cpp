@@ -33,7 +33,6 @@ void PrintLine(std::FILE* stream, const wxString& text)
 
 int main(int argc, char** argv)
 {
-    KeepFreedMemoryForReuse();
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk()) {
         std::fputs("toskavel-batch: wxWidgets could not be initialised\n", stderr);
@@ -54,6 +53,8 @@ int main(int argc, char** argv)
         break;
     }
 
+    if (line.request.speedups)
+        KeepFreedMemoryForReuse();
     ConsoleProgress progress(stderr, !line.quiet && IsTerminal(stderr));
     StopSignal stop;
     const InterruptionStopsRun interruption(stop);
