@@ -10,9 +10,12 @@ JOBS ?= $(shell nproc)
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libgif-dev
-TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds
+TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
+                 python3 imagemagick
+FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick
 
-.PHONY: all deps test-deps install-packages build run test test-sanitize bench install clean
+.PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize bench fuzz \
+        install clean
 
 all: build
 
@@ -21,6 +24,9 @@ deps:
 
 test-deps: deps
 	@$(MAKE) --no-print-directory install-packages WANTED="$(TEST_PACKAGES)"
+
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory install-packages WANTED="$(FUZZ_PACKAGES)"
 
 install-packages:
 	@missing=$$(for p in $(WANTED); do \
@@ -40,7 +46,9 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 run: build
 	./$(BUILD_DIR)/toskavel
 
-test: build test-deps
+# The test packages come first: configuring the tests needs some of them.
+test: test-deps
+	$(MAKE) --no-print-directory build
 	xvfb-run -a -s '-screen 0 1280x1024x24' \
 	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
@@ -51,7 +59,7 @@ test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:suppressions=$(CURDIR)/tests/sanitizer/asan.supp \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	xvfb-run -a -s '-screen 0 1280x1024x24' \
@@ -62,8 +70,20 @@ test-sanitize: test-deps
 bench: build
 	TOSKAVEL_BATCH=$(abspath $(BUILD_DIR))/toskavel-batch bench/run.sh
 
+# libFuzzer over the rescale of one file in memory, built with clang and the
+# sanitizers, then run for FUZZ_SECONDS per format family (not part of CI).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer \
+              -fno-sanitize-recover=undefined
+fuzz: fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=OFF -DTOSKAVEL_FUZZ=ON -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
+	cmake --build $(FUZZ_DIR) --target rescale_fuzzer -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run_fuzz.sh $(FUZZ_DIR)/rescale_fuzzer
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

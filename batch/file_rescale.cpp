@@ -1,32 +1,15 @@
 #include "batch/file_rescale.h"
 
-#include <optional>
 #include <vector>
-
-#include <zlib.h>
 
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/intl.h>
 
-#include "batch/captured_log.h"
-#include "batch/exif_thumbnail.h"
 #include "batch/file_bytes.h"
-#include "batch/format_preparation.h"
-#include "batch/gif_timing.h"
-#include "batch/high_quality_rescale.h"
-#include "batch/image_encoding.h"
-#include "batch/image_resolution.h"
-#include "batch/jpeg_shrink_on_load.h"
-#include "batch/jpeg_quality.h"
-#include "batch/jpeg_tables.h"
-#include "batch/orientation.h"
 #include "batch/output_format.h"
-#include "batch/photo_metadata.h"
+#include "batch/rescale_bytes.h"
 #include "batch/safe_save.h"
-#include "batch/source_images.h"
-#include "batch/target_size.h"
 
 namespace {
 
@@ -43,40 +26,11 @@ wxString WrittenWithWarnings(const wxString& fileName, const std::vector<wxStrin
     return wxString::Format(_("\"%s\" was written, but %s"), fileName, joined);
 }
 
-wxString WithDetail(const wxString& reason, const wxString& detail)
-{
-    return detail.empty() ? reason : wxString::Format("%s (%s)", reason, detail);
-}
-
-// A stored size as it is seen once the orientation is applied.
-PixelSize Upright(PixelSize stored, int orientation)
-{
-    return TurnsSideways(orientation) ? PixelSize{stored.height, stored.width} : stored;
-}
-
-PixelSize SizeOf(const wxImage& image)
-{
-    return {image.GetWidth(), image.GetHeight()};
-}
-
-// The image the request's sizes apply to: the largest (the main size of an
-// icon; every frame of a GIF is as large as its canvas).
-size_t ReferenceIndex(const std::vector<wxImage>& images)
-{
-    size_t reference = 0;
-    for (size_t i = 1; i < images.size(); ++i)
-        if (static_cast<long long>(images[i].GetWidth()) * images[i].GetHeight() >
-            static_cast<long long>(images[reference].GetWidth()) * images[reference].GetHeight())
-            reference = i;
-    return reference;
-}
-
 }  // namespace
 
 FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                         wxString& problem, const StopSignal* stop)
 {
-    const auto stopped = [stop] { return stop && stop->Requested(); };
     const wxString fileName = wxFileName(sourcePath).GetFullName();
     problem.clear();
 
@@ -86,7 +40,6 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
         problem = Skipped(fileName, _("no image format can be written under its extension"));
         return FileOutcome::Skipped;
     }
-    const wxBitmapType outputType = writer->GetType();
 
     Bytes file;
     wxString reason;
@@ -95,103 +48,22 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
         return FileOutcome::Skipped;
     }
 
-    std::vector<wxString> warnings;
-    PhotoMetadata metadata;
-    if (!ReadPhotoMetadata(file, metadata, reason))
-        warnings.push_back(
-            WithDetail(_("its metadata could not be read and was left out"), reason));
-
-    // A JPEG's header gives its size, and so its target, before it is decoded:
-    // enough for libjpeg to decode it at a fraction of the size and work.
-    const std::optional<PixelSize> jpegSize = ReadJpegSize(file);
-    const int orientation = jpegSize ? OrientationOf(metadata) : kUpright;
-    PixelSize jpegDecodeSize;
-    if (jpegSize && request.speedups) {
-        const PixelSize target = TargetSize(request, Upright(*jpegSize, orientation));
-        if (IsAcceptableSize(target))
-            jpegDecodeSize = ShrinkOnLoadSize(*jpegSize, Upright(target, orientation));
+    RescaledBytes output;
+    const FileOutcome outcome = RescaleBytes(file, writer->GetType(), request, output, stop);
+    if (outcome != FileOutcome::Written) {
+        if (outcome == FileOutcome::Skipped)
+            problem = Skipped(fileName, output.reason);
+        return outcome;
     }
-
-    SourceImages source;
-    {
-        CapturedLog log;
-        if (!LoadSourceImages(file, source, jpegDecodeSize)) {
-            problem = Skipped(fileName,
-                              WithDetail(_("it could not be read as an image"), log.LastError()));
-            return FileOutcome::Skipped;
-        }
-    }
-    if (stopped())
-        return FileOutcome::Abandoned;
-
-    std::vector<wxImage> images = source.images;
-    if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
-        images.resize(1);
-        warnings.push_back(_("only its first image was kept, as its format cannot be written "
-                             "with several"));
-    }
-
-    // Sizes apply to the picture as it is seen, so it is turned upright first.
-    for (wxImage& image : images)
-        image = TurnUpright(image, orientation);
-
-    const size_t reference = ReferenceIndex(images);
-    // Percentages apply to the picture's own size, not to a reduced decode.
-    const PixelSize referenceSize =
-        jpegSize ? Upright(*jpegSize, orientation) : SizeOf(images[reference]);
-    const PixelSize target = TargetSize(request, referenceSize);
-    if (!IsAcceptableSize(target)) {
-        problem = Skipped(fileName, wxString::Format(_("%ld x %ld pixels would be too large"),
-                                                     target.width, target.height));
-        return FileOutcome::Skipped;
-    }
-
-    for (size_t i = 0; i < images.size(); ++i) {
-        wxImage& image = images[i];
-        const PixelSize size =
-            i == reference ? target : ScaledLike(SizeOf(image), referenceSize, target);
-        PrepareForRescale(image, outputType);
-        if (!(size == SizeOf(image)))
-            image = RescaledHighQuality(image, size, request.speedups);
-        PrepareForFormat(image, outputType);
-        KeepResolution(source.images[i], image, TurnsSideways(orientation));
-        if (stopped())
-            return FileOutcome::Abandoned;
-    }
-    if (outputType == wxBITMAP_TYPE_JPEG)
-        images.front().SetOption(wxIMAGE_OPTION_QUALITY, OutputJpegQuality(file));
-    // After PNG's row filters, run-length matching compresses a photo about as
-    // well as the default deflate, several times faster.
-    if (outputType == wxBITMAP_TYPE_PNG && request.speedups)
-        for (wxImage& image : images)
-            image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
-
-    Bytes encoded;
-    if (!EncodeImages(images, outputType, encoded, reason)) {
-        problem = Skipped(fileName, WithDetail(_("it could not be saved"), reason));
-        return FileOutcome::Skipped;
-    }
-    if (outputType == wxBITMAP_TYPE_GIF && images.size() > 1 &&
-        !ApplyGifTiming(encoded, GifTiming{source.delaysMs, ReadGifLoopCount(file)}))
-        warnings.push_back(_("the timing of its frames could not be kept"));
-
-    // A thumbnail still lying on its side would contradict the upright picture.
-    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
-        ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
-    if (!WritePhotoMetadata(encoded, metadata, images.front().GetSize(), reason))
-        warnings.push_back(
-            WithDetail(_("its metadata could not be written and was left out"), reason));
-    if (stopped())
-        return FileOutcome::Abandoned;
 
     const wxString outputPath = wxFileName(request.destination, fileName).GetFullPath();
-    if (!SaveBytesSafely(encoded, outputPath, reason, stop)) {
-        if (stopped())
+    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {
+        if (stop && stop->Requested())
             return FileOutcome::Abandoned;
         problem = Skipped(fileName, WithDetail(_("it could not be saved"), reason));
         return FileOutcome::Skipped;
     }
-    if (!warnings.empty())
-        problem = WrittenWithWarnings(fileName, warnings);
+    if (!output.warnings.empty())
+        problem = WrittenWithWarnings(fileName, output.warnings);
     return FileOutcome::Written;
 }

@@ -89,7 +89,11 @@ bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& rea
     try {
         const long size = static_cast<long>(file.size());
         const int type = Exiv2::ImageFactory::getType(file.data(), size);
-        if (type == Exiv2::ImageType::none)
+        // Only the formats whose metadata is kept are parsed: exiv2's readers
+        // of others (its RIFF video reader, for one) can loop forever on a
+        // damaged file.
+        if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png &&
+            type != Exiv2::ImageType::tiff)
             return true;
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), size);
         image->readMetadata();

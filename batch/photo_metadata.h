@@ -19,7 +19,7 @@ struct PhotoMetadata {
 };
 
 // Reads the metadata of a source file: all of it from a JPEG, the colour
-// profile from other formats. A format that holds none gives empty metadata.
+// profile from a PNG or TIFF. Other formats give empty metadata.
 // Returns false, with a reason, when the metadata is there but cannot be read.
 bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& reason);
 

@@ -51,6 +51,12 @@ bool WriteBytes(const Bytes& bytes, wxFile& file, bool durable, wxString& reason
 bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
                      const StopSignal* stop)
 {
+    // Replacing by rename would pass over a file marked read-only on some
+    // systems and not on others; it is left alone everywhere.
+    if (wxFileExists(target) && !wxFileName::IsFileWritable(target)) {
+        reason = wxString::Format(_("\"%s\" is read-only"), target);
+        return false;
+    }
     const wxString folder = wxFileName(target).GetPath();
     wxFile file;
     wxString tempPath;

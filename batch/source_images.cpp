@@ -2,6 +2,7 @@
 
 #include <wx/mstream.h>
 
+#include "batch/content_load.h"
 #include "batch/gif_frames.h"
 
 namespace {
@@ -36,11 +37,8 @@ bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSiz
         first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(jpegSize.width));
         first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(jpegSize.height));
     }
-    {
-        wxMemoryInputStream stream(file.data(), file.size());
-        if (!first.LoadFile(stream, wxBITMAP_TYPE_ANY) || !first.IsOk())
-            return false;
-    }
+    if (!LoadByContent(file, first))
+        return false;
     source.type = first.GetType();
     if (source.type == wxBITMAP_TYPE_GIF)
         return LoadGif(file, source);

@@ -1,0 +1,60 @@
+// libFuzzer entry: one file, held in memory, goes through the whole of
+// RescaleBytes (header check, decoding, sizing, rescaling, encoding with its
+// metadata). The output format is the one of TOSKAVEL_FUZZ_OUTPUT, an
+// extension (default png), so each format family can be fuzzed into its own.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "batch/output_format.h"
+#include "batch/rescale_bytes.h"
+
+namespace {
+
+wxBitmapType g_outputType = wxBITMAP_TYPE_PNG;
+
+// A toolkit assert reached by a file is a fault too: stop so it is kept.
+void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                   const wxString& msg)
+{
+    std::fprintf(stderr, "wx assert at %s:%d in %s: %s %s\n", file.utf8_str().data(), line,
+                 func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static wxInitializer initializer(*argc, *argv);
+    if (!initializer.IsOk())
+        std::abort();
+    wxInitAllImageHandlers();
+    wxSetAssertHandler(AbortOnAssert);
+    wxLog::EnableLogging(false);
+    const char* extension = std::getenv("TOSKAVEL_FUZZ_OUTPUT");
+    const wxImageHandler* writer =
+        FindWritingHandler(wxString("fuzz.") + (extension ? extension : "png"));
+    if (!writer)
+        std::abort();
+    g_outputType = writer->GetType();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    const Bytes file(data, data + size);
+    // Odd percentages, so that no side divides evenly.
+    BatchRequest request;
+    request.mode = SizeMode::Percentage;
+    request.width = 37;
+    request.height = 61;
+    RescaledBytes result;
+    RescaleBytes(file, g_outputType, request, result);
+    return 0;
+}

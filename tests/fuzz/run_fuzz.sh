@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Fuzzes each format family for FUZZ_SECONDS (default 180), seeded with the
+# hostile corpus and writing into its own format. Crashing inputs are kept
+# in FUZZ_DIR/crashes; the executions of each family are printed at the end.
+# An image may have 2^28 pixels, which under the sanitizers takes seconds
+# and gigabytes to decode and rescale: the time and memory limits allow that.
+set -euo pipefail
+fuzzer=$1
+dir=${FUZZ_DIR:-$(dirname "$fuzzer")/fuzz-work}
+seconds=${FUZZ_SECONDS:-180}
+here=$(dirname "$0")
+
+rm -rf "$dir/seeds" && mkdir -p "$dir/seeds" "$dir/crashes"
+python3 "$here/../hostile/make_corpus.py" "$dir/seeds"
+
+export ASAN_OPTIONS=suppressions=$here/../sanitizer/asan.supp
+status=0
+# family, the seeds' name prefixes, the extension written
+for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm ppm" \
+              "pcx pcx pcx" "icons ico|cur|ani cur" "tga tga tga" "xpm xpm xpm" "bmp bmp bmp"; do
+  set -- $family
+  name=$1 prefixes=$2 extension=$3
+  corpus="$dir/corpus-$name"
+  mkdir -p "$corpus"
+  find "$dir/seeds" -type f | grep -E "/($prefixes)-" | xargs -r cp -t "$corpus"
+  echo "== $name: $seconds s, written as .$extension"
+  if ! TOSKAVEL_FUZZ_OUTPUT=$extension "$fuzzer" "$corpus" -max_total_time="$seconds" \
+       -max_len=65536 -rss_limit_mb=6144 -timeout=60 -print_final_stats=1 \
+       -artifact_prefix="$dir/crashes/$name-" > "$dir/$name.log" 2>&1; then
+    status=1
+    echo "   crashed: see $dir/$name.log and $dir/crashes/"
+  fi
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$dir/$name.log" | sed 's/^/   /'
+done
+exit $status

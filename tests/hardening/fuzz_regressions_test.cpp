@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+
+#include "batch/file_bytes.h"
+#include "batch/output_format.h"
+#include "batch/rescale_bytes.h"
+
+// Inputs the fuzzer found to crash, hang or leak (tests/fuzz/regressions),
+// each written in the format of its extension. Every one is refused, and in
+// good time; the sanitizer build also catches any leak coming back.
+TEST(FuzzRegressions, EachFindingIsRefusedQuickly)
+{
+    wxArrayString paths;
+    ASSERT_GT(wxDir::GetAllFiles(FUZZ_REGRESSIONS_DIR, &paths, wxEmptyString, wxDIR_FILES), 0u);
+    for (const wxString& path : paths) {
+        SCOPED_TRACE(path.ToStdString());
+        Bytes file;
+        wxString reason;
+        ASSERT_TRUE(ReadFileBytes(path, file, reason)) << reason;
+        const wxImageHandler* writer = FindWritingHandler(wxFileName(path).GetFullName());
+        ASSERT_NE(writer, nullptr);
+        BatchRequest request;
+        request.mode = SizeMode::Percentage;
+        request.width = 37;
+        request.height = 61;
+        RescaledBytes result;
+        wxStopWatch watch;
+        EXPECT_EQ(RescaleBytes(file, writer->GetType(), request, result), FileOutcome::Skipped);
+        EXPECT_FALSE(result.reason.empty());
+        EXPECT_LT(watch.Time(), 5000);
+    }
+}

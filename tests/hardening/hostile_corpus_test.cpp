@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include "batch/batch_run.h"
+#include "batch/file_bytes.h"
+#include "batch/header_check.h"
+#include "tests/hardening/run_record.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+// Written by tests/hostile/make_corpus.py before these tests run.
+const wxString kCorpus = HOSTILE_CORPUS_DIR;
+
+const char* const kFormats[] = {"png", "jpeg", "tiff", "gif", "pnm", "pcx",
+                                "ico", "cur",  "ani",  "tga", "xpm", "bmp"};
+
+std::vector<wxString> CorpusNames(const wxString& folder)
+{
+    wxArrayString paths;
+    wxDir::GetAllFiles(folder, &paths, wxEmptyString, wxDIR_FILES);
+    std::vector<wxString> names;
+    for (const wxString& path : paths)
+        names.push_back(wxFileName(path).GetFullName());
+    return names;
+}
+
+wxString Kind(const wxString& name)
+{
+    return name.AfterFirst('-').BeforeLast('.');
+}
+
+wxString HiddenFileIn(const wxString& folder)
+{
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        if (name.StartsWith("."))
+            return name;
+    return wxString();
+}
+
+class HostileCorpus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        in = dir.MakeSubdir("in");
+        out = dir.MakeSubdir("out");
+        for (const wxString& name : CorpusNames(kCorpus))
+            ASSERT_TRUE(wxCopyFile(wxFileName(kCorpus, name).GetFullPath(), In(name)));
+        ASSERT_EQ(CorpusNames(in).size(), 12u * 5u + 3u) << "the corpus is incomplete";
+    }
+    wxString In(const wxString& name) const { return wxFileName(in, name).GetFullPath(); }
+    wxString Out(const wxString& name) const { return wxFileName(out, name).GetFullPath(); }
+
+    TempDir dir;
+    wxString in, out;
+    RunRecord record;
+};
+
+}  // namespace
+
+TEST_F(HostileCorpus, EveryBadFileIsNamedEveryGoodOneWrittenAndTheRunEnds)
+{
+    const BatchResult result =
+        RunBatch(BatchRequest{in, out, 50, 50, SizeMode::Percentage}, record, 2);
+    EXPECT_EQ(result.listed, CorpusNames(in).size());
+    EXPECT_EQ(result.written + result.failed, result.listed);
+
+    for (const wxString& name : CorpusNames(in)) {
+        SCOPED_TRACE(name.ToStdString());
+        ASSERT_TRUE(record.Finished(name));
+        const wxString kind = Kind(name);
+        if (name.EndsWith(".ani")) {
+            // The one format that can be read but not written.
+            EXPECT_FALSE(record.Written(name));
+        } else if (kind == "valid" || (kind == "named" && !name.StartsWith("text"))) {
+            EXPECT_TRUE(record.Written(name));
+            // 61 x 47 at 50%, halves rounded up.
+            EXPECT_EQ(ReadImageSize(Out(name)), wxSize(31, 24));
+        } else if (kind == "empty" || kind == "bomb" || name.StartsWith("text")) {
+            EXPECT_FALSE(record.Written(name));
+        }
+        // Damaged files may still decode to something; then it is written.
+        if (record.Written(name)) {
+            EXPECT_NE(ReadImageSize(Out(name)), wxSize(-1, -1)) << "unreadable output";
+        } else {
+            EXPECT_EQ(record.MessagesNaming(name).size(), 1u) << "not reported once by name";
+            EXPECT_FALSE(wxFileExists(Out(name))) << "output left for a skipped file";
+        }
+    }
+    EXPECT_EQ(HiddenFileIn(out), wxString()) << "a temporary file was left behind";
+}
+
+TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
+{
+    for (const char* format : kFormats) {
+        wxArrayString bombs;
+        wxDir::GetAllFiles(in, &bombs, wxString(format) + "-bomb.*", wxDIR_FILES);
+        ASSERT_EQ(bombs.size(), 1u) << format;
+        Bytes file;
+        wxString reason;
+        ASSERT_TRUE(ReadFileBytes(bombs[0], file, reason)) << reason;
+        EXPECT_TRUE(FindHeaderProblem(file).Contains("claims")) << bombs[0] << ": "
+                                                                << FindHeaderProblem(file);
+    }
+    // The animated cursor's bomb never gets this far in a run: no cursor
+    // format is written under its extension.
+    const BatchResult result =
+        RunBatch(BatchRequest{In("*-bomb.*"), out, 50, 50, SizeMode::Percentage}, record);
+    EXPECT_EQ(result.failed, 12u);
+    for (const wxString& message : record.Messages()) {
+        if (!message.Contains(".ani")) {
+            EXPECT_TRUE(message.Contains("-bomb.") && message.Contains("claims")) << message;
+        }
+    }
+}
+
+TEST_F(HostileCorpus, ValidFilesPassTheHeaderCheck)
+{
+    for (const wxString& name : CorpusNames(in)) {
+        if (Kind(name) != "valid")
+            continue;
+        Bytes file;
+        wxString reason;
+        ASSERT_TRUE(ReadFileBytes(In(name), file, reason)) << reason;
+        EXPECT_EQ(FindHeaderProblem(file), wxString()) << name;
+    }
+}
+
+// The listing is taken before the first file is read: a file deleted in
+// between is reported by name, and the run goes on.
+TEST_F(HostileCorpus, FileThatVanishesAfterTheListingIsReported)
+{
+    class DeletingRecord : public RunRecord {
+    public:
+        explicit DeletingRecord(const wxString& victim) : m_victim(victim) {}
+        void OnFileStarted(const wxString& fileName, size_t index, size_t count) override
+        {
+            if (index == 0) {
+                EXPECT_TRUE(wxRemoveFile(m_victim));
+            }
+            RunRecord::OnFileStarted(fileName, index, count);
+        }
+
+    private:
+        wxString m_victim;
+    } deleting(In("png-valid.png"));
+
+    const BatchResult result =
+        RunBatch(BatchRequest{In("*-valid.*"), out, 50, 50, SizeMode::Percentage}, deleting);
+    EXPECT_EQ(result.listed, 12u);
+    EXPECT_EQ(result.written, 10u);  // not the animated cursor, which cannot be written
+    ASSERT_EQ(deleting.MessagesNaming("png-valid.png").size(), 1u);
+    EXPECT_TRUE(deleting.MessagesNaming("png-valid.png")[0].Contains("could not be read"));
+    EXPECT_FALSE(wxFileExists(Out("png-valid.png")));
+}
