@@ -5,9 +5,9 @@
 #include "batch/byte_view.h"
 #include "batch/image_header.h"
 
-// The header readers of single formats behind ReadImageHeader. Each is given
-// bytes that the toolkit's check for its format accepts, and adds the images
-// its decoder would make (and any flaw it would trip over) to `header`.
+// The header readers of single formats behind ReadImageHeader. Each adds the
+// images its format's decoder would make of the bytes (and any flaw it would
+// trip over) to `header`.
 
 // The size in a PNG's IHDR chunk, the PNG starting at `at`.
 ClaimedSize PngSize(ByteView& view, size_t at);
@@ -17,8 +17,7 @@ ClaimedSize DibSize(ByteView& view, size_t at, bool inIcon);
 
 void ReadGifHeader(ByteView& view, ImageHeader& header);
 void ReadTiffHeader(ByteView& view, ImageHeader& header);
-// The toolkit's checks for PNM and for icons (or cursors) starting at `at`.
-bool LooksLikePnm(const Bytes& file);
+// The toolkit's check for an icon (or cursor) file starting at `at`.
 bool LooksLikeIcon(ByteView& view, size_t at);
 
 void ReadPnmHeader(const Bytes& file, ImageHeader& header);

@@ -5,9 +5,9 @@
 #include "batch/image_header.h"
 #include "batch/target_size.h"
 
-wxString FindHeaderProblem(const Bytes& file)
+wxString FindHeaderProblem(const Bytes& file, wxBitmapType type)
 {
-    const ImageHeader header = ReadImageHeader(file);
+    const ImageHeader header = ReadImageHeader(file, type);
     if (!header.flaw.empty())
         return header.flaw;
     long long total = 0;

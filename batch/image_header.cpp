@@ -13,19 +13,10 @@ namespace {
 
 // The toolkit's TGA and PCX decoders read a header of fixed size whether or
 // not the file holds that many bytes, and go on with whatever was in memory
-// for the rest. (TGA's check has no magic number, so it may also take a
-// shorter file of another kind for a TGA image.)
+// for the rest. (TGA's check, which has no magic number, does the same, so
+// it may take any short file for a TGA image.)
 constexpr size_t kTgaHeaderSize = 18;
 constexpr size_t kPcxHeaderSize = 128;
-
-bool MayBeTga(ByteView& view)
-{
-    const bool mappedOrNot = view.Size() < 2 || view.U8(1) <= 1;
-    const std::uint8_t type = view.Size() < 3 ? 1 : view.U8(2);
-    const std::uint8_t depth = view.Size() < 17 ? 8 : view.U8(16);
-    return mappedOrNot && type != 0 && type != 32 && type != 33 &&
-           (depth == 8 || depth == 16 || depth == 24 || depth == 32);
-}
 
 // TGA keeps the picture's origin beside its size; the toolkit takes the
 // difference as the size.
@@ -95,38 +86,40 @@ void ReadJpegHeader(const Bytes& file, ImageHeader& header)
         header.images.push_back({size->width, size->height});
 }
 
-// In the order in which the toolkit asks its handlers, so that the format
-// read here is the one that will decode the file.
-void ReadHeaderOf(const Bytes& file, ByteView& view, ImageHeader& header)
+void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHeader& header)
 {
-    if (view.Matches(0, "BM"))
+    switch (type) {
+    case wxBITMAP_TYPE_BMP:
         return AddSize(DibSize(view, 14, false), view, header);
-    if (view.Matches(0, "\x89PNG"))
+    case wxBITMAP_TYPE_PNG:
         return AddSize(PngSize(view, 0), view, header);
-    if (view.Matches(0, "\xFF\xD8"))
+    case wxBITMAP_TYPE_JPEG:
         return ReadJpegHeader(file, header);
-    if (view.Matches(0, "II") || view.Matches(0, "MM"))
+    case wxBITMAP_TYPE_TIFF:
         return ReadTiffHeader(view, header);
-    if (view.Matches(0, "GIF"))
+    case wxBITMAP_TYPE_GIF:
         return ReadGifHeader(view, header);
-    if (LooksLikePnm(file))
+    case wxBITMAP_TYPE_PNM:
         return ReadPnmHeader(file, header);
-    if (view.Matches(0, "\x0A"))
+    case wxBITMAP_TYPE_PCX:
         return ReadPcxHeader(view, header);
-    if (view.Matches(0, "FORM") && view.Matches(8, "ILBM")) {
+    case wxBITMAP_TYPE_ICO:
+    case wxBITMAP_TYPE_CUR:
+        return ReadIconHeader(view, 0, header);
+    case wxBITMAP_TYPE_ANI:
+        return ReadAniHeader(view, header);
+    case wxBITMAP_TYPE_TGA:
+        return ReadTgaHeader(view, header);
+    case wxBITMAP_TYPE_XPM:
+        return ReadXpmHeader(file, header);
+    case wxBITMAP_TYPE_IFF:
         // The toolkit decodes this format too, trusting every length in the
         // file; it is none of those this program handles, so it is refused.
         header.flaw = _("it is an IFF picture, a format this program does not read");
         return;
+    default:
+        return;
     }
-    if (LooksLikeIcon(view, 0))
-        return ReadIconHeader(view, 0, header);
-    if (view.Matches(0, "RIFF"))
-        return ReadAniHeader(view, header);
-    if (MayBeTga(view))
-        return ReadTgaHeader(view, header);
-    if (view.Matches(0, "/* XPM */"))
-        ReadXpmHeader(file, header);
 }
 
 }  // namespace
@@ -158,10 +151,10 @@ ClaimedSize DibSize(ByteView& view, size_t at, bool inIcon)
     return {width, std::llabs(height)};
 }
 
-ImageHeader ReadImageHeader(const Bytes& file)
+ImageHeader ReadImageHeader(const Bytes& file, wxBitmapType type)
 {
     ImageHeader header;
     ByteView view(file);
-    ReadHeaderOf(file, view, header);
+    ReadHeaderOf(file, type, view, header);
     return header;
 }

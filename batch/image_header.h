@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include "batch/bytes.h"
@@ -18,13 +19,14 @@ struct ClaimedSize {
 long long PixelCount(ClaimedSize size);
 
 // What a file's header says about the images in it, read without decoding
-// a single pixel, for every format the toolkit recognises in the content.
+// a single pixel.
 struct ImageHeader {
     std::vector<ClaimedSize> images;  // every image the toolkit's decoder would make
     wxString flaw;  // a header value that decoder is known to mishandle, if any
 };
 
-// Reads the header the way the toolkit's decoder for its format would see it.
-// Bytes no decoder recognises give no images; a header cut short lists the
-// images it got to, as the decoder will refuse the rest.
-ImageHeader ReadImageHeader(const Bytes& file);
+// Reads the header the way the toolkit's decoder for `type` would see it
+// (the file may be of another format; the decoder is not asked whether it
+// recognises it). A header cut short lists the images it got to, as the
+// decoder will refuse the rest; a type without a reader here gives nothing.
+ImageHeader ReadImageHeader(const Bytes& file, wxBitmapType type);

@@ -11,7 +11,6 @@
 #include "batch/exif_thumbnail.h"
 #include "batch/format_preparation.h"
 #include "batch/gif_timing.h"
-#include "batch/header_check.h"
 #include "batch/high_quality_rescale.h"
 #include "batch/image_encoding.h"
 #include "batch/image_resolution.h"
@@ -56,12 +55,6 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType, const Batch
     const auto stopped = [stop] { return stop && stop->Requested(); };
     result = RescaledBytes();
     wxString reason;
-
-    // Before anything else parses the file, so that no decoder, nor the
-    // metadata reader, sees a header that claims too much.
-    result.reason = FindHeaderProblem(file);
-    if (!result.reason.empty())
-        return FileOutcome::Skipped;
 
     PhotoMetadata metadata;
     if (!ReadPhotoMetadata(file, metadata, reason))

@@ -18,8 +18,9 @@ struct RescaledBytes {
 };
 
 // The work of RescaleFile between reading the source and saving the output,
-// touching no file: checks the header, decodes, turns upright, sizes,
-// rescales and encodes `file` as `outputType`, with its metadata. Written:
+// touching no file: decodes (each format's header checked first, see
+// LoadByContent), turns upright, sizes, rescales and encodes `file` as
+// `outputType`, with its metadata. Written:
 // `result.encoded` holds the output; Skipped: `result.reason` says why.
 // Reasons and warnings do not name the file.
 FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType, const BatchRequest& request,

@@ -86,11 +86,6 @@ std::uint32_t TextNumber(const std::string& word)
     return static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10));
 }
 
-bool IsDecodedPnmType(char c)
-{
-    return c == '2' || c == '3' || c == '5' || c == '6';
-}
-
 // The text of an XPM file as the toolkit's decoder reduces it: comments
 // taken out (with its quirk of passing over the character that follows
 // each), then only what stands between double quotes, one string per
@@ -138,13 +133,6 @@ std::vector<std::string> XpmStrings(const Bytes& file, wxString& flaw)
 }
 
 }  // namespace
-
-bool LooksLikePnm(const Bytes& file)
-{
-    TextReader reader(file);
-    reader.SkipComments();
-    return reader.Next() == 'P' && IsDecodedPnmType(reader.Next());
-}
 
 void ReadPnmHeader(const Bytes& file, ImageHeader& header)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/mstream.h>
+
 #include "batch/header_check.h"
 #include "batch/image_header.h"
 
@@ -131,6 +133,25 @@ Bytes ToBytes(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
+// The format the toolkit tries first for these bytes, as a run would.
+wxBitmapType FirstReader(const Bytes& file)
+{
+    for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
+         node = node->GetNext()) {
+        auto* handler = static_cast<wxImageHandler*>(node->GetData());
+        wxMemoryInputStream stream(file.data(), file.size());
+        if (handler->CanRead(stream))
+            return handler->GetType();
+    }
+    return wxBITMAP_TYPE_INVALID;
+}
+
+wxString ProblemOf(const std::string& text, wxBitmapType type = wxBITMAP_TYPE_ANY)
+{
+    const Bytes file = ToBytes(text);
+    return FindHeaderProblem(file, type == wxBITMAP_TYPE_ANY ? FirstReader(file) : type);
+}
+
 struct Claim {
     const char* what;
     std::string file;
@@ -164,7 +185,8 @@ TEST(ImageHeader, ReadsTheSizeEachDecoderWouldSee)
          3},
     };
     for (const Claim& c : cases) {
-        const ImageHeader header = ReadImageHeader(ToBytes(c.file));
+        const Bytes file = ToBytes(c.file);
+        const ImageHeader header = ReadImageHeader(file, FirstReader(file));
         ASSERT_EQ(header.images.size(), c.images) << c.what;
         EXPECT_EQ(header.images.back().width, c.width) << c.what;
         EXPECT_EQ(header.images.back().height, c.height) << c.what;
@@ -178,6 +200,7 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
         const char* what;
         std::string file;
         const char* reason;  // part of the message
+        wxBitmapType type = wxBITMAP_TYPE_ANY;  // the first format that reads it
     } cases[] = {
         {"PNG bomb", Png(100000, 100000), "claims 100000 x 100000 pixels"},
         {"just over the limit", Png(16385, 16384), "more than the 268435456"},
@@ -209,12 +232,16 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
         {"TGA map from a later entry", Tga(4, 4).replace(1, 3, std::string("\x01\x01\x05", 3)),
          "does not start at its first entry"},
         {"IFF picture", "FORM" + Le32(4) + "ILBM", "IFF"},
-        {"too short to tell", std::string("\0\0\2", 3), "too short"},
+        // The toolkit's TGA check reads bytes past the end of so short a file.
+        {"too short for a TGA", std::string("\0\0\2", 3), "too short", wxBITMAP_TYPE_TGA},
+        // Tried as TGA when its reading as an icon fails.
+        {"icon that is a bad TGA too", Icon(Dib(4, 8)).replace(1, 1, std::string(1, '\0')),
+         "has no colour map", wxBITMAP_TYPE_TGA},
         {"PCX shorter than its header", Pcx(9, 9, 10).substr(0, 100), "too short"},
         {"GIF canvas of no pixels", Gif("87a", 0, 2, 2, kTwoByTwo), "0 x 0 pixels"},
     };
     for (const auto& c : cases) {
-        const wxString problem = FindHeaderProblem(ToBytes(c.file));
+        const wxString problem = ProblemOf(c.file, c.type);
         EXPECT_TRUE(problem.Contains(c.reason)) << c.what << ": \"" << problem << '"';
     }
 }
@@ -225,6 +252,6 @@ TEST(HeaderCheck, LetsOrdinaryAndUnknownFilesThrough)
          {Png(640, 480), Bmp(16384, 16384), Tga(10, 10), Pcx(63, 47, 64), Tiff(100, 100),
           Ani(2, 2, 2), Gif("89a", 2, 2, 2, kTwoByTwo), TwoFrameGif(1000),
           std::string("just some text here")}) {
-        EXPECT_EQ(FindHeaderProblem(ToBytes(file)), wxString()) << file.substr(0, 4);
+        EXPECT_EQ(ProblemOf(file), wxString()) << file.substr(0, 4);
     }
 }

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
@@ -14,8 +16,13 @@ namespace {
 // Written by tests/hostile/make_corpus.py before these tests run.
 const wxString kCorpus = HOSTILE_CORPUS_DIR;
 
-const char* const kFormats[] = {"png", "jpeg", "tiff", "gif", "pnm", "pcx",
-                                "ico", "cur",  "ani",  "tga", "xpm", "bmp"};
+// The name each format has in the corpus, and its type.
+const std::pair<const char*, wxBitmapType> kFormats[] = {
+    {"png", wxBITMAP_TYPE_PNG}, {"jpeg", wxBITMAP_TYPE_JPEG}, {"tiff", wxBITMAP_TYPE_TIFF},
+    {"gif", wxBITMAP_TYPE_GIF}, {"pnm", wxBITMAP_TYPE_PNM},   {"pcx", wxBITMAP_TYPE_PCX},
+    {"ico", wxBITMAP_TYPE_ICO}, {"cur", wxBITMAP_TYPE_CUR},   {"ani", wxBITMAP_TYPE_ANI},
+    {"tga", wxBITMAP_TYPE_TGA}, {"xpm", wxBITMAP_TYPE_XPM},   {"bmp", wxBITMAP_TYPE_BMP},
+};
 
 std::vector<wxString> CorpusNames(const wxString& folder)
 {
@@ -97,15 +104,15 @@ TEST_F(HostileCorpus, EveryBadFileIsNamedEveryGoodOneWrittenAndTheRunEnds)
 
 TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
 {
-    for (const char* format : kFormats) {
+    for (const auto& [format, type] : kFormats) {
         wxArrayString bombs;
         wxDir::GetAllFiles(in, &bombs, wxString(format) + "-bomb.*", wxDIR_FILES);
         ASSERT_EQ(bombs.size(), 1u) << format;
         Bytes file;
         wxString reason;
         ASSERT_TRUE(ReadFileBytes(bombs[0], file, reason)) << reason;
-        EXPECT_TRUE(FindHeaderProblem(file).Contains("claims")) << bombs[0] << ": "
-                                                                << FindHeaderProblem(file);
+        const wxString problem = FindHeaderProblem(file, type);
+        EXPECT_TRUE(problem.Contains("claims")) << bombs[0] << ": " << problem;
     }
     // The animated cursor's bomb never gets this far in a run: no cursor
     // format is written under its extension.
@@ -121,13 +128,14 @@ TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
 
 TEST_F(HostileCorpus, ValidFilesPassTheHeaderCheck)
 {
-    for (const wxString& name : CorpusNames(in)) {
-        if (Kind(name) != "valid")
-            continue;
+    for (const auto& [format, type] : kFormats) {
+        wxArrayString valid;
+        wxDir::GetAllFiles(in, &valid, wxString(format) + "-valid.*", wxDIR_FILES);
+        ASSERT_EQ(valid.size(), 1u) << format;
         Bytes file;
         wxString reason;
-        ASSERT_TRUE(ReadFileBytes(In(name), file, reason)) << reason;
-        EXPECT_EQ(FindHeaderProblem(file), wxString()) << name;
+        ASSERT_TRUE(ReadFileBytes(valid[0], file, reason)) << reason;
+        EXPECT_EQ(FindHeaderProblem(file, type), wxString()) << valid[0];
     }
 }
 
