@@ -49,9 +49,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const Bytes file(data, data + size);
-    // Odd percentages, so that no side divides evenly.
+    // Odd sizes, so that no side divides evenly: in pixels for inputs of
+    // even length, as percentages for the others (which makes the output of
+    // the largest images large, and slow to encode under the sanitizers).
     BatchRequest request;
-    request.mode = SizeMode::Percentage;
+    request.mode = size % 2 == 0 ? SizeMode::Pixel : SizeMode::Percentage;
     request.width = 37;
     request.height = 61;
     RescaledBytes result;
