@@ -14,8 +14,8 @@ TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-background
                  python3 imagemagick
 FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick
 
-.PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize fuzz install \
-        clean
+.PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize bench fuzz \
+        install clean
 
 all: build
 
@@ -46,7 +46,9 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 run: build
 	./$(BUILD_DIR)/toskavel
 
-test: build test-deps
+# The test packages come first: configuring the tests needs some of them.
+test: test-deps
+	$(MAKE) --no-print-directory build
 	xvfb-run -a -s '-screen 0 1280x1024x24' \
 	  ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
@@ -62,6 +64,11 @@ test-sanitize: test-deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	xvfb-run -a -s '-screen 0 1280x1024x24' \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# Times toskavel-batch against its peers; installs their packages and builds
+# the corpus on first use (see bench/run.sh).
+bench: build
+	TOSKAVEL_BATCH=$(abspath $(BUILD_DIR))/toskavel-batch bench/run.sh
 
 # libFuzzer over the rescale of one file in memory, built with clang and the
 # sanitizers, then run for FUZZ_SECONDS per format family (not part of CI).

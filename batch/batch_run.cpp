@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include "batch/file_rescale.h"
 #include "batch/source_listing.h"
@@ -52,7 +55,15 @@ private:
         m_observer.OnFileStarted(fileName, index, m_paths.size());
 
         wxString problem;
-        switch (RescaleFile(path, request, problem, m_stop)) {
+        FileOutcome outcome;
+        try {
+            outcome = RescaleFile(path, request, problem, m_stop);
+        } catch (const std::bad_alloc&) {
+            outcome = FileOutcome::Skipped;
+            problem = wxString::Format(_("\"%s\" was skipped: there was not enough memory for it"),
+                                       fileName);
+        }
+        switch (outcome) {
         case FileOutcome::Written:
             ++m_written;
             if (!problem.empty())
@@ -93,15 +104,18 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
         observer.OnProblem(listing.problem);
 
     SharedRun run(request, listing.paths, observer, stop);
+    // The calling thread is one of the workers.
     const size_t threadCount = std::min<size_t>(std::max(1u, workers), listing.paths.size());
-    if (threadCount <= 1) {
-        run.Work();
-    } else {
-        std::vector<std::thread> threads;
-        for (size_t i = 0; i < threadCount; ++i)
-            threads.emplace_back([&run] { run.Work(); });
-        for (std::thread& t : threads)
-            t.join();
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < threadCount; ++i) {
+        try {
+            helpers.emplace_back([&run] { run.Work(); });
+        } catch (const std::system_error&) {
+            break;  // the system allows no more threads: the ones there are will do
+        }
     }
+    run.Work();
+    for (std::thread& helper : helpers)
+        helper.join();
     return run.Result();
 }

@@ -20,7 +20,7 @@ public:
     virtual void OnProblem(const wxString& message) = 0;
     // A file was written, but not all of it could be kept (its metadata, say,
     // or all its images); the message names it and says what was lost.
-    virtual void OnWarning(const wxString& message) { OnProblem(message); }
+    virtual void OnWarning(const wxString& message) = 0;
 };
 
 struct BatchResult {
@@ -31,7 +31,8 @@ struct BatchResult {
 };
 
 // Rescales every file of an accepted request (see FindRequestProblem) with
-// `workers` threads (at least one), each file by exactly one of them. The
+// `workers` threads (at least one, the calling thread among them; fewer if
+// the system allows no more), each file by exactly one of them. The
 // listing is taken in full before the first file is written, so output that
 // lands in the source folder is never picked up again.
 BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers = 1,

@@ -23,6 +23,7 @@ public:
         (written ? writtenNames : failed).push_back(fileName);
     }
     void OnProblem(const wxString& message) override { problems.push_back(message); }
+    void OnWarning(const wxString& message) override { warnings.push_back(message); }
 
     bool HasProblemNaming(const wxString& name) const
     {
@@ -36,6 +37,7 @@ public:
     std::vector<wxString> writtenNames;
     std::vector<wxString> failed;
     std::vector<wxString> problems;
+    std::vector<wxString> warnings;
 };
 
 class BatchRunTest : public testing::Test {

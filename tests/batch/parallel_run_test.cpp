@@ -41,6 +41,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         problems.push_back(message);
     }
+    void OnWarning(const wxString& message) override { OnProblem(message); }
 
     std::map<wxString, int> started;
     std::map<wxString, int> writtenNames;

@@ -23,6 +23,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_messages.push_back(message);
     }
+    void OnWarning(const wxString& message) override { OnProblem(message); }
 
     // Whether the file was reported finished, and if so whether it was written.
     bool Finished(const wxString& fileName) const

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the benchmark corpus into the folder given (which must not exist yet)
+# from the photos of Debian's mate-backgrounds and the artwork of
+# ukui-wallpapers: 24 JPEGs of 8 to 12 megapixels at quality 90 and 8 PNGs of
+# 4 to 8 megapixels, half of them with an alpha channel. The same packages
+# give the same files, byte for byte: no dates or other metadata are written.
+set -euo pipefail
+
+target=$1
+photos=/usr/share/backgrounds/mate/nature
+artwork=/usr/share/backgrounds
+
+# Every photo twice, each time scaled to cover a different size and cropped
+# from a different side. Even sides, so that half of each is a whole number.
+jpeg_photos=(Aqua Blinds Dune FreshFlower Garden GreenMeadow LadyBird RainDrops Storm TwoWings
+             Wood YellowFlower)
+jpeg_sizes=(4000x3000 3456x2592 3648x2736 3600x2400 4000x2666 4200x2800 3840x2160 4096x2304
+            4480x2520 2592x3456 2736x3648 2400x3600)
+gravities=(Center NorthWest SouthEast)
+
+# Source, size, and whether to fade the edges out into transparency.
+pngs=("$photos/Garden.jpg 2560x1600 no"
+      "$photos/LadyBird.jpg 3000x2000 yes"
+      "$photos/Storm.jpg 2736x1824 no"
+      "$photos/TwoWings.jpg 2400x2400 yes"
+      "$artwork/calla.png 3264x2448 no"
+      "$artwork/goldfish.png 2880x1920 yes"
+      "$artwork/fluent-color.png 3200x2400 no"
+      "$artwork/focal-ubuntukylin.png 2048x2732 yes")
+
+# Scales `source` to cover `size`, crops it to exactly that size, and writes
+# it with the options and output name that follow.
+fill() {
+    local source=$1 size=$2 gravity=$3
+    shift 3
+    convert "$source" -resize "$size^" -gravity "$gravity" -extent "$size" +repage "$@"
+}
+
+build() {
+    local folder=$1 i=0 round photo size
+    for round in 0 1; do
+        for photo in "${jpeg_photos[@]}"; do
+            size=${jpeg_sizes[$(((i + 5 * round) % ${#jpeg_sizes[@]}))]}
+            fill "$photos/$photo.jpg" "$size" "${gravities[$((i % 3))]}" \
+                -strip -sampling-factor 4:2:0 -quality 90 \
+                "$folder/$(printf 'photo-%02d' "$((i + 1))")-${photo,,}.jpg"
+            i=$((i + 1))
+        done
+    done
+
+    local line source alpha name fade
+    i=0
+    for line in "${pngs[@]}"; do
+        read -r source size alpha <<<"$line"
+        name=$(basename "${source%.*}")
+        name=$folder/$(printf 'image-%02d' "$((i + 1))")-${name,,}.png
+        fade=()
+        [[ $alpha == yes ]] && fade=(\( -size "$size" radial-gradient:white-black \)
+                                    -compose CopyOpacity -composite)
+        fill "$source" "$size" Center -alpha off "${fade[@]}" \
+            -strip -define png:exclude-chunks=date,time "$name"
+        i=$((i + 1))
+    done
+}
+
+# Built aside and renamed into place, so an interrupted build is never taken
+# for a finished corpus.
+rm -rf "$target.partial"
+mkdir -p "$target.partial"
+build "$target.partial"
+mv "$target.partial" "$target"

@@ -1,0 +1,101 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <wx/cmdline.h>
+#include <wx/intl.h>
+
+#include "batch/batch_run.h"
+#include "batch/request_check.h"
+#include "batch/whole_number.h"
+
+namespace {
+
+const char kProgram[] = "toskavel-batch";
+
+void Describe(wxCmdLineParser& parser)
+{
+    parser.SetLogo(wxString::Format(
+        _("%s rescales every image of SOURCE into the folder DESTINATION, under\n"
+          "the same names and in the same formats. SOURCE is a folder, or a folder\n"
+          "followed by a name pattern such as *.png; DESTINATION must exist.\n"),
+        kProgram));
+    parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
+    // Like --help, --version stops the parsing, so SOURCE and DESTINATION may be left out.
+    parser.AddSwitch("", "version", _("show the version and exit"), wxCMD_LINE_OPTION_HELP);
+    parser.AddOption("", "width", _("the new width: pixels, or a percentage with --percent"));
+    parser.AddOption("", "height", _("the new height: pixels, or a percentage with --percent"));
+    parser.AddSwitch("", "percent", _("read width and height as percentages of each image's size"));
+    parser.AddOption("", "threads", _("how many files to work on at once (default: one per core)"),
+                     wxCMD_LINE_VAL_NUMBER);
+    parser.AddSwitch("", "quiet", _("show no progress line"));
+    // For the benchmark only: what the fast paths gain is measured against it.
+    parser.AddSwitch("", "baseline", "turn every speed-up off", wxCMD_LINE_HIDDEN);
+    parser.AddParam("SOURCE");
+    parser.AddParam("DESTINATION");
+    parser.AddUsageText(wxString::Format(
+        _("\nExamples:\n"
+          "  %s --width 800 --height 600 photos small\n"
+          "  %s --percent --width 50 --height 50 'photos/*.jpg' half\n"
+          "\nExit status: 0 every file written, 1 some files skipped (the rest written),\n"
+          "2 unusable arguments, source or destination (nothing read or written)."),
+        kProgram, kProgram));
+}
+
+CommandLine Refusal(const wxString& reason)
+{
+    CommandLine line;
+    line.action = CommandLine::Action::Refuse;
+    line.text = reason;
+    return line;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    wxCmdLineParser parser(argc, argv);
+    Describe(parser);
+    // The parser itself prints what is wrong with a malformed command line.
+    const int parsed = parser.Parse(false);
+    if (parsed > 0)
+        return Refusal(wxString::Format(_("Try \"%s --help\" for the usage."), kProgram));
+
+    CommandLine line;
+    if (parsed < 0) {
+        const bool version = parser.Found("version");
+        line.action = version ? CommandLine::Action::ShowVersion : CommandLine::Action::ShowHelp;
+        line.text = version ? wxString::Format("%s %s", kProgram, TOSKAVEL_VERSION)
+                            : parser.GetUsageString();
+        return line;
+    }
+
+    // A missing number reads as 0, as an empty box does, and is refused as such.
+    wxString width, height;
+    parser.Found("width", &width);
+    parser.Found("height", &height);
+    line.request.source = parser.GetParam(0);
+    line.request.destination = parser.GetParam(1);
+    line.request.width = ParseWholeNumber(width);
+    line.request.height = ParseWholeNumber(height);
+    line.request.mode = parser.Found("percent") ? SizeMode::Percentage : SizeMode::Pixel;
+    line.quiet = parser.Found("quiet");
+    line.request.speedups = !parser.Found("baseline");
+
+    long threads = DefaultWorkerCount();
+    parser.Found("threads", &threads);
+    if (threads < 1)
+        return Refusal(_("The number of threads must be a whole number greater than 0."));
+    // Clamped to what the run takes; it never starts more threads than there are files.
+    line.threads = static_cast<unsigned>(std::min<unsigned long>(threads, UINT_MAX));
+
+    // An empty source would quietly stand for the working folder.
+    if (line.request.source.empty())
+        return Refusal(_("The source must name a folder, or a folder and a name pattern."));
+    const wxString problem = FindRequestProblem(line.request);
+    if (!problem.empty())
+        return Refusal(problem);
+    line.action = CommandLine::Action::Run;
+    return line;
+}

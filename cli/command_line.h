@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "batch/batch_request.h"
+
+// What a command line asks for, checked as far as it can be before a file is read.
+struct CommandLine {
+    enum class Action {
+        Run,          // run `request` with `threads` workers
+        ShowHelp,     // print `text`, the usage
+        ShowVersion,  // print `text`, the name and version
+        Refuse,       // print `text`, why the arguments cannot be used
+    };
+
+    Action action = Action::Refuse;
+    wxString text;
+    BatchRequest request;
+    unsigned threads = 1;
+    bool quiet = false;
+};
+
+// Reads `toskavel-batch [options] SOURCE DESTINATION`. The numbers are read
+// and checked as the window reads and checks its boxes, with the same messages.
+CommandLine ReadCommandLine(int argc, char** argv);

@@ -1,0 +1,76 @@
+#include <cstdio>
+#include <string>
+
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/intl.h>
+
+#include "batch/batch_run.h"
+#include "batch/memory_reuse.h"
+#include "batch/source_listing.h"
+#include "cli/command_line.h"
+#include "cli/console_progress.h"
+#include "cli/console_text.h"
+#include "cli/interruption.h"
+#include "cli/terminal.h"
+
+namespace {
+
+// The exit statuses scripts can rely on.
+enum ExitStatus {
+    kSuccess = 0,      // every file written, or the help or version shown
+    kSomeSkipped = 1,  // the other files were written
+    kUnusable = 2,     // bad arguments, source or destination: nothing read or written
+};
+
+void PrintLine(std::FILE* stream, const wxString& text)
+{
+    const std::string bytes = ConsoleBytes(text) + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk()) {
+        std::fputs("toskavel-batch: wxWidgets could not be initialised\n", stderr);
+        return kUnusable;
+    }
+    wxInitAllImageHandlers();
+
+    const CommandLine line = ReadCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
+        PrintLine(stdout, line.text);
+        return kSuccess;
+    case CommandLine::Action::Refuse:
+        PrintLine(stderr, line.text);
+        return kUnusable;
+    case CommandLine::Action::Run:
+        break;
+    }
+
+    if (line.request.speedups)
+        KeepFreedMemoryForReuse();
+    ConsoleProgress progress(stderr, !line.quiet && IsTerminal(stderr));
+    StopSignal stop;
+    const InterruptionStopsRun interruption(stop);
+    const BatchResult result = RunBatch(line.request, progress, line.threads, &stop);
+    progress.Finish();
+    interruption.PassOn();
+
+    if (result.failed > 0)
+        return kSomeSkipped;
+    // A pattern that matches nothing is most likely a mistyped folder.
+    if (result.listed == 0 && !SplitSource(line.request.source).pattern.empty()) {
+        PrintLine(stderr, wxString::Format(_("No file matches \"%s\"."), line.request.source));
+        return kUnusable;
+    }
+    // A problem that belongs to no file is the listing's: the source could not be read.
+    if (progress.ProblemCount() > 0)
+        return kUnusable;
+    return kSuccess;
+}

@@ -1,0 +1,223 @@
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "tests/support/test_images.h"
+
+// These tests run the program itself, as a script would, and look at its exit
+// status, what it prints and the files it leaves.
+
+namespace {
+
+struct Outcome {
+    long status = -1;
+    wxString out;
+    wxString err;
+};
+
+wxString Joined(const wxArrayString& lines)
+{
+    wxString text;
+    for (const wxString& line : lines)
+        text << line << '\n';
+    return text;
+}
+
+// Runs toskavel-batch with these arguments. Its output goes into pipes, so it
+// does not see a terminal.
+Outcome RunProgram(const std::vector<wxString>& args)
+{
+    wxString command = wxString::Format("\"%s\"", TOSKAVEL_BATCH_PATH);
+    for (const wxString& arg : args)
+        command << " \"" << arg << '"';
+    wxArrayString out, err;
+    Outcome outcome;
+    outcome.status = wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    outcome.out = Joined(out);
+    outcome.err = Joined(err);
+    return outcome;
+}
+
+using Sizes = std::map<wxString, wxSize>;
+
+class CommandLineTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        in = dir.MakeSubdir("in");
+        out = dir.MakeSubdir("out");
+        WriteTestImage(wxFileName(in, "photo.jpg").GetFullPath(), 640, 480, wxBITMAP_TYPE_JPEG);
+        WriteTestImage(wxFileName(in, "chart.png").GetFullPath(), 300, 200, wxBITMAP_TYPE_PNG);
+    }
+
+    // Everything in the destination folder, hidden files included, with its size.
+    Sizes Written() const
+    {
+        Sizes written;
+        wxDir folder(out);
+        wxString name;
+        for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+             more; more = folder.GetNext(&name))
+            written[name] = ReadImageSize(wxFileName(out, name).GetFullPath());
+        return written;
+    }
+
+    // A table's arguments name this test's folders as <in>, <out> and <root>.
+    std::vector<wxString> Expand(const std::vector<const char*>& args) const
+    {
+        std::vector<wxString> expanded;
+        for (wxString arg : args) {
+            arg.Replace("<in>", in);
+            arg.Replace("<out>", out);
+            arg.Replace("<root>", dir.Path());
+            expanded.push_back(arg);
+        }
+        return expanded;
+    }
+
+    TempDir dir;
+    wxString in, out;
+};
+
+}  // namespace
+
+TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> args;
+        Sizes expected;
+    } cases[] = {
+        {"pixels",
+         {"--width", "100", "--height", "80", "<in>", "<out>"},
+         {{"chart.png", {100, 80}}, {"photo.jpg", {100, 80}}}},
+        {"percentages",
+         {"--percent", "--width", "50", "--height", "50", "<in>", "<out>"},
+         {{"chart.png", {150, 100}}, {"photo.jpg", {320, 240}}}},
+        {"numbers read as the window reads them",
+         {"--percent", "--width=50%", "--height", " 25%", "<in>/", "<out>/"},
+         {{"chart.png", {150, 50}}, {"photo.jpg", {320, 120}}}},
+        {"one thread, options after the folders",
+         {"<in>", "<out>", "--threads", "1", "--width", "64", "--height", "48"},
+         {{"chart.png", {64, 48}}, {"photo.jpg", {64, 48}}}},
+        {"a name pattern, quietly",
+         {"--quiet", "--percent", "--width", "10", "--height", "10", "<in>/*.png", "<out>"},
+         {{"chart.png", {30, 20}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir fresh;
+        out = fresh.Path();
+        const Outcome outcome = RunProgram(Expand(c.args));
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(Written(), c.expected);
+    }
+}
+
+TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten)
+{
+    WriteBytes(dir.File("notes.txt"), "not a folder");
+    const struct {
+        const char* what;
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {"missing width", {"--height", "50", "<in>", "<out>"},
+         "The width must be a whole number greater than 0."},
+        {"width without its number", {"<in>", "<out>", "--height", "50", "--width"},
+         "'width' requires a value"},
+        {"zero width", {"--width", "0", "--height", "50", "<in>", "<out>"},
+         "The width must be a whole number greater than 0."},
+        {"negative height", {"--width", "50", "--height", "-5", "<in>", "<out>"},
+         "The height must be a whole number greater than 0."},
+        {"height that is no number", {"--width", "50", "--height", "abc", "<in>", "<out>"},
+         "The height must be a whole number greater than 0."},
+        {"empty height", {"--width", "50", "--height", "", "<in>", "<out>"},
+         "The height must be a whole number greater than 0."},
+        {"size no one could mean", {"--width", "70000", "--height", "10", "<in>", "<out>"},
+         "70000 x 10 pixels is too large"},
+        {"zero threads", {"--threads", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The number of threads must be a whole number greater than 0."},
+        {"threads that are no number",
+         {"--threads", "two", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "'two' is not a correct numeric value"},
+        {"missing source folder", {"--width", "5", "--height", "5", "<root>/none/", "<out>"},
+         "does not exist"},
+        {"source matching no file", {"--width", "5", "--height", "5", "<root>/none", "<out>"},
+         "No file matches"},
+        {"empty source", {"--width", "5", "--height", "5", "", "<out>"},
+         "The source must name a folder"},
+        {"destination that is a file",
+         {"--width", "5", "--height", "5", "<in>", "<root>/notes.txt"},
+         "does not exist or is not a folder"},
+        {"missing destination folder", {"--width", "5", "--height", "5", "<in>", "<root>/none"},
+         "does not exist or is not a folder"},
+        {"destination left out", {"--width", "5", "--height", "5", "<in>"},
+         "'DESTINATION' was not specified"},
+        {"no arguments at all", {}, "'SOURCE' was not specified"},
+        {"unknown option", {"--width", "5", "--height", "5", "--fast", "<in>", "<out>"},
+         "Unknown long option 'fast'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = RunProgram(Expand(c.args));
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_TRUE(outcome.err.Contains(c.message)) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(Written().empty());
+    }
+}
+
+TEST_F(CommandLineTest, CorruptFileIsNamedAndTheOthersAreStillWritten)
+{
+    WriteBytes(wxFileName(in, "broken.jpg").GetFullPath(), "\xFF\xD8\xFF\xE0 not really a JPEG");
+    const Outcome outcome = RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.Contains("\"broken.jpg\" was skipped")) << outcome.err;
+    EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"photo.jpg", {32, 24}}}));
+}
+
+TEST_F(CommandLineTest, FileWrittenWithALossIsNamedAndTheRunStillSucceeds)
+{
+    // An EXIF block with no valid byte order right after the start marker:
+    // the pixels are fine, the metadata is not.
+    const wxString damaged = wxFileName(in, "damaged.jpg").GetFullPath();
+    WriteTestImage(damaged, 64, 48, wxBITMAP_TYPE_JPEG);
+    std::string bytes;
+    {
+        wxFFile file(damaged, "rb");
+        bytes.resize(file.Length());
+        ASSERT_EQ(file.Read(&bytes[0], bytes.size()), bytes.size());
+    }
+    const std::string exif = std::string("Exif\0\0", 6) + "ZZ*" + std::string(29, '\0');
+    bytes.insert(2, std::string("\xff\xe1\0", 3) + static_cast<char>(exif.size() + 2) + exif);
+    WriteBytes(damaged, bytes);
+
+    const Outcome outcome = RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.err.Contains("damaged.jpg")) << outcome.err;
+    EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"damaged.jpg", {32, 24}},
+                                {"photo.jpg", {32, 24}}}));
+}
+
+TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
+{
+    const Outcome help = RunProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
+                             "--percent", "--threads", "--quiet", "--version"})
+        EXPECT_TRUE(help.out.Contains(part)) << part;
+
+    const Outcome version = RunProgram({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, wxString("toskavel-batch ") + TOSKAVEL_VERSION + "\n");
+}
