@@ -31,19 +31,25 @@ size_t ColourTableSize(std::uint8_t flags)
 
 // Takes codes out of the data sub-blocks as the decoder does: a sub-block
 // of length 0, or one cut short by the end of the file, ends the picture.
+// The file ending where a sub-block's length should be is another matter:
+// the decoder then takes -1 for the length and asks its stream for 4 GB,
+// which the stream first clears in the decoder's 256-byte buffer.
 class CodeReader {
 public:
     CodeReader(ByteView& view, size_t at) : m_view(view), m_at(at) {}
 
     size_t Position() const { return m_at; }
+    bool Overran() const { return m_overran; }
 
     int Next(int bits, int end)
     {
         unsigned code = (m_lastByte >> (8 - m_restBits)) & ((1u << bits) - 1);
         while (bits > m_restBits) {
             if (m_restBytes == 0) {
-                if (m_at >= m_view.Size())
+                if (m_at >= m_view.Size()) {
+                    m_overran = true;
                     return end;
+                }
                 m_restBytes = m_view.U8(m_at++);
                 if (m_restBytes == 0) {
                     code = static_cast<unsigned>(end);
@@ -71,6 +77,7 @@ private:
     int m_restBits = 0;
     unsigned m_restBytes = 0;
     unsigned m_lastByte = 0;
+    bool m_overran = false;
 };
 
 enum class Decoding { Done, Refused, Unsafe };
@@ -91,6 +98,8 @@ Decoding FollowCodes(ByteView& view, size_t& at, int bits, unsigned long long pi
     int lastCode = -1;
     for (;;) {
         const int readCode = reader.Next(codeBits, end);
+        if (reader.Overran())
+            return Decoding::Unsafe;
         if (readCode == end)
             break;
         if (readCode == clear) {

@@ -42,6 +42,7 @@ ClaimedSize WorstIconImage(ByteView& view, size_t at)
 // sequence tables are read as long as the header's step count says, an icon
 // chunk's image is decoded, and anything else is passed over.
 struct AniChunks {
+    bool cutShort = false;  // a header or table reaches past the end
     bool hasHeader = false;
     std::uint32_t frames = 0;
     std::uint32_t steps = 0;
@@ -62,6 +63,7 @@ AniChunks WalkAniChunks(ByteView& view)
         } else if (view.Matches(at, "anih")) {
             if (length != kAniHeaderSize || chunks.hasHeader)
                 break;
+            chunks.cutShort = !view.Has(data, kAniHeaderSize);
             chunks.hasHeader = true;
             chunks.frames = view.U32(data + 4);
             chunks.steps = view.U32(data + 8);
@@ -69,6 +71,8 @@ AniChunks WalkAniChunks(ByteView& view)
         } else if ((view.Matches(at, "rate") || view.Matches(at, "seq ")) && chunks.hasHeader) {
             const bool sequence = view.Matches(at, "seq ");
             at = data;
+            chunks.cutShort = chunks.cutShort || at > view.Size() ||
+                              chunks.steps > (view.Size() - at) / 4;
             for (std::uint32_t i = 0; i < chunks.steps && view.Has(at, 4); ++i, at += 4)
                 if (sequence)
                     chunks.sequence.push_back(view.U32(at));
@@ -114,6 +118,12 @@ void ReadIconHeader(ByteView& view, size_t at, ImageHeader& header)
 void ReadAniHeader(ByteView& view, ImageHeader& header)
 {
     const AniChunks chunks = WalkAniChunks(view);
+    // The decoder reads a table or header cut short as if it were whole, the
+    // rest taken from whatever memory held.
+    if (chunks.cutShort) {
+        header.flaw = _("it is cut short inside its header or frame table");
+        return;
+    }
     if (!chunks.hasHeader || chunks.steps == 0)
         return;
     // The decoder makes room for both counts before it reads any frame.

@@ -238,6 +238,10 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
         {"icon that is a bad TGA too", Icon(Dib(4, 8)).replace(1, 1, std::string(1, '\0')),
          "has no colour map", wxBITMAP_TYPE_TGA},
         {"PCX shorter than its header", Pcx(9, 9, 10).substr(0, 100), "too short"},
+        // The data ends where the length of its next sub-block should be.
+        {"GIF ending between sub-blocks",
+         (GifStart("89a", 2) + GifFrame(2, 2, std::string("\x04", 1))).substr(0, 32), "damaged"},
+        {"animated cursor whose header is cut short", Ani(1, 1, 1).substr(0, 30), "cut short"},
         {"GIF canvas of no pixels", Gif("87a", 0, 2, 2, kTwoByTwo), "0 x 0 pixels"},
     };
     for (const auto& c : cases) {
