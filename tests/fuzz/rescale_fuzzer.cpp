@@ -49,11 +49,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const Bytes file(data, data + size);
-    // Odd sizes, so that no side divides evenly: in pixels for inputs of
-    // even length, as percentages for the others (which makes the output of
-    // the largest images large, and slow to encode under the sanitizers).
+    // An odd size, so that no side divides evenly. Pixels, not percentages:
+    // the output of the largest images would be huge, and encoding it under
+    // the sanitizers slower than anything else (percentages are plain
+    // arithmetic, covered by the unit tests).
     BatchRequest request;
-    request.mode = size % 2 == 0 ? SizeMode::Pixel : SizeMode::Percentage;
+    request.mode = SizeMode::Pixel;
     request.width = 37;
     request.height = 61;
     RescaledBytes result;
