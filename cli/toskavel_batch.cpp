@@ -39,6 +39,7 @@ int main(int argc, char** argv)
         return kUnusable;
     }
     RegisterImageHandlers();
+    UseUtf8Console();
 
     const CommandLine line = ReadCommandLine(argc, argv);
     switch (line.action) {
