@@ -17,6 +17,7 @@
 #
 # Build times per library go to <prefix>/build-times.txt.
 set -euo pipefail
+shopt -s inherit_errexit
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=${TOSKAVEL_MINGW_ROOT:-/opt/toskavel-mingw}
@@ -26,9 +27,11 @@ HOST=x86_64-w64-mingw32
 CC_HOST=$HOST-gcc-posix
 CXX_HOST=$HOST-g++-posix
 
-# In build order: each library needs only those before it.
-PACKAGES=(zlib libpng1.6 libjpeg-turbo tiff expat giflib exiv2 wxwidgets3.2 googletest
-          libwebp brotli highway lcms2 jpeg-xl aom libavif libde265 x265 libheif)
+# In build order: each library needs only those before it. The prefix's key
+# comes from these versions; a library added later gets a stamp with its own
+# version instead, so adding or updating one rebuilds only that one.
+KEY_PACKAGES=(zlib libpng1.6 libjpeg-turbo tiff expat giflib exiv2 wxwidgets3.2 googletest)
+PACKAGES=("${KEY_PACKAGES[@]}")
 
 # Picks, for each package, the newest version whose source can be fetched
 # (a mirror may lack the security archive's sources; the point release's
@@ -70,7 +73,7 @@ choose_versions
 dsc_name() { echo "${DSC_OF[$1]}"; }
 
 prefix_key() {
-    { for p in "${PACKAGES[@]}"; do dsc_name "$p"; done
+    { for p in "${KEY_PACKAGES[@]}"; do dsc_name "$p"; done
       "$CXX_HOST" --version | head -1; } | sha256sum | cut -c1-12
 }
 
@@ -156,13 +159,16 @@ build_exiv2() {
         -DEXIV2_ENABLE_SSH=OFF -DEXIV2_BUILD_SAMPLES=OFF -DEXIV2_BUILD_EXIV2_COMMAND=OFF \
         -DEXIV2_BUILD_UNIT_TESTS=OFF -DEXIV2_BUILD_DOC=OFF -DEXIV2_TEAM_WARNINGS_AS_ERRORS=OFF \
         -DIconv_IS_BUILT_IN=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Iconv=ON
+    # Its pkg-config file names only itself; a static link needs the rest.
+    sed -i 's/^Libs: .*/& -lexiv2-xmp -lexpat -lz -lpsapi -lws2_32/' "$PREFIX/lib/pkgconfig/exiv2.pc"
 }
 
 build_wxwidgets3_2() {
     # Debian's source drops wx's bundled image libraries: they come from
     # the prefix. Only the base and core libraries are used, so the other
     # libraries and the network classes are left out.
-    ./configure "${CONFIGURE_COMMON[@]}" --build="$(gcc -dumpmachine)" --with-msw \
+    ./configure --host=$HOST --build="$(gcc -dumpmachine)" --prefix="$PREFIX" --disable-shared \
+        CC=$CC_HOST CXX=$CXX_HOST CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" --with-msw \
         --with-libpng=sys --with-libjpeg=sys --with-libtiff=sys --with-zlib=sys \
         --with-expat=sys --without-liblzma --without-opengl --disable-precomp-headers \
         --disable-html --disable-htmlhelp --disable-webview --disable-stc --disable-richtext \
@@ -178,77 +184,12 @@ build_googletest() {
     cmake_install . -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
 
-build_libwebp() {
-    cmake_install . -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
-        -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
-        -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
-        -DWEBP_BUILD_LIBWEBPMUX=ON
-}
-
-build_brotli() {
-    cmake_install . -DBROTLI_DISABLE_TESTS=ON
-    # brotli 1.0 always builds DLLs too; keep only the static libraries,
-    # under the names its pkg-config files give.
-    rm -f "$PREFIX"/lib/libbrotli*.dll.a "$PREFIX"/bin/libbrotli*.dll "$PREFIX"/bin/brotli.exe
-    for lib in common dec enc; do
-        mv "$PREFIX/lib/libbrotli$lib-static.a" "$PREFIX/lib/libbrotli$lib.a"
-    done
-}
-
-build_highway() {
-    cmake_install . -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF -DHWY_ENABLE_CONTRIB=OFF
-}
-
-build_lcms2() {
-    ./configure "${CONFIGURE_COMMON[@]}" --without-jpeg --without-tiff
-    make -j "$JOBS" -C src
-    make -C src install
-    make -C include install
-    make install-pkgconfigDATA
-}
-
-build_jpeg_xl() {
-    cmake_install . -DJPEGXL_ENABLE_TOOLS=OFF -DJPEGXL_ENABLE_DEVTOOLS=OFF \
-        -DJPEGXL_ENABLE_BENCHMARK=OFF -DJPEGXL_ENABLE_EXAMPLES=OFF -DJPEGXL_ENABLE_MANPAGES=OFF \
-        -DJPEGXL_ENABLE_JNI=OFF -DJPEGXL_ENABLE_SJPEG=OFF -DJPEGXL_ENABLE_OPENEXR=OFF \
-        -DJPEGXL_ENABLE_SKCMS=OFF -DJPEGXL_ENABLE_PLUGINS=OFF -DJPEGXL_ENABLE_VIEWERS=OFF \
-        -DJPEGXL_ENABLE_DOXYGEN=OFF -DJPEGXL_ENABLE_FUZZERS=OFF -DJPEGXL_ENABLE_TCMALLOC=OFF \
-        -DJPEGXL_ENABLE_COVERAGE=OFF -DJPEGXL_ENABLE_TRANSCODE_JPEG=ON \
-        -DJPEGXL_FORCE_SYSTEM_BROTLI=ON -DJPEGXL_FORCE_SYSTEM_HWY=ON \
-        -DJPEGXL_FORCE_SYSTEM_LCMS2=ON -DJPEGXL_BUNDLE_LIBPNG=OFF -DJPEGXL_WARNINGS_AS_ERRORS=OFF
-}
-
-build_aom() {
-    cmake_install . -DAOM_TARGET_CPU=x86_64 -DENABLE_TESTS=0 -DENABLE_TESTDATA=0 \
-        -DENABLE_EXAMPLES=0 -DENABLE_TOOLS=0 -DENABLE_DOCS=0 -DENABLE_NASM=1 \
-        -DCONFIG_RUNTIME_CPU_DETECT=1
-}
-
-build_libavif() {
-    cmake_install . -DAVIF_CODEC_AOM=ON -DAVIF_BUILD_APPS=OFF -DAVIF_BUILD_TESTS=OFF
-}
-
-build_libde265() {
-    cmake_install . -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
-}
-
-build_x265() {
-    cmake_install source -DENABLE_SHARED=OFF -DENABLE_CLI=OFF -DENABLE_ASSEMBLY=ON
-}
-
-build_libheif() {
-    cmake_install . -DWITH_EXAMPLES=OFF -DWITH_LIBDE265=ON -DWITH_X265=ON \
-        -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_DAV1D=OFF -DWITH_RAV1E=OFF \
-        -DWITH_SvtEnc=OFF -DWITH_KVAZAAR=OFF -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF \
-        -DWITH_OpenJPEG_DECODER=OFF -DWITH_OpenJPEG_ENCODER=OFF -DENABLE_PLUGIN_LOADING=OFF \
-        -DWITH_GDK_PIXBUF=OFF -DWITH_FUZZERS=OFF
-}
-
 # Fetches one source package into a fresh folder, builds and installs it.
 build_one() {
     local pkg=$1 fn=build_${1//[.-]/_}
     local stamp
-    stamp=$PREFIX/.stamps/$pkg-$(declare -f "$fn" | sha256sum | cut -c1-12)
+    stamp=$(dsc_name "$pkg")
+    stamp=$PREFIX/.stamps/${stamp%.dsc}-$(declare -f "$fn" | sha256sum | cut -c1-12)
     [ -e "$stamp" ] && return 0
     local dir=$WORK/$pkg start=$SECONDS
     rm -rf "$dir" && mkdir -p "$dir"

@@ -8,41 +8,13 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "tests/support/batch_program.h"
 #include "tests/support/test_images.h"
 
 // These tests run the program itself, as a script would, and look at its exit
 // status, what it prints and the files it leaves.
 
 namespace {
-
-struct Outcome {
-    long status = -1;
-    wxString out;
-    wxString err;
-};
-
-wxString Joined(const wxArrayString& lines)
-{
-    wxString text;
-    for (const wxString& line : lines)
-        text << line << '\n';
-    return text;
-}
-
-// Runs toskavel-batch with these arguments. Its output goes into pipes, so it
-// does not see a terminal.
-Outcome RunProgram(const std::vector<wxString>& args)
-{
-    wxString command = wxString::Format("\"%s\"", TOSKAVEL_BATCH_PATH);
-    for (const wxString& arg : args)
-        command << " \"" << arg << '"';
-    wxArrayString out, err;
-    Outcome outcome;
-    outcome.status = wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    outcome.out = Joined(out);
-    outcome.err = Joined(err);
-    return outcome;
-}
 
 using Sizes = std::map<wxString, wxSize>;
 
@@ -114,7 +86,7 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         SCOPED_TRACE(c.what);
         TempDir fresh;
         out = fresh.Path();
-        const Outcome outcome = RunProgram(Expand(c.args));
+        const ProgramOutcome outcome = RunBatchProgram(Expand(c.args));
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err, "");
         EXPECT_EQ(outcome.out, "");
@@ -168,7 +140,7 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome outcome = RunProgram(Expand(c.args));
+        const ProgramOutcome outcome = RunBatchProgram(Expand(c.args));
         EXPECT_EQ(outcome.status, 2);
         EXPECT_TRUE(outcome.err.Contains(c.message)) << outcome.err;
         EXPECT_EQ(outcome.out, "");
@@ -179,7 +151,8 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
 TEST_F(CommandLineTest, CorruptFileIsNamedAndTheOthersAreStillWritten)
 {
     WriteBytes(wxFileName(in, "broken.jpg").GetFullPath(), "\xFF\xD8\xFF\xE0 not really a JPEG");
-    const Outcome outcome = RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
+    const ProgramOutcome outcome =
+        RunBatchProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.Contains("\"broken.jpg\" was skipped")) << outcome.err;
     EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"photo.jpg", {32, 24}}}));
@@ -201,7 +174,8 @@ TEST_F(CommandLineTest, FileWrittenWithALossIsNamedAndTheRunStillSucceeds)
     bytes.insert(2, std::string("\xff\xe1\0", 3) + static_cast<char>(exif.size() + 2) + exif);
     WriteBytes(damaged, bytes);
 
-    const Outcome outcome = RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
+    const ProgramOutcome outcome =
+        RunBatchProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(outcome.err.Contains("damaged.jpg")) << outcome.err;
     EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"damaged.jpg", {32, 24}},
@@ -210,14 +184,14 @@ TEST_F(CommandLineTest, FileWrittenWithALossIsNamedAndTheRunStillSucceeds)
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {
-    const Outcome help = RunProgram({"--help"});
+    const ProgramOutcome help = RunBatchProgram({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
                              "--percent", "--threads", "--quiet", "--version"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
-    const Outcome version = RunProgram({"--version"});
+    const ProgramOutcome version = RunBatchProgram({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, wxString("toskavel-batch ") + TOSKAVEL_VERSION + "\n");
 }
