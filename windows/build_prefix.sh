@@ -84,7 +84,7 @@ case "${1:-}" in
     --record) RECORD=$2; shift 2 ;;
 esac
 
-WORK=$ROOT/work
+WORK=$PREFIX.work
 mkdir -p "$PREFIX/.stamps" "$WORK"
 export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig:$PREFIX/share/pkgconfig
 export PATH=$PREFIX/bin:$PATH
@@ -185,24 +185,31 @@ build_googletest() {
 }
 
 # Fetches one source package into a fresh folder, builds and installs it.
+# A build that was interrupted carries on in the folder it left.
 build_one() {
     local pkg=$1 fn=build_${1//[.-]/_}
     local stamp
     stamp=$(dsc_name "$pkg")
     stamp=$PREFIX/.stamps/${stamp%.dsc}-$(declare -f "$fn" | sha256sum | cut -c1-12)
     [ -e "$stamp" ] && return 0
-    local dir=$WORK/$pkg start=$SECONDS
-    rm -rf "$dir" && mkdir -p "$dir"
-    echo "=== $pkg: fetching $(dsc_name "$pkg")"
-    (cd "$dir" && apt-get source -qq --only-source "$pkg=${VERSION_OF[$pkg]}" >/dev/null 2>&1)
+    local dir=$WORK/$pkg start=$SECONDS resumed=
+    local fetched=$dir/.fetched-$(dsc_name "$pkg")
+    if [ -e "$fetched" ]; then
+        resumed=" (resumed)"
+    else
+        rm -rf "$dir" && mkdir -p "$dir"
+        echo "=== $pkg: fetching $(dsc_name "$pkg")"
+        (cd "$dir" && apt-get source -qq --only-source "$pkg=${VERSION_OF[$pkg]}" >/dev/null 2>&1)
+        touch "$fetched"
+    fi
     local src
     src=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1)
-    echo "=== $pkg: building in $src"
+    echo "=== $pkg: building in $src$resumed"
     # Wall time depends on what else the machine does; CPU time much less.
     local cpu TIMEFORMAT='%U %S'
     cpu=$({ time (cd "$src" && "$fn" >&5 2>&6); } 2>&1 | tail -1 | awk '{ printf "%d", $1 + $2 }')
     local took=$((SECONDS - start))
-    echo "$pkg $(dsc_name "$pkg") wall ${took}s cpu ${cpu}s" >>"$PREFIX/build-times.txt"
+    echo "$pkg $(dsc_name "$pkg") wall ${took}s cpu ${cpu}s$resumed" >>"$PREFIX/build-times.txt"
     echo "=== $pkg: done in ${took}s (cpu ${cpu}s)"
     rm -rf "$dir"
     touch "$stamp"
