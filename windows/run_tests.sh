@@ -27,6 +27,15 @@ fi
 wineserver -p  # one server for all the processes below
 trap 'wineserver -k || true' EXIT
 
+# A drive and a share of their own, empty, for windows_tests' drive root
+# (T:\) and share (\\localhost\toskavel).
+drive=$build/wine-drive-t share=$build/wine-share
+rm -rf "$drive" "$share"
+mkdir -p "$drive" "$share" "$WINEPREFIX/dosdevices/unc/localhost"
+ln -sfn "$drive" "$WINEPREFIX/dosdevices/t:"
+ln -sfn "$share" "$WINEPREFIX/dosdevices/unc/localhost/toskavel"
+export TOSKAVEL_TEST_DRIVE='T:' TOSKAVEL_TEST_SHARE='\\localhost\toskavel'
+
 echo "== Test suites under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
