@@ -86,6 +86,9 @@ esac
 
 WORK=$PREFIX.work
 mkdir -p "$PREFIX/.stamps" "$WORK"
+# One build of a prefix at a time; a second run waits, then finds it done.
+exec 9>"$PREFIX.lock"
+flock 9
 export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig:$PREFIX/share/pkgconfig
 export PATH=$PREFIX/bin:$PATH
 export CFLAGS="-O2" CXXFLAGS="-O2"
