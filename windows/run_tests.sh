@@ -24,8 +24,12 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
     echo "== Making the Wine prefix"
     wine wineboot -i >/dev/null 2>&1
 fi
-wineserver -p  # one server for all the processes below
+# One server for all the processes below, and Wine's own background
+# processes started now, away from the pipes CTest reads (they would hold
+# them open).
+wineserver -p
 trap 'wineserver -k || true' EXIT
+wine cmd /c exit >/dev/null 2>&1
 
 # A drive and a share of their own, empty, for windows_tests' drive root
 # (T:\) and share (\\localhost\toskavel).
