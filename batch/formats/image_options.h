@@ -3,7 +3,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "batch/bytes.h"
+#include "batch/base/bytes.h"
 
 // Image options that the handlers of the newer formats set when they load and
 // read when they save, beside the toolkit's own (wxIMAGE_OPTION_QUALITY).

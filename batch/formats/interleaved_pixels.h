@@ -4,7 +4,7 @@
 
 #include <wx/image.h>
 
-#include "batch/bytes.h"
+#include "batch/base/bytes.h"
 
 // The layout the libraries of the newer formats take and give pixels in:
 // rows of R, G, B (and A) bytes side by side.

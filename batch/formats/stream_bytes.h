@@ -2,7 +2,7 @@
 
 #include <wx/stream.h>
 
-#include "batch/bytes.h"
+#include "batch/base/bytes.h"
 
 // The rest of a stream, as the libraries of the newer formats want their
 // input: all in memory. Returns false when the stream fails before its end.
