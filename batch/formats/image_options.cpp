@@ -1,5 +1,12 @@
 #include "batch/formats/image_options.h"
 
+void CopyStorageOptions(const wxImage& from, wxImage& to)
+{
+    for (const wxString& name : {kImageOptionLossless, kImageOptionFrameDelayMs, kImageOptionLoopCount})
+        if (from.HasOption(name))
+            to.SetOption(name, from.GetOption(name));
+}
+
 void SetBytesOption(wxImage& image, const wxString& name, const Bytes& bytes)
 {
     if (bytes.empty())

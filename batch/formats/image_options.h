@@ -22,6 +22,11 @@ const wxString kImageOptionExif = "ExifBytes";
 const wxString kImageOptionXmp = "XmpBytes";
 const wxString kImageOptionIccProfile = "IccProfileBytes";
 
+// Copies the options above that describe how an image is stored and shown
+// (loss, frame delay, loop count; not the metadata, which changes with the
+// picture) from a source image to its rescaled copy.
+void CopyStorageOptions(const wxImage& from, wxImage& to);
+
 // Byte-valued options, kept one byte per character.
 void SetBytesOption(wxImage& image, const wxString& name, const Bytes& bytes);
 Bytes GetBytesOption(const wxImage& image, const wxString& name);

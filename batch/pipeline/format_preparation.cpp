@@ -1,9 +1,12 @@
 #include "batch/pipeline/format_preparation.h"
 
+#include "batch/formats/bitmap_types.h"
 #include "batch/formats/gif/gif_palette.h"
 
 Transparency TransparencyKeptBy(wxBitmapType type)
 {
+    if (CarriesMetadataAsOptions(type))
+        return Transparency::Alpha;
     switch (type) {
     case wxBITMAP_TYPE_PNG:
     case wxBITMAP_TYPE_TIFF:

@@ -6,7 +6,9 @@
 #include <wx/mstream.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/bitmap_types.h"
 #include "batch/formats/icon/icon_files.h"
+#include "batch/formats/webp/webp_handler.h"
 
 namespace {
 
@@ -50,6 +52,16 @@ bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
     return true;
 }
 
+// The frames keep their delays and the loop count as image options.
+bool EncodeWebpAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
+{
+    wxMemoryOutputStream stream;
+    if (!WebpHandler().SaveAnimation(frames, stream))
+        return false;
+    encoded = ContentsOf(stream);
+    return true;
+}
+
 bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded)
 {
     std::vector<Bytes> parts(images.size());
@@ -63,7 +75,8 @@ bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& e
 
 bool KeepsSeveralImages(wxBitmapType type)
 {
-    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR;
+    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR ||
+           type == kBitmapTypeWebp;
 }
 
 bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
@@ -73,6 +86,8 @@ bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& 
     bool ok;
     if (images.size() > 1 && type == wxBITMAP_TYPE_GIF)
         ok = EncodeAnimation(images, encoded);
+    else if (images.size() > 1 && type == kBitmapTypeWebp)
+        ok = EncodeWebpAnimation(images, encoded);
     else if (images.size() > 1 && KeepsSeveralImages(type))
         ok = EncodeIcons(images, type, encoded);
     else

@@ -8,6 +8,8 @@
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/bitmap_types.h"
+#include "batch/formats/image_options.h"
 #include "batch/formats/gif/gif_timing.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
@@ -64,7 +66,7 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     // A JPEG's header gives its size, and so its target, before it is decoded:
     // enough for libjpeg to decode it at a fraction of the size and work.
     const std::optional<PixelSize> jpegSize = ReadJpegSize(file);
-    const int orientation = jpegSize ? OrientationOf(metadata) : kUpright;
+    int orientation = jpegSize ? OrientationOf(metadata) : kUpright;
     PixelSize jpegDecodeSize;
     if (jpegSize && settings.speedups) {
         const PixelSize target = TargetSize(settings.size, Upright(*jpegSize, orientation));
@@ -82,6 +84,14 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     }
     if (stopped())
         return FileOutcome::Abandoned;
+    // The handlers of the newer formats read the metadata with the pixels.
+    if (CarriesMetadataAsOptions(source.type)) {
+        if (!ReadOptionMetadata(source.images.front(), metadata, reason))
+            result.warnings.push_back(
+                WithDetail(_("its metadata could not be read and was left out"), reason));
+        if (!OrientedByContainer(source.type))
+            orientation = OrientationOf(metadata);
+    }
 
     std::vector<wxImage> images = source.images;
     if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
@@ -114,6 +124,7 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
             image = RescaledHighQuality(image, size, settings.speedups);
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(orientation));
+        CopyStorageOptions(source.images[i], image);
         if (stopped())
             return FileOutcome::Abandoned;
     }
@@ -125,6 +136,14 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         for (wxImage& image : images)
             image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
+    // A thumbnail still lying on its side would contradict the upright picture.
+    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
+        ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
+    if (CarriesMetadataAsOptions(outputType) &&
+        !AttachOptionMetadata(images.front(), metadata, images.front().GetSize(), reason))
+        result.warnings.push_back(
+            WithDetail(_("its metadata could not be written and was left out"), reason));
+
     Bytes& encoded = result.encoded;
     if (!EncodeImages(images, outputType, encoded, reason)) {
         result.reason = WithDetail(_("it could not be saved"), reason);
@@ -134,9 +153,6 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         !ApplyGifTiming(encoded, GifTiming{source.delaysMs, ReadGifLoopCount(file)}))
         result.warnings.push_back(_("the timing of its frames could not be kept"));
 
-    // A thumbnail still lying on its side would contradict the upright picture.
-    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
-        ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
     if (!WritePhotoMetadata(encoded, metadata, images.front().GetSize(), reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));

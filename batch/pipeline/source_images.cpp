@@ -2,7 +2,10 @@
 
 #include <wx/mstream.h>
 
+#include "batch/formats/bitmap_types.h"
 #include "batch/formats/gif/gif_frames.h"
+#include "batch/formats/image_options.h"
+#include "batch/formats/webp/webp_handler.h"
 #include "batch/pipeline/content_load.h"
 
 namespace {
@@ -16,6 +19,17 @@ bool LoadGif(const Bytes& file, SourceImages& source)
         source.images.push_back(frame.image);
         source.delaysMs.push_back(frame.delayMs);
     }
+    return true;
+}
+
+// Every frame in one pass, each with its delay and the loop count as options.
+bool LoadWebpFrames(const Bytes& file, SourceImages& source)
+{
+    wxMemoryInputStream stream(file.data(), file.size());
+    if (!WebpHandler().LoadFrames(stream, source.images))
+        return false;
+    for (const wxImage& frame : source.images)
+        source.delaysMs.push_back(frame.GetOptionInt(kImageOptionFrameDelayMs));
     return true;
 }
 
@@ -44,6 +58,8 @@ bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSiz
         return LoadGif(file, source);
 
     const int count = ImageCount(file, source.type);
+    if (count > 1 && source.type == kBitmapTypeWebp)
+        return LoadWebpFrames(file, source);
     if (count <= 1) {
         source.images.push_back(first);
         return true;

@@ -8,12 +8,13 @@
 #include "batch/base/pixel_size.h"
 
 // Every image a source file holds, in file order: the frames of an animated
-// GIF (each composed as it is shown), the pages of a TIFF, the sizes of an
-// icon; a single image for the other formats.
+// GIF or WebP (each composed as it is shown), the pages of a TIFF, the sizes
+// of an icon, the images of a HEIF file (its primary one first); a single
+// image for the other formats.
 struct SourceImages {
     wxBitmapType type = wxBITMAP_TYPE_INVALID;  // the format found in the content
     std::vector<wxImage> images;
-    std::vector<long> delaysMs;  // for a GIF, the time each frame is shown
+    std::vector<long> delaysMs;  // for a GIF or WebP, the time each frame is shown
 };
 
 // Decodes a source file, recognising the format from its content. A JPEG is
