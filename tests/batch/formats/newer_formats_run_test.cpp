@@ -161,6 +161,39 @@ Bytes SidewaysHeic()
     return file;
 }
 
+// Two images in one HEIC, the second of them its primary image.
+Bytes TwoImageHeic()
+{
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_image_handle* handles[2] = {};
+    const wxSize sizes[2] = {{64, 32}, {40, 20}};
+    for (int i = 0; i < 2; ++i) {
+        const wxImage picture = MakeTestImage(sizes[i].x, sizes[i].y);
+        heif_image* image = nullptr;
+        heif_image_create(sizes[i].x, sizes[i].y, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                          &image);
+        heif_image_add_plane(image, heif_channel_interleaved, sizes[i].x, sizes[i].y, 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < sizes[i].y; ++y)
+            std::memcpy(plane + y * stride, picture.GetData() + 3 * y * sizes[i].x, 3 * sizes[i].x);
+        EXPECT_EQ(heif_context_encode_image(context, image, encoder, nullptr, &handles[i]).code,
+                  heif_error_Ok);
+        heif_image_release(image);
+    }
+    heif_context_set_primary_image(context, handles[1]);
+    Bytes file;
+    heif_writer writer{1, AppendTo};
+    EXPECT_EQ(heif_context_write(context, &writer, &file).code, heif_error_Ok);
+    for (heif_image_handle* handle : handles)
+        heif_image_handle_release(handle);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return file;
+}
+
 void WriteFile(const wxString& folder, const wxString& name, const Bytes& bytes)
 {
     WriteBytes(wxFileName(folder, name).GetFullPath(), std::string(bytes.begin(), bytes.end()));
@@ -227,6 +260,18 @@ INSTANTIATE_TEST_SUITE_P(NewerFormats, OrientedPhoto,
                          [](const testing::TestParamInfo<OrientedSource>& info) {
                              return wxFileName(info.param.name).GetExt().ToStdString();
                          });
+
+TEST(NewerFormatsRun, SeveralImageHeicIsWrittenFromItsPrimaryImageWithAWarning)
+{
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+    WriteFile(in, "burst.heic", TwoImageHeic());
+    wxString problem;
+    Rescale(in, out, "burst.heic", 50, &problem);
+    EXPECT_TRUE(problem.Contains("burst.heic") && problem.Contains("only its first image")) << problem;
+    EXPECT_EQ(LoadOutput(wxFileName(out, "burst.heic").GetFullPath(), kBitmapTypeHeif).GetSize(),
+              wxSize(20, 10));
+}
 
 TEST(NewerFormatsRun, AnimatedWebpKeepsEveryFrameItsDelaysAndLoopCount)
 {
