@@ -9,18 +9,3 @@ constexpr wxBitmapType kBitmapTypeAvif = static_cast<wxBitmapType>(wxBITMAP_TYPE
 constexpr wxBitmapType kBitmapTypeHeif = static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 3);
 constexpr wxBitmapType kBitmapTypeJxl = static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 4);
 
-// True for the four above, whose handlers load and save EXIF, XMP and the
-// colour profile as image options (see image_options.h).
-inline bool CarriesMetadataAsOptions(wxBitmapType type)
-{
-    return type == kBitmapTypeWebp || type == kBitmapTypeAvif || type == kBitmapTypeHeif ||
-           type == kBitmapTypeJxl;
-}
-
-// True for the formats whose container says how the picture is turned, and
-// whose handlers turn it upright while loading: the EXIF orientation such a
-// file may carry too is not applied again.
-inline bool OrientedByContainer(wxBitmapType type)
-{
-    return type == kBitmapTypeAvif || type == kBitmapTypeHeif || type == kBitmapTypeJxl;
-}

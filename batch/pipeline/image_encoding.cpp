@@ -6,7 +6,7 @@
 #include <wx/mstream.h>
 
 #include "batch/base/captured_log.h"
-#include "batch/formats/bitmap_types.h"
+#include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
 #include "batch/formats/webp/webp_handler.h"
 
@@ -52,8 +52,9 @@ bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
     return true;
 }
 
-// The frames keep their delays and the loop count as image options.
-bool EncodeWebpAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
+// The frames carry their delays and the loop count as image options; WebP is
+// the one format whose handler writes animations.
+bool EncodeHandlerAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
 {
     wxMemoryOutputStream stream;
     if (!WebpHandler().SaveAnimation(frames, stream))
@@ -73,25 +74,27 @@ bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& e
 
 }  // namespace
 
-bool KeepsSeveralImages(wxBitmapType type)
-{
-    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR ||
-           type == kBitmapTypeWebp;
-}
-
 bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
                   wxString& reason)
 {
     CapturedLog log;
-    bool ok;
-    if (images.size() > 1 && type == wxBITMAP_TYPE_GIF)
+    const SeveralImages several = images.size() > 1 ? TraitsOf(type).several
+                                                    : SeveralImages::FirstOnly;
+    bool ok = false;
+    switch (several) {
+    case SeveralImages::Animation:
         ok = EncodeAnimation(images, encoded);
-    else if (images.size() > 1 && type == kBitmapTypeWebp)
-        ok = EncodeWebpAnimation(images, encoded);
-    else if (images.size() > 1 && KeepsSeveralImages(type))
+        break;
+    case SeveralImages::HandlerAnimation:
+        ok = EncodeHandlerAnimation(images, encoded);
+        break;
+    case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);
-    else
+        break;
+    case SeveralImages::FirstOnly:
         ok = !images.empty() && EncodeOne(images.front(), type, encoded);
+        break;
+    }
     if (!ok)
         reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
     return ok;

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# Times toskavel-batch against ImageMagick, GraphicsMagick and libvips on the
+# same job, each tool as whole processes timed from outside by /usr/bin/time:
+# median wall time, CPU time (user + system) and peak memory, and the size of
+# what each wrote. Installs what it needs with apt-get (run it as root) and
+# builds the corpus on first use. RUNS=n sets the runs per tool (default 5).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+export TOSKAVEL_BATCH=${TOSKAVEL_BATCH:-$(dirname "$here")/build/toskavel-batch}
+corpus=$here/corpus
+webp_corpus=$here/corpus-webp
+out=$here/out
+runs=${RUNS:-5}
+
+packages=(mate-backgrounds ukui-wallpapers imagemagick graphicsmagick libvips-tools time xvfb xauth)
+
+# Each tool takes: source folder, empty destination folder, percentage, then
+# any options of its own.
+run_toskavel() {
+    local source=$1 destination=$2 percent=$3
+    shift 3
+    "$TOSKAVEL_BATCH" --quiet "$@" --percent --width "$percent" --height "$percent" \
+        "$source" "$destination"
+}
+run_mogrify() { (cd "$1" && mogrify -path "$2" -resize "$3%" ./*); }
+# gm puts the path it is given under the output folder, so it gets bare names.
+run_gm() { (cd "$1" && gm mogrify -output-directory "$2" -resize "$3%" ./*); }
+# One process per file, as a script would call it, with the size that gives
+# the percentage (prepared before the clock starts: see write_targets).
+run_vipsthumbnail() {
+    local name width height
+    while read -r name width height; do
+        vipsthumbnail "$1/$name" --size "${width}x${height}" -o "$2/%s.${name##*.}"
+    done <"$out/targets-$3.txt"
+}
+export -f run_toskavel run_mogrify run_gm run_vipsthumbnail
+export out
+
+# The contenders, a line each: the label shown, then the command. The first
+# is the yardstick of every ratio.
+tools=(
+    "toskavel-batch|run_toskavel"
+    "toskavel-batch --threads 1|run_toskavel --threads 1"
+    "toskavel-batch, 1 thread, plain|run_toskavel --threads 1 --baseline"
+    "mogrify -resize|run_mogrify"
+    "gm mogrify -resize|run_gm"
+    "vipsthumbnail, one per file|run_vipsthumbnail"
+)
+
+# The peers that read and write WebP here (GraphicsMagick 1.3.40 does not).
+webp_tools=("${tools[0]}" "mogrify -resize|run_mogrify"
+            "vipsthumbnail, one per file|run_vipsthumbnail")
+
+# The jobs, a function each.
+job_half() { run_job "50% job" 50; }
+job_thumbnails() { run_job "10% job (thumbnails)" 10; }
+# The 50% job on WebP photos: the corpus and the contenders are swapped for it.
+job_webp() {
+    local corpus=$webp_corpus
+    local -a tools=("${webp_tools[@]}")
+    run_job "50% job, WebP photos" 50 webp
+}
+
+# How long the window's event loop goes without serving a 10 ms timer during
+# a whole 50% run of the window itself (under Xvfb): how frozen it looks.
+event_loop_stalls() {
+    local probe=$(dirname "$TOSKAVEL_BATCH")/event_loop_probe destination=$out/probe
+    cmake --build "$(dirname "$TOSKAVEL_BATCH")" --target event_loop_probe >/dev/null
+    rm -rf "$destination"
+    mkdir -p "$destination"
+    echo
+    echo "Window during the 50% job: $(xvfb-run -a "$probe" "$corpus" "$destination" 50 50 percent)"
+}
+
+install_missing() {
+    local missing=() package
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    fi
+}
+
+# "name width height" of each corpus file, at `percent` of its size, rounded
+# to the nearest pixel as toskavel-batch rounds it.
+write_targets() {
+    local percent=$1
+    (cd "$corpus" && identify -ping -format '%f %w %h\n' ./*) |
+        awk -v p="$percent" '{ w = int(($2 * p + 50) / 100); h = int(($3 * p + 50) / 100);
+                                print $1, (w < 1 ? 1 : w), (h < 1 ? 1 : h) }' |
+        sed 's|^\./||' >"$out/targets-$percent.txt"
+}
+
+# Times one run of a tool line into a fresh, empty folder; appends
+# "wall cpu peak_kib" to `record`.
+time_run() {
+    local line=$1 percent=$2 destination=$3 record=$4
+    local -a command
+    read -r -a command <<<"${line#*|}"
+    rm -rf "$destination"
+    mkdir -p "$destination"
+    /usr/bin/time -f '%e %U %S %M' -o "$out/time.txt" \
+        bash -c '"$@"' _ "${command[0]}" "$corpus" "$destination" "$percent" "${command[@]:1}" \
+        >/dev/null 2>"$out/stderr.txt" ||
+        echo "warning: ${line%%|*} failed: $(head -c 300 "$out/stderr.txt")" >&2
+    # The figures are the last line: a failed command's status comes before them.
+    tail -n 1 "$out/time.txt" | awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' >>"$record"
+}
+
+# "wall cpu peak_kib": the medians of the runs recorded in a file.
+medians() {
+    local column
+    for column in 1 2 3; do
+        sort -g -k "$column,$column" "$1" | awk -v c="$column" '{ v[NR] = $c }
+            END { printf "%s ", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+    done
+    echo
+}
+
+# Says whether the outputs are the files expected, each of the expected size.
+check_outputs() {
+    local destination=$1 percent=$2 found
+    found=$(cd "$destination" && identify -ping -format '%f %w %h\n' ./* 2>/dev/null | sed 's|^\./||')
+    if [[ $found == "$(cat "$out/targets-$percent.txt")" ]]; then
+        echo "sizes right"
+    else
+        echo "WRONG FILES OR SIZES"
+    fi
+}
+
+# Total bytes of the files of `folder` whose names end in `extension`.
+bytes() { find "$1" -maxdepth 1 -name "*.$2" -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
+
+# How many files of each extension the corpus holds: "24 JPG + 8 PNG".
+corpus_summary() {
+    (cd "$corpus" && ls) | awk -F. '{ n[toupper($NF)]++ }
+        END { for (e in n) printf "%s%d %s", (k++ ? " + " : ""), n[e], e }'
+}
+
+report_times() {
+    local title=$1 percent=$2 work=$3 i
+    echo
+    echo "$title: $(corpus_summary) files, median of $runs runs; ratios to ${tools[0]%%|*}"
+    printf '%-30s %8s %8s %9s %7s %7s %7s  %s\n' tool "wall s" "cpu s" "peak MiB" \
+        "wall x" "cpu x" "peak x" check
+    local base
+    base=$(medians "$work/times-0.txt")
+    for i in "${!tools[@]}"; do
+        echo "$base $(medians "$work/times-$i.txt")" |
+            awk -v tool="${tools[$i]%%|*}" -v check="$(check_outputs "$work/$i" "$percent")" '{
+                printf "%-30s %8.2f %8.2f %9.0f %7.2f %7.2f %7.2f  %s\n", tool, $4, $5, $6 / 1024,
+                       $4 / $1, $5 / $2, $6 / $3, check }'
+    done
+}
+
+report_sizes() {
+    local title=$1 work=$2 i
+    echo
+    echo "$title: bytes written, and their ratios to the sources and to ${tools[0]%%|*}"
+    printf '%-30s %12s %7s %7s %12s %7s %7s\n' "" "JPEG bytes" "/src" "/tosk" "PNG bytes" \
+        "/src" "/tosk"
+    local reference
+    reference="$(bytes "$corpus" jpg) $(bytes "$work/0" jpg) $(bytes "$corpus" png) $(bytes "$work/0" png)"
+    for i in source "${!tools[@]}"; do
+        local label=sources folder=$corpus
+        if [[ $i != source ]]; then
+            label=${tools[$i]%%|*}
+            folder=$work/$i
+        fi
+        echo "$reference $(bytes "$folder" jpg) $(bytes "$folder" png)" |
+            awk -v label="$label" '{
+                printf "%-30s %12d %7.3f %7.3f %12d %7.3f %7.3f\n", label,
+                       $5, $5 / $1, $5 / $2, $6, $6 / $3, $6 / $4 }'
+    done
+}
+
+# The WebP job's bytes: its sources, and what each tool wrote.
+report_webp_sizes() {
+    local title=$1 work=$2 i
+    echo
+    echo "$title: WebP bytes written, and their ratios to the sources and to ${tools[0]%%|*}"
+    local reference
+    reference="$(bytes "$corpus" webp) $(bytes "$work/0" webp)"
+    for i in source "${!tools[@]}"; do
+        local label=sources folder=$corpus
+        if [[ $i != source ]]; then
+            label=${tools[$i]%%|*}
+            folder=$work/$i
+        fi
+        echo "$reference $(bytes "$folder" webp)" |
+            awk -v label="$label" '{ printf "%-30s %12d %7.3f %7.3f\n", label, $3, $3 / $1, $3 / $2 }'
+    done
+}
+
+# Runs a job of `percent` on the corpus; `name` (by default the percentage)
+# names its folder under bench/out.
+run_job() {
+    local title=$1 percent=$2 name=${3:-$2} i run
+    local work=$out/job-$name
+    rm -rf "$work"
+    mkdir -p "$work"
+    write_targets "$percent"
+    cat "$corpus"/* >/dev/null  # read once, so no tool pays for the first read from disk
+
+    # Alternating: a slow spell of the machine hits every tool alike.
+    for ((run = 1; run <= runs; run++)); do
+        for i in "${!tools[@]}"; do
+            time_run "${tools[$i]}" "$percent" "$work/$i" "$work/times-$i.txt"
+        done
+    done
+    report_times "$title" "$percent" "$work"
+    if [[ $name == webp ]]; then
+        report_webp_sizes "$title" "$work"
+    else
+        report_sizes "$title" "$work"
+    fi
+}
+
+main() {
+    install_missing
+    if [[ ! -x $TOSKAVEL_BATCH ]]; then
+        echo "No $TOSKAVEL_BATCH: build it first (make build)." >&2
+        exit 2
+    fi
+    if [[ ! -d $webp_corpus ]]; then
+        echo "Building the WebP corpus in $webp_corpus (once)..."
+        "$here/corpus.sh" --webp "$webp_corpus"
+    fi
+    mkdir -p "$out"
+    echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
+        "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
+        "$(vipsthumbnail --vips-version)"
+
+
+    job_webp
+
+}
+
+main "$@"
