@@ -2,7 +2,20 @@
 
 #include <wx/image.h>
 
+#if TOSKAVEL_NEWER_FORMATS
+#include "batch/formats/avif/avif_handler.h"
+#include "batch/formats/heif/heif_handler.h"
+#include "batch/formats/jxl/jxl_handler.h"
+#include "batch/formats/webp/webp_handler.h"
+#endif
+
 void RegisterImageHandlers()
 {
     wxInitAllImageHandlers();
+#if TOSKAVEL_NEWER_FORMATS
+    wxImage::AddHandler(new WebpHandler);
+    wxImage::AddHandler(new AvifHandler);
+    wxImage::AddHandler(new HeifHandler);
+    wxImage::AddHandler(new JxlHandler);
+#endif
 }

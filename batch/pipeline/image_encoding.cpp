@@ -6,7 +6,11 @@
 #include <wx/mstream.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
+#if TOSKAVEL_NEWER_FORMATS
+#include "batch/formats/webp/webp_handler.h"
+#endif
 
 namespace {
 
@@ -50,6 +54,24 @@ bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
     return true;
 }
 
+// The frames carry their delays and the loop count as image options; WebP is
+// the one format whose handler writes animations.
+// Without the newer formats' libraries there is no such handler.
+bool EncodeHandlerAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
+{
+#if TOSKAVEL_NEWER_FORMATS
+    wxMemoryOutputStream stream;
+    if (!WebpHandler().SaveAnimation(frames, stream))
+        return false;
+    encoded = ContentsOf(stream);
+    return true;
+#else
+    (void)frames;
+    (void)encoded;
+    return false;
+#endif
+}
+
 bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded)
 {
     std::vector<Bytes> parts(images.size());
@@ -61,22 +83,27 @@ bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& e
 
 }  // namespace
 
-bool KeepsSeveralImages(wxBitmapType type)
-{
-    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR;
-}
-
 bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
                   wxString& reason)
 {
     CapturedLog log;
-    bool ok;
-    if (images.size() > 1 && type == wxBITMAP_TYPE_GIF)
+    const SeveralImages several = images.size() > 1 ? TraitsOf(type).several
+                                                    : SeveralImages::FirstOnly;
+    bool ok = false;
+    switch (several) {
+    case SeveralImages::Animation:
         ok = EncodeAnimation(images, encoded);
-    else if (images.size() > 1 && KeepsSeveralImages(type))
+        break;
+    case SeveralImages::HandlerAnimation:
+        ok = EncodeHandlerAnimation(images, encoded);
+        break;
+    case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);
-    else
+        break;
+    case SeveralImages::FirstOnly:
         ok = !images.empty() && EncodeOne(images.front(), type, encoded);
+        break;
+    }
     if (!ok)
         reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
     return ok;
