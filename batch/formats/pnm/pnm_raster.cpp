@@ -1,0 +1,161 @@
+#include "batch/formats/pnm/pnm_raster.h"
+
+#include <climits>
+#include <vector>
+
+#include <wx/intl.h>
+
+namespace {
+
+bool IsSpace(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The 8-bit value of every sample value from 0 to maxValue, rounded.
+std::vector<unsigned char> ScaleTable(unsigned long maxValue)
+{
+    std::vector<unsigned char> table(maxValue + 1);
+    for (unsigned long value = 0; value <= maxValue; ++value)
+        table[value] = static_cast<unsigned char>((value * 255 + maxValue / 2) / maxValue);
+    return table;
+}
+
+// Reads the samples one at a time, raw or as text.
+class SampleReader {
+public:
+    SampleReader(const Bytes& file, const PnmHeader& header)
+        : m_file(file), m_at(header.rasterStart), m_plain(header.IsPlain()),
+          m_bitmap(header.IsBitmap()), m_wide(header.maxValue > 255)
+    {
+    }
+
+    // The next sample, or false when the file ends first or holds something
+    // other than a number.
+    bool Next(unsigned long& value)
+    {
+        if (!m_plain) {
+            const size_t size = m_wide ? 2 : 1;
+            if (m_file.size() - m_at < size)
+                return false;
+            value = m_wide ? (m_file[m_at] << 8 | m_file[m_at + 1]) : m_file[m_at];
+            m_at += size;
+            return true;
+        }
+        SkipSpaceAndComments();
+        if (m_at >= m_file.size() || m_file[m_at] < '0' || m_file[m_at] > '9')
+            return false;
+        // A plain bitmap's samples are single digits, with or without space.
+        if (m_bitmap) {
+            value = m_file[m_at++] - '0';
+            return true;
+        }
+        value = 0;
+        for (; m_at < m_file.size() && m_file[m_at] >= '0' && m_file[m_at] <= '9'; ++m_at)
+            if (value <= kPnmLargestMaxValue)
+                value = value * 10 + (m_file[m_at] - '0');
+        return true;
+    }
+
+private:
+    void SkipSpaceAndComments()
+    {
+        while (m_at < m_file.size()) {
+            if (IsSpace(m_file[m_at])) {
+                ++m_at;
+            } else if (m_file[m_at] == '#') {
+                while (m_at < m_file.size() && m_file[m_at] != '\n' && m_file[m_at] != '\r')
+                    ++m_at;
+            } else {
+                return;
+            }
+        }
+    }
+
+    const Bytes& m_file;
+    size_t m_at;
+    bool m_plain, m_bitmap, m_wide;
+};
+
+// The fewest bytes the samples can take: a raw bitmap packs eight pixels in
+// a byte and starts each row afresh; text takes a character a sample.
+unsigned long long LeastRasterBytes(const PnmHeader& header)
+{
+    const auto width = static_cast<unsigned long long>(header.width);
+    const auto height = static_cast<unsigned long long>(header.height);
+    if (header.format == 4)
+        return (width + 7) / 8 * height;
+    const unsigned long long perSample = !header.IsPlain() && header.maxValue > 255 ? 2 : 1;
+    return width * height * header.Channels() * perSample;
+}
+
+void DecodeRawBitmap(const Bytes& file, const PnmHeader& header, unsigned char* rgb)
+{
+    const size_t rowBytes = (static_cast<size_t>(header.width) + 7) / 8;
+    const unsigned char* row = file.data() + header.rasterStart;
+    for (long long y = 0; y < header.height; ++y, row += rowBytes)
+        for (long long x = 0; x < header.width; ++x, rgb += 3) {
+            const bool black = row[x / 8] & (0x80 >> (x % 8));
+            rgb[0] = rgb[1] = rgb[2] = black ? 0 : 255;
+        }
+}
+
+wxString SamplesEndEarly()
+{
+    return _("PNM: the samples end before the last pixel.");
+}
+
+}  // namespace
+
+int PnmSampleBits(const PnmHeader& header)
+{
+    int bits = 0;
+    for (unsigned long value = header.maxValue; value != 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& image)
+{
+    if (header.maxValue == 0 || header.maxValue > kPnmLargestMaxValue)
+        return wxString::Format(_("PNM: the largest sample value, %lu, is not from 1 to %lu."),
+                                header.maxValue, kPnmLargestMaxValue);
+    if (header.width <= 0 || header.height <= 0 || header.width > INT_MAX ||
+        header.height > INT_MAX)
+        return wxString::Format(_("PNM: an image of %lld x %lld pixels cannot be made."),
+                                header.width, header.height);
+    // Checked before the image is made, so that a small file claiming a huge
+    // picture asks for no memory. Sides up to INT_MAX keep this from overflowing.
+    if (LeastRasterBytes(header) > file.size() - header.rasterStart)
+        return SamplesEndEarly();
+    if (!image.Create(static_cast<int>(header.width), static_cast<int>(header.height), false))
+        return _("PNM: there is not enough memory for the image.");
+
+    unsigned char* rgb = image.GetData();
+    if (header.format == 4) {
+        DecodeRawBitmap(file, header, rgb);
+        return wxString();
+    }
+    const std::vector<unsigned char> scale = ScaleTable(header.maxValue);
+    const unsigned long top = header.maxValue;
+    SampleReader reader(file, header);
+    const size_t pixels = static_cast<size_t>(header.width) * static_cast<size_t>(header.height);
+    unsigned long value;
+    for (size_t pixel = 0; pixel < pixels; ++pixel, rgb += 3) {
+        if (header.Channels() == 3) {
+            for (int channel = 0; channel < 3; ++channel) {
+                if (!reader.Next(value))
+                    return SamplesEndEarly();
+                rgb[channel] = scale[value < top ? value : top];
+            }
+            continue;
+        }
+        if (!reader.Next(value))
+            return SamplesEndEarly();
+        unsigned char grey = scale[value < top ? value : top];
+        if (header.IsBitmap())
+            grey = 255 - grey;
+        rgb[0] = rgb[1] = rgb[2] = grey;
+    }
+    return wxString();
+}
