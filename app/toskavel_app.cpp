@@ -2,6 +2,7 @@
 
 #include <wx/image.h>
 
+#include "batch/formats/image_handlers.h"
 #include "batch/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
@@ -10,7 +11,7 @@ wxIMPLEMENT_APP(ToskavelApp);
 bool ToskavelApp::OnInit()
 {
     KeepFreedMemoryForReuse();
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     auto* frame = new ToskavelFrame(nullptr, wxID_ANY);
     frame->Show();
     SetTopWindow(frame);

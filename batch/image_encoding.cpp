@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 
 #include "batch/captured_log.h"
+#include "batch/formats/tiff/tiff_pages.h"
 #include "batch/icon_files.h"
 
 namespace {
@@ -63,12 +64,16 @@ bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& e
 
 bool KeepsSeveralImages(wxBitmapType type)
 {
-    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR;
+    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR ||
+           type == wxBITMAP_TYPE_TIFF;
 }
 
 bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
                   wxString& reason)
 {
+    // Every TIFF, of one page or several, goes through the same writer.
+    if (type == wxBITMAP_TYPE_TIFF)
+        return EncodeTiffPages(images, encoded, reason);
     CapturedLog log;
     bool ok;
     if (images.size() > 1 && type == wxBITMAP_TYPE_GIF)

@@ -8,7 +8,7 @@
 #include "batch/bytes.h"
 
 // True for the formats a file of several images can be written in: the
-// frames of a GIF, the sizes of an icon or cursor.
+// frames of a GIF, the sizes of an icon or cursor, the pages of a TIFF.
 bool KeepsSeveralImages(wxBitmapType type);
 
 // Encodes the images (already prepared for the format) into the bytes of a

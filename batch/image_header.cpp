@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 
 #include "batch/format_headers.h"
+#include "batch/formats/jpeg/jpeg_precision.h"
 #include "batch/jpeg_tables.h"
 
 namespace {
@@ -82,8 +83,15 @@ void AddSize(ClaimedSize size, ByteView& view, ImageHeader& header)
 
 void ReadJpegHeader(const Bytes& file, ImageHeader& header)
 {
-    if (const std::optional<PixelSize> size = ReadJpegSize(file))
+    if (const std::optional<PixelSize> size = ReadJpegSize(file)) {
         header.images.push_back({size->width, size->height});
+        return;
+    }
+    // libjpeg, as the toolkit uses it, decodes 8-bit samples only; the
+    // others would be reported as a damaged file.
+    const int precision = JpegSamplePrecision(file);
+    if (precision != 0 && precision != 8)
+        header.flaw = wxString::Format(_("it is a %d-bit JPEG, which cannot be read"), precision);
 }
 
 void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHeader& header)

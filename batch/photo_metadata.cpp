@@ -1,5 +1,6 @@
 #include "batch/photo_metadata.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <wx/intl.h>
@@ -27,6 +28,21 @@ void PrepareExiv2()
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize(LockXmpToolkit, &xmpMutex);
     });
+}
+
+// Whether the bytes start as a JPEG, PNG or TIFF file does: the formats
+// whose metadata is kept. exiv2 is asked nothing about others, as its
+// recognition itself throws on some (a PBM bitmap of a few white pixels).
+bool MayHoldKeptMetadata(const Bytes& file)
+{
+    static const unsigned char kStarts[][4] = {
+        {0xFF, 0xD8, 0xFF, 0}, {0x89, 'P', 'N', 'G'}, {'I', 'I', 42, 0}, {'M', 'M', 0, 42}};
+    for (const unsigned char* start : kStarts) {
+        const size_t length = start[0] == 0xFF ? 3 : 4;
+        if (file.size() >= length && std::equal(start, start + length, file.begin()))
+            return true;
+    }
+    return false;
 }
 
 wxString ReasonFrom(const Exiv2::AnyError& error)
@@ -86,6 +102,8 @@ bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& rea
 {
     PrepareExiv2();
     metadata = PhotoMetadata();
+    if (!MayHoldKeptMetadata(file))
+        return true;
     try {
         const long size = static_cast<long>(file.size());
         const int type = Exiv2::ImageFactory::getType(file.data(), size);

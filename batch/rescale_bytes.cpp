@@ -1,10 +1,12 @@
 #include "batch/rescale_bytes.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <zlib.h>
 
 #include <wx/imagpng.h>
+#include <wx/imagtiff.h>
 #include <wx/intl.h>
 
 #include "batch/captured_log.h"
@@ -47,6 +49,16 @@ size_t ReferenceIndex(const std::vector<wxImage>& images)
     return reference;
 }
 
+// The bits per sample of the deepest image, as its decoder recorded them
+// (the PNM and TIFF decoders do), or 0; every image is decoded to 8 bits.
+int DeepestSampleBits(const std::vector<wxImage>& images)
+{
+    int deepest = 0;
+    for (const wxImage& image : images)
+        deepest = std::max(deepest, image.GetOptionInt(wxIMAGE_OPTION_BITSPERSAMPLE));
+    return deepest;
+}
+
 }  // namespace
 
 FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType, const BatchRequest& request,
@@ -82,6 +94,11 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType, const Batch
     }
     if (stopped())
         return FileOutcome::Abandoned;
+
+    const int sampleBits = DeepestSampleBits(source.images);
+    if (sampleBits > 8)
+        result.warnings.push_back(
+            wxString::Format(_("its %d-bit samples were reduced to 8 bits"), sampleBits));
 
     std::vector<wxImage> images = source.images;
     if (images.size() > 1 && !KeepsSeveralImages(outputType)) {

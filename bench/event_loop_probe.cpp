@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "batch/formats/image_handlers.h"
 #include "batch/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
@@ -29,7 +30,7 @@ public:
         }
         wxLog::SetActiveTarget(new wxLogStderr);
         KeepFreedMemoryForReuse();
-        wxInitAllImageHandlers();
+        RegisterImageHandlers();
         m_frame = new ToskavelFrame(nullptr, wxID_ANY);
         m_frame->Show();
         const long boxes[] = {ToskavelFrame::ID_TEXTCTRL1, ToskavelFrame::ID_TEXTCTRL2,

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "batch/batch_run.h"
+#include "batch/formats/image_handlers.h"
 #include "batch/memory_reuse.h"
 #include "batch/source_listing.h"
 #include "cli/command_line.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
         std::fputs("toskavel-batch: wxWidgets could not be initialised\n", stderr);
         return kUnusable;
     }
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
 
     const CommandLine line = ReadCommandLine(argc, argv);
     switch (line.action) {

@@ -10,7 +10,9 @@
 #include "batch/captured_log.h"
 #include "batch/formats/jpeg/jpeg_precision.h"
 #include "batch/formats/pnm/pnm_handler.h"
+#include "batch/file_rescale.h"
 #include "batch/formats/tiff/tiff_pages.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -43,6 +45,29 @@ bool LoadPnm(const std::string& bytes, wxImage& image, wxString* error = nullptr
     if (error)
         *error = log.LastError();
     return loaded && image.IsOk();
+}
+
+Bytes EightBitJpeg()
+{
+    wxMemoryOutputStream written;
+    EXPECT_TRUE(MakeTestImage(16, 8).SaveFile(written, wxBITMAP_TYPE_JPEG));
+    Bytes jpeg(written.GetLength());
+    written.CopyTo(jpeg.data(), jpeg.size());
+    return jpeg;
+}
+
+// The same picture as an extended-sequential JPEG of 12-bit samples (its
+// tables and scan are as valid at 12 bits as at 8), as some medical and
+// scientific cameras write them.
+Bytes AsTwelveBitJpeg(Bytes jpeg)
+{
+    for (size_t at = 2; at + 4 < jpeg.size(); ++at)
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) {
+            jpeg[at + 1] = 0xC1;
+            jpeg[at + 4] = 12;
+            break;
+        }
+    return jpeg;
 }
 
 struct PnmCase {
@@ -185,24 +210,87 @@ TEST(TiffPages, EveryPageIsWrittenInOrderWithItsOwnSizeAlphaAndResolution)
 
 TEST(JpegPrecision, TellsTheBitsPerSampleOfTheFrame)
 {
-    wxMemoryOutputStream written;
-    ASSERT_TRUE(MakeTestImage(16, 8).SaveFile(written, wxBITMAP_TYPE_JPEG));
-    Bytes jpeg(written.GetLength());
-    written.CopyTo(jpeg.data(), jpeg.size());
+    const Bytes jpeg = EightBitJpeg();
     EXPECT_EQ(JpegSamplePrecision(jpeg), 8);
-
-    // The same picture as an extended-sequential JPEG of 12-bit samples: its
-    // scan is as valid at 12 bits as at 8.
-    Bytes twelve = jpeg;
-    for (size_t at = 2; at + 4 < twelve.size(); ++at)
-        if (twelve[at] == 0xFF && twelve[at + 1] == 0xC0) {
-            twelve[at + 1] = 0xC1;
-            twelve[at + 4] = 12;
-            break;
-        }
-    EXPECT_EQ(JpegSamplePrecision(twelve), 12);
+    EXPECT_EQ(JpegSamplePrecision(AsTwelveBitJpeg(jpeg)), 12);
 
     EXPECT_EQ(JpegSamplePrecision(Bytes(jpeg.begin(), jpeg.begin() + 20)), 0);
     EXPECT_EQ(JpegSamplePrecision(Bytes{'B', 'M', 0, 0}), 0);
     EXPECT_EQ(JpegSamplePrecision(Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0, 2}), 0);
+}
+
+namespace {
+
+// A file as other programs write it, and what a run makes of it.
+struct ClassicCase {
+    const char* name;
+    std::vector<wxString> convert;  // ImageMagick's arguments before the output name
+    long width, height;
+    SizeMode mode;
+    wxSize written;
+    Rgb colour;            // everywhere in the output
+    const char* warning;   // part of the message, or "" for none
+};
+
+}  // namespace
+
+TEST(ClassicFormats, FilesFromElsewhereComeOutRightOrSayWhatWasLost)
+{
+    const wxString orange = "xc:#FF8000";  // 0x8080 in 16 bits, 0x80 in 8
+    const ClassicCase cases[] = {
+        {"deep.ppm", {"-size", "8x6", orange, "-depth", "16"}, 50, 50, SizeMode::Percentage,
+         {4, 3}, {255, 128, 0}, "its 16-bit samples were reduced to 8 bits"},
+        {"deep.pgm", {"-size", "8x6", "xc:gray50", "-depth", "16"}, 50, 50,
+         SizeMode::Percentage, {4, 3}, {128, 128, 128}, "16-bit samples"},
+        {"fifteen.ppm", {"-size", "8x6", orange, "-depth", "4"}, 50, 50, SizeMode::Percentage,
+         {4, 3}, {255, 119, 0}, ""},  // 0x80 is stored as 7 of 15
+        {"plain.pbm", {"-size", "8x6", "xc:black", "-compress", "none"}, 50, 50,
+         SizeMode::Percentage, {4, 3}, {0, 0, 0}, ""},
+        {"raw.pbm", {"-size", "8x6", "xc:white"}, 16, 12, SizeMode::Pixel, {16, 12},
+         {255, 255, 255}, ""},
+        // Left at its own size, it once came out labelled as 16-bit.
+        {"deep.tif", {"-size", "8x6", orange, "-depth", "16"}, 8, 6, SizeMode::Pixel, {8, 6},
+         {255, 128, 0}, "16-bit samples"},
+    };
+    for (const ClassicCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+        std::vector<wxString> arguments = c.convert;
+        arguments.push_back(wxFileName(in, c.name).GetFullPath());
+        RunConvert(arguments);
+
+        wxString problem;
+        ASSERT_EQ(RescaleFile(wxFileName(in, c.name).GetFullPath(),
+                              BatchRequest{in, out, c.width, c.height, c.mode}, problem),
+                  FileOutcome::Written)
+            << problem;
+        if (*c.warning) {
+            EXPECT_TRUE(problem.Contains(c.name) && problem.Contains(c.warning)) << problem;
+        } else {
+            EXPECT_TRUE(problem.empty()) << problem;
+        }
+        wxImage written;
+        ASSERT_TRUE(written.LoadFile(wxFileName(out, c.name).GetFullPath()));
+        ASSERT_EQ(written.GetSize(), c.written);
+        for (int y = 0; y < c.written.y; ++y)
+            for (int x = 0; x < c.written.x; ++x)
+                ASSERT_TRUE(PixelNear(written, x, y, c.colour, 1)) << x << "," << y;
+    }
+}
+
+TEST(ClassicFormats, TwelveBitJpegIsSkippedAsWhatItIs)
+{
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+    const Bytes twelve = AsTwelveBitJpeg(EightBitJpeg());
+    WriteBytes(wxFileName(in, "scan.jpg").GetFullPath(), std::string(twelve.begin(), twelve.end()));
+    wxString problem;
+    EXPECT_EQ(RescaleFile(wxFileName(in, "scan.jpg").GetFullPath(),
+                          BatchRequest{in, out, 50, 50, SizeMode::Percentage}, problem),
+              FileOutcome::Skipped);
+    EXPECT_TRUE(problem.Contains("\"scan.jpg\"") &&
+                problem.Contains("it is a 12-bit JPEG, which cannot be read"))
+        << problem;
+    EXPECT_FALSE(problem.Contains("corrupt")) << problem;
 }

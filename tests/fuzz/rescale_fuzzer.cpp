@@ -11,6 +11,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "batch/formats/image_handlers.h"
 #include "batch/output_format.h"
 #include "batch/rescale_bytes.h"
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static wxInitializer initializer(*argc, *argv);
     if (!initializer.IsOk())
         std::abort();
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     wxSetAssertHandler(AbortOnAssert);
     wxLog::EnableLogging(false);
     const char* extension = std::getenv("TOSKAVEL_FUZZ_OUTPUT");

@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "batch/formats/image_handlers.h"
 #include "tests/support/wx_test_environment.h"
 
 // Starts a real GUI application (it needs a display) without running its
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv))
         return 1;
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     InstallAssertFailureHandler();
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
