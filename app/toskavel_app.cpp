@@ -1,9 +1,7 @@
 #include "app/toskavel_app.h"
 
-#include <wx/image.h>
-
 #include "batch/formats/image_handlers.h"
-#include "batch/memory_reuse.h"
+#include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
 wxIMPLEMENT_APP(ToskavelApp);

@@ -6,14 +6,13 @@
 #include <cstdio>
 
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "batch/formats/image_handlers.h"
-#include "batch/memory_reuse.h"
+#include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
 namespace {

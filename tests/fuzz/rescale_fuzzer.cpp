@@ -12,8 +12,8 @@
 #include <wx/log.h>
 
 #include "batch/formats/image_handlers.h"
-#include "batch/output_format.h"
-#include "batch/rescale_bytes.h"
+#include "batch/formats/writing_handler.h"
+#include "batch/pipeline/rescale_bytes.h"
 
 namespace {
 
@@ -54,11 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     // the output of the largest images would be huge, and encoding it under
     // the sanitizers slower than anything else (percentages are plain
     // arithmetic, covered by the unit tests).
-    BatchRequest request;
-    request.mode = SizeMode::Pixel;
-    request.width = 37;
-    request.height = 61;
+    const RescaleSettings settings{{37, 61, SizeMode::Pixel}};
     RescaledBytes result;
-    RescaleBytes(file, g_outputType, request, result);
+    RescaleBytes(file, g_outputType, settings, result);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <wx/image.h>
 #include <wx/init.h>
 
 #include "batch/formats/image_handlers.h"

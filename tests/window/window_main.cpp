@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/init.h>
 
 #include "batch/formats/image_handlers.h"

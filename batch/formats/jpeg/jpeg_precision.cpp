@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "batch/byte_view.h"
+#include "batch/base/byte_view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/bytes.h"
+#include "batch/base/bytes.h"
 
 // The bits per sample a JPEG's frame header declares (8 for nearly every
 // JPEG; 12 or 16 for some medical, scientific and raw-camera ones, which the

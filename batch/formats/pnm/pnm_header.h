@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "batch/bytes.h"
+#include "batch/base/bytes.h"
 
 // The samples of a PNM file are at most 16 bits.
 constexpr unsigned long kPnmLargestMaxValue = 65535;

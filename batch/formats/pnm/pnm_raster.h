@@ -3,7 +3,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "batch/bytes.h"
+#include "batch/base/bytes.h"
 #include "batch/formats/pnm/pnm_header.h"
 
 // How many bits the file's samples have: 1 for a bitmap, 8 for a largest

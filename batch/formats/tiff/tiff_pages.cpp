@@ -8,7 +8,7 @@
 
 #include <wx/intl.h>
 
-#include "batch/captured_log.h"
+#include "batch/base/captured_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "batch/bytes.h"
+#include "batch/base/bytes.h"
 
 // Writes images as the pages of one TIFF file, in order, each as the
 // toolkit writes a TIFF of one image: 8-bit RGB, alpha as an extra sample
