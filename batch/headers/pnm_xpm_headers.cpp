@@ -65,7 +65,7 @@ void ReadPnmHeader(const Bytes& file, ImageHeader& header)
         return;  // the decoder refuses it itself
     header.images.push_back({pnm.width, pnm.height});
     if (pnm.maxValue == 0 || pnm.maxValue > kPnmLargestMaxValue)
-        header.flaw = wxString::Format(_("its largest sample value is %lu, not from 1 to %lu"),
+        header.flaw = wxString::Format(_("its largest sample value is %lld, not from 1 to %lld"),
                                        pnm.maxValue, kPnmLargestMaxValue);
 }
 

@@ -16,7 +16,7 @@ python3 "$here/../hostile/make_corpus.py" "$dir/seeds"
 export ASAN_OPTIONS=suppressions=$here/../sanitizer/asan.supp
 status=0
 # family, the seeds' name prefixes, the extension written
-for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm ppm" \
+for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm|pbm|ppm16 ppm" \
               "pcx pcx pcx" "icons ico|cur|ani cur" "tga tga tga" "xpm xpm xpm" "bmp bmp bmp"; do
   set -- $family
   name=$1 prefixes=$2 extension=$3

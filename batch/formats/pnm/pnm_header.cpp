@@ -56,11 +56,10 @@ bool ParsePnmHeader(const Bytes& file, PnmHeader& header)
     header = PnmHeader();
     header.format = file[1] - '0';
     size_t at = 2;
-    long long maxValue = 1;
+    header.maxValue = 1;
     if (!ReadNumber(file, at, header.width) || !ReadNumber(file, at, header.height) ||
-        (!header.IsBitmap() && !ReadNumber(file, at, maxValue)))
+        (!header.IsBitmap() && !ReadNumber(file, at, header.maxValue)))
         return false;
-    header.maxValue = static_cast<unsigned long>(maxValue);
     if (header.IsPlain()) {
         header.rasterStart = at;
         return true;

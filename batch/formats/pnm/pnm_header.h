@@ -5,7 +5,7 @@
 #include "batch/base/bytes.h"
 
 // The samples of a PNM file are at most 16 bits.
-constexpr unsigned long kPnmLargestMaxValue = 65535;
+constexpr long long kPnmLargestMaxValue = 65535;
 
 // The header of a PBM, PGM or PPM file ("P1" to "P6"): a bitmap, a grey map
 // and a colour map, first as plain text (1 to 3), then raw (4 to 6).
@@ -13,8 +13,8 @@ struct PnmHeader {
     int format = 0;  // the digit after the 'P'
     long long width = 0;
     long long height = 0;
-    unsigned long maxValue = 0;  // the sample value of full intensity; 1 for a bitmap
-    size_t rasterStart = 0;      // where the samples begin
+    long long maxValue = 0;  // the sample value of full intensity; 1 for a bitmap
+    size_t rasterStart = 0;  // where the samples begin
 
     bool IsBitmap() const { return format == 1 || format == 4; }
     bool IsPlain() const { return format <= 3; }

@@ -52,7 +52,7 @@ public:
         }
         value = 0;
         for (; m_at < m_file.size() && m_file[m_at] >= '0' && m_file[m_at] <= '9'; ++m_at)
-            if (value <= kPnmLargestMaxValue)
+            if (value <= static_cast<unsigned long>(kPnmLargestMaxValue))
                 value = value * 10 + (m_file[m_at] - '0');
         return true;
     }
@@ -77,16 +77,17 @@ private:
     bool m_plain, m_bitmap, m_wide;
 };
 
-// The fewest bytes the samples can take: a raw bitmap packs eight pixels in
-// a byte and starts each row afresh; text takes a character a sample.
-unsigned long long LeastRasterBytes(const PnmHeader& header)
+// Whether the bytes after the header can hold every sample: a raw bitmap
+// packs eight pixels in a byte and starts each row afresh; text takes at
+// least a character a sample. Sides up to INT_MAX keep this from overflowing.
+bool RasterFits(const PnmHeader& header, size_t available)
 {
     const auto width = static_cast<unsigned long long>(header.width);
     const auto height = static_cast<unsigned long long>(header.height);
-    if (header.format == 4)
-        return (width + 7) / 8 * height;
     const unsigned long long perSample = !header.IsPlain() && header.maxValue > 255 ? 2 : 1;
-    return width * height * header.Channels() * perSample;
+    const unsigned long long rowBytes =
+        header.format == 4 ? (width + 7) / 8 : width * header.Channels() * perSample;
+    return height <= available / rowBytes;
 }
 
 void DecodeRawBitmap(const Bytes& file, const PnmHeader& header, unsigned char* rgb)
@@ -110,7 +111,7 @@ wxString SamplesEndEarly()
 int PnmSampleBits(const PnmHeader& header)
 {
     int bits = 0;
-    for (unsigned long value = header.maxValue; value != 0; value >>= 1)
+    for (long long value = header.maxValue; value > 0; value >>= 1)
         ++bits;
     return bits;
 }
@@ -118,15 +119,15 @@ int PnmSampleBits(const PnmHeader& header)
 wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& image)
 {
     if (header.maxValue == 0 || header.maxValue > kPnmLargestMaxValue)
-        return wxString::Format(_("PNM: the largest sample value, %lu, is not from 1 to %lu."),
+        return wxString::Format(_("PNM: the largest sample value, %lld, is not from 1 to %lld."),
                                 header.maxValue, kPnmLargestMaxValue);
     if (header.width <= 0 || header.height <= 0 || header.width > INT_MAX ||
         header.height > INT_MAX)
         return wxString::Format(_("PNM: an image of %lld x %lld pixels cannot be made."),
                                 header.width, header.height);
     // Checked before the image is made, so that a small file claiming a huge
-    // picture asks for no memory. Sides up to INT_MAX keep this from overflowing.
-    if (LeastRasterBytes(header) > file.size() - header.rasterStart)
+    // picture asks for no memory.
+    if (!RasterFits(header, file.size() - header.rasterStart))
         return SamplesEndEarly();
     if (!image.Create(static_cast<int>(header.width), static_cast<int>(header.height), false))
         return _("PNM: there is not enough memory for the image.");
@@ -136,8 +137,8 @@ wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& im
         DecodeRawBitmap(file, header, rgb);
         return wxString();
     }
-    const std::vector<unsigned char> scale = ScaleTable(header.maxValue);
-    const unsigned long top = header.maxValue;
+    const auto top = static_cast<unsigned long>(header.maxValue);
+    const std::vector<unsigned char> scale = ScaleTable(top);
     SampleReader reader(file, header);
     const size_t pixels = static_cast<size_t>(header.width) * static_cast<size_t>(header.height);
     unsigned long value;
