@@ -1,6 +1,5 @@
 #include "batch/metadata/photo_metadata.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include <wx/intl.h>
@@ -28,21 +27,6 @@ void PrepareExiv2()
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize(LockXmpToolkit, &xmpMutex);
     });
-}
-
-// Whether the bytes start as a JPEG, PNG or TIFF file does: the formats
-// whose metadata is kept. exiv2 is asked nothing about others, as its
-// recognition itself throws on some (a PBM bitmap of a few white pixels).
-bool MayHoldKeptMetadata(const Bytes& file)
-{
-    static const unsigned char kStarts[][4] = {
-        {0xFF, 0xD8, 0xFF, 0}, {0x89, 'P', 'N', 'G'}, {'I', 'I', 42, 0}, {'M', 'M', 0, 42}};
-    for (const unsigned char* start : kStarts) {
-        const size_t length = start[0] == 0xFF ? 3 : 4;
-        if (file.size() >= length && std::equal(start, start + length, file.begin()))
-            return true;
-    }
-    return false;
 }
 
 wxString ReasonFrom(const Exiv2::AnyError& error)
@@ -96,18 +80,27 @@ Bytes ContentsOf(Exiv2::BasicIo& io)
     return Bytes(data.pData_, data.pData_ + data.size_);
 }
 
+// What of the metadata is there.
+MetadataKinds KindsIn(const PhotoMetadata& metadata)
+{
+    return (metadata.exif.empty() ? 0 : kExif) | (metadata.iptc.empty() ? 0 : kIptc) |
+           (metadata.xmp.empty() ? 0 : kXmp) | (metadata.comment.empty() ? 0 : kComment) |
+           (metadata.iccProfile.empty() ? 0 : kIccProfile);
+}
+
 }  // namespace
 
-bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& reason)
+bool ReadPhotoMetadata(const Bytes& file, MetadataKinds kinds, PhotoMetadata& metadata,
+                       wxString& reason)
 {
-    PrepareExiv2();
     metadata = PhotoMetadata();
-    if (!MayHoldKeptMetadata(file))
+    if (kinds == 0)
         return true;
+    PrepareExiv2();
     try {
         const long size = static_cast<long>(file.size());
         const int type = Exiv2::ImageFactory::getType(file.data(), size);
-        // Only the formats whose metadata is kept are parsed: exiv2's readers
+        // Only containers whose metadata is kept are parsed: exiv2's readers
         // of others (its RIFF video reader, for one) can loop forever on a
         // damaged file.
         if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png &&
@@ -115,15 +108,15 @@ bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& rea
             return true;
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), size);
         image->readMetadata();
-        // Only a JPEG's EXIF describes a photo that a JPEG can carry on; a
-        // TIFF's holds the layout of its own pixels.
-        if (type == Exiv2::ImageType::jpeg) {
+        if (kinds & kExif)
             metadata.exif = image->exifData();
+        if (kinds & kIptc)
             metadata.iptc = image->iptcData();
+        if (kinds & kXmp)
             metadata.xmp = image->xmpData();
+        if (kinds & kComment)
             metadata.comment = image->comment();
-        }
-        if (image->iccProfileDefined()) {
+        if ((kinds & kIccProfile) && image->iccProfileDefined()) {
             const Exiv2::DataBuf* profile = image->iccProfile();
             metadata.iccProfile.assign(profile->pData_, profile->pData_ + profile->size_);
         }
@@ -156,32 +149,27 @@ void ReplaceExifThumbnail(PhotoMetadata& metadata, const Bytes& jpeg)
         thumbnail.setJpegThumbnail(jpeg.data(), static_cast<long>(jpeg.size()));
 }
 
-bool WritePhotoMetadata(Bytes& encoded, const PhotoMetadata& metadata, wxSize size,
-                        wxString& reason)
+bool WritePhotoMetadata(Bytes& encoded, MetadataKinds kinds, const PhotoMetadata& metadata,
+                        wxSize size, wxString& reason)
 {
+    if ((kinds & KindsIn(metadata)) == 0)
+        return true;
     PrepareExiv2();
     try {
         const long length = static_cast<long>(encoded.size());
-        const int type = Exiv2::ImageFactory::getType(encoded.data(), length);
-        const bool keepsAll = type == Exiv2::ImageType::jpeg;
-        const bool keepsProfile =
-            keepsAll || type == Exiv2::ImageType::png || type == Exiv2::ImageType::tiff;
-        if (!keepsProfile || (metadata.iccProfile.empty() && !keepsAll))
-            return true;
-
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(encoded.data(), length);
         image->readMetadata();
-        if (keepsAll) {
-            const PhotoMetadata output = DescribingOutput(metadata, size);
-            if (output.exif.empty() && output.iptc.empty() && output.xmp.empty() &&
-                output.comment.empty() && output.iccProfile.empty())
-                return true;
+        const PhotoMetadata output = DescribingOutput(metadata, size);
+        if (kinds & kExif)
             image->setExifData(output.exif);
+        if (kinds & kIptc)
             image->setIptcData(output.iptc);
+        if (kinds & kXmp)
             image->setXmpData(output.xmp);
+        if (kinds & kComment)
             image->setComment(output.comment);
-        }
-        SetIccProfile(*image, metadata.iccProfile);
+        if (kinds & kIccProfile)
+            SetIccProfile(*image, metadata.iccProfile);
         image->writeMetadata();
         encoded = ContentsOf(image->io());
         return true;

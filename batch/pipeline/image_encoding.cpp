@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
 #include "batch/formats/tiff/tiff_pages.h"
 
@@ -62,26 +63,29 @@ bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& e
 
 }  // namespace
 
-bool KeepsSeveralImages(wxBitmapType type)
-{
-    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR ||
-           type == wxBITMAP_TYPE_TIFF;
-}
-
 bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
                   wxString& reason)
 {
-    // Every TIFF, of one page or several, goes through the same writer.
-    if (type == wxBITMAP_TYPE_TIFF)
-        return EncodeTiffPages(images, encoded, reason);
     CapturedLog log;
-    bool ok;
-    if (images.size() > 1 && type == wxBITMAP_TYPE_GIF)
+    // A format of pages has its own writer, used for a single page too.
+    const SeveralImages kept = TraitsOf(type).several;
+    const SeveralImages several =
+        images.size() > 1 || kept == SeveralImages::Pages ? kept : SeveralImages::FirstOnly;
+    bool ok = false;
+    switch (several) {
+    case SeveralImages::Animation:
         ok = EncodeAnimation(images, encoded);
-    else if (images.size() > 1 && KeepsSeveralImages(type))
+        break;
+    case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);
-    else
+        break;
+    case SeveralImages::Pages:
+        ok = EncodeTiffPages(images, encoded);
+        break;
+    case SeveralImages::FirstOnly:
         ok = !images.empty() && EncodeOne(images.front(), type, encoded);
+        break;
+    }
     if (!ok)
         reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
     return ok;

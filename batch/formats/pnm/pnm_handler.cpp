@@ -1,8 +1,5 @@
 #include "batch/formats/pnm/pnm_handler.h"
 
-#include <climits>
-#include <vector>
-
 #include <wx/imagtiff.h>
 #include <wx/intl.h>
 #include <wx/log.h>

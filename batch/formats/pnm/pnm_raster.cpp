@@ -1,9 +1,10 @@
 #include "batch/formats/pnm/pnm_raster.h"
 
-#include <climits>
 #include <vector>
 
 #include <wx/intl.h>
+
+#include "batch/base/pixel_size.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ private:
 
 // Whether the bytes after the header can hold every sample: a raw bitmap
 // packs eight pixels in a byte and starts each row afresh; text takes at
-// least a character a sample. Sides up to INT_MAX keep this from overflowing.
+// least a character a sample. Sides up to kMaxArea keep this from overflowing.
 bool RasterFits(const PnmHeader& header, size_t available)
 {
     const auto width = static_cast<unsigned long long>(header.width);
@@ -121,10 +122,14 @@ wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& im
     if (header.maxValue == 0 || header.maxValue > kPnmLargestMaxValue)
         return wxString::Format(_("PNM: the largest sample value, %lld, is not from 1 to %lld."),
                                 header.maxValue, kPnmLargestMaxValue);
-    if (header.width <= 0 || header.height <= 0 || header.width > INT_MAX ||
-        header.height > INT_MAX)
+    if (header.width <= 0 || header.height <= 0)
         return wxString::Format(_("PNM: an image of %lld x %lld pixels cannot be made."),
                                 header.width, header.height);
+    if (header.width > kMaxArea || header.height > kMaxArea ||
+        header.width * header.height > kMaxArea)
+        return wxString::Format(
+            _("PNM: an image of %lld x %lld pixels is more than the %lld an image may have."),
+            header.width, header.height, kMaxArea);
     // Checked before the image is made, so that a small file claiming a huge
     // picture asks for no memory.
     if (!RasterFits(header, file.size() - header.rasterStart))

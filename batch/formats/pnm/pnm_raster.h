@@ -12,6 +12,7 @@ int PnmSampleBits(const PnmHeader& header);
 
 // Decodes the samples after `header` into an RGB image, each scaled from
 // 0..maxValue to 0..255 (a value above maxValue counts as maxValue; a
-// bitmap's 1 is black). Refuses, before asking for any memory, a size that
-// the file's length cannot hold. Returns why it failed, or an empty string.
+// bitmap's 1 is black). Refuses, before asking for any memory, a size beyond
+// kMaxArea or one that the file's length cannot hold. Returns why it failed,
+// or an empty string.
 wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& image);

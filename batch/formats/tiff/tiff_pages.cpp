@@ -6,9 +6,6 @@
 
 #include <tiffio.h>
 
-#include <wx/intl.h>
-
-#include "batch/base/captured_log.h"
 
 namespace {
 
@@ -136,11 +133,8 @@ bool WritePage(TIFF* tiff, const wxImage& image)
 
 }  // namespace
 
-bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded, wxString& reason)
+bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded)
 {
-    // libtiff reports its errors through the toolkit's log, where the
-    // toolkit's TIFF handler sends them.
-    CapturedLog log;
     MemoryFile file;
     TIFF* tiff = TIFFClientOpen("output", "w", &file, ReadMemory, WriteMemory, SeekMemory,
                                 CloseMemory, SizeOfMemory, MapNothing, UnmapNothing);
@@ -149,10 +143,8 @@ bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded, wxString
         written = WritePage(tiff, pages[i]);
     if (tiff)
         TIFFClose(tiff);
-    if (!written) {
-        reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
+    if (!written)
         return false;
-    }
     encoded = std::move(file.bytes);
     return true;
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <wx/image.h>
-#include <wx/string.h>
 
 #include "batch/base/bytes.h"
 
@@ -13,6 +12,7 @@
 // resolution. Unlike the toolkit's writer, it never takes a bit depth or a
 // sample count from the options the image was loaded with: the pixels are
 // always 8-bit RGB, and a 16-bit or grey source left at its own size would
-// otherwise be labelled as what it no longer is. Returns false, with a
-// reason, when libtiff cannot write them.
-bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded, wxString& reason);
+// otherwise be labelled as what it no longer is. Returns false when libtiff
+// cannot write them; libtiff's errors go to the toolkit's log, where its TIFF
+// handler sends them.
+bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded);

@@ -142,9 +142,9 @@ TEST(PnmHandler, RefusesWhatItCannotReadRightWithAReason)
         {"plain samples cut short", "P2\n2 2\n255\n1 2 3", "end before"},
         {"plain sample that is no number", "P3\n1 1\n255\n1 x 3", "end before"},
         // Refused before a single byte of the image is asked for.
-        {"huge claim in a small file", "P4\n4000000000 4000000000\n" + std::string(64, '\0'),
-         "cannot be made"},
-        {"large claim in a small file", "P6\n30000 30000\n255\n" + std::string(64, '\0'),
+        {"huge claim", "P4\n4000000000 4000000000\n" + std::string(64, '\0'),
+         "more than the 268435456 an image may have"},
+        {"large claim in a small file", "P6\n16000 16000\n255\n" + std::string(64, '\0'),
          "end before"},
         {"header cut short", "P6\n30000", "damaged or cut short"},
         {"no space after the header", "P5\n1 1\n255", "damaged or cut short"},
@@ -181,8 +181,7 @@ TEST(TiffPages, EveryPageIsWrittenInOrderWithItsOwnSizeAlphaAndResolution)
     pages[2].SetOption(wxIMAGE_OPTION_TIFF_SAMPLESPERPIXEL, 1);
 
     Bytes encoded;
-    wxString reason;
-    ASSERT_TRUE(EncodeTiffPages(pages, encoded, reason)) << reason;
+    ASSERT_TRUE(EncodeTiffPages(pages, encoded));
     wxMemoryInputStream counted(encoded.data(), encoded.size());
     ASSERT_EQ(wxImage::GetImageCount(counted, wxBITMAP_TYPE_TIFF), 3);
     for (int index = 0; index < 3; ++index) {
