@@ -228,7 +228,7 @@ struct ClassicCase {
     SizeMode mode;
     wxSize written;
     Rgb colour;            // everywhere in the output
-    const char* warning;   // part of the message, or "" for none
+    const char* warning;   // the one warning, or "" for none
 };
 
 }  // namespace
@@ -236,11 +236,12 @@ struct ClassicCase {
 TEST(ClassicFormats, FilesFromElsewhereComeOutRightOrSayWhatWasLost)
 {
     const wxString orange = "xc:#FF8000";  // 0x8080 in 16 bits, 0x80 in 8
+    const char* kDepthReduced = "its 16-bit samples were reduced to 8 bits";
     const ClassicCase cases[] = {
         {"deep.ppm", {"-size", "8x6", orange, "-depth", "16"}, 50, 50, SizeMode::Percentage,
-         {4, 3}, {255, 128, 0}, "its 16-bit samples were reduced to 8 bits"},
+         {4, 3}, {255, 128, 0}, kDepthReduced},
         {"deep.pgm", {"-size", "8x6", "xc:gray50", "-depth", "16"}, 50, 50,
-         SizeMode::Percentage, {4, 3}, {128, 128, 128}, "16-bit samples"},
+         SizeMode::Percentage, {4, 3}, {128, 128, 128}, kDepthReduced},
         {"fifteen.ppm", {"-size", "8x6", orange, "-depth", "4"}, 50, 50, SizeMode::Percentage,
          {4, 3}, {255, 119, 0}, ""},  // 0x80 is stored as 7 of 15
         {"plain.pbm", {"-size", "8x6", "xc:black", "-compress", "none"}, 50, 50,
@@ -249,7 +250,7 @@ TEST(ClassicFormats, FilesFromElsewhereComeOutRightOrSayWhatWasLost)
          {255, 255, 255}, ""},
         // Left at its own size, it once came out labelled as 16-bit.
         {"deep.tif", {"-size", "8x6", orange, "-depth", "16"}, 8, 6, SizeMode::Pixel, {8, 6},
-         {255, 128, 0}, "16-bit samples"},
+         {255, 128, 0}, kDepthReduced},
     };
     for (const ClassicCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,16 +260,12 @@ TEST(ClassicFormats, FilesFromElsewhereComeOutRightOrSayWhatWasLost)
         arguments.push_back(wxFileName(in, c.name).GetFullPath());
         RunConvert(arguments);
 
-        wxString problem;
-        ASSERT_EQ(RescaleFile(wxFileName(in, c.name).GetFullPath(),
-                              BatchRequest{in, out, c.width, c.height, c.mode}, problem),
-                  FileOutcome::Written)
-            << problem;
-        if (*c.warning) {
-            EXPECT_TRUE(problem.Contains(c.name) && problem.Contains(c.warning)) << problem;
-        } else {
-            EXPECT_TRUE(problem.empty()) << problem;
-        }
+        const FileResult result = RescaleFile(wxFileName(in, c.name).GetFullPath(),
+                                              BatchRequest{in, out, c.width, c.height, c.mode});
+        ASSERT_EQ(result.outcome, FileOutcome::Written) << result.skipReason;
+        const std::vector<wxString> warnings =
+            *c.warning ? std::vector<wxString>{c.warning} : std::vector<wxString>{};
+        EXPECT_EQ(result.warnings, warnings);
         wxImage written;
         ASSERT_TRUE(written.LoadFile(wxFileName(out, c.name).GetFullPath()));
         ASSERT_EQ(written.GetSize(), c.written);
@@ -284,12 +281,10 @@ TEST(ClassicFormats, TwelveBitJpegIsSkippedAsWhatItIs)
     const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
     const Bytes twelve = AsTwelveBitJpeg(EightBitJpeg());
     WriteBytes(wxFileName(in, "scan.jpg").GetFullPath(), std::string(twelve.begin(), twelve.end()));
-    wxString problem;
-    EXPECT_EQ(RescaleFile(wxFileName(in, "scan.jpg").GetFullPath(),
-                          BatchRequest{in, out, 50, 50, SizeMode::Percentage}, problem),
-              FileOutcome::Skipped);
-    EXPECT_TRUE(problem.Contains("\"scan.jpg\"") &&
-                problem.Contains("it is a 12-bit JPEG, which cannot be read"))
-        << problem;
-    EXPECT_FALSE(problem.Contains("corrupt")) << problem;
+    const FileResult result = RescaleFile(wxFileName(in, "scan.jpg").GetFullPath(),
+                                          BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+    EXPECT_EQ(result.outcome, FileOutcome::Skipped);
+    EXPECT_TRUE(result.skipReason.Contains("it is a 12-bit JPEG, which cannot be read"))
+        << result.skipReason;
+    EXPECT_FALSE(result.skipReason.Contains("corrupt")) << result.skipReason;
 }
