@@ -2,6 +2,7 @@
 
 #include <wx/image.h>
 
+#include "batch/formats/pnm/pnm_handler.h"
 #if TOSKAVEL_NEWER_FORMATS
 #include "batch/formats/avif/avif_handler.h"
 #include "batch/formats/heif/heif_handler.h"
@@ -18,4 +19,11 @@ void RegisterImageHandlers()
     wxImage::AddHandler(new HeifHandler);
     wxImage::AddHandler(new JxlHandler);
 #endif
+    // In the toolkit's place in the list, so that formats are still
+    // recognised from their content in the same order.
+    for (auto node = wxImage::GetHandlers().GetFirst(); node; node = node->GetNext())
+        if (static_cast<wxImageHandler*>(node->GetData())->GetType() == wxBITMAP_TYPE_PNM) {
+            delete node->GetData();
+            node->SetData(new PnmHandler);
+        }
 }
