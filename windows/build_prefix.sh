@@ -178,7 +178,7 @@ build_wxwidgets3_2() {
         --disable-ribbon --disable-propgrid --disable-aui --disable-xrc --disable-mediactrl \
         --disable-debugreport --disable-webrequest --disable-sockets --disable-ipc \
         --disable-protocols --disable-url --disable-fs_inet --disable-dialupman \
-        --disable-grid --disable-dataviewctrl
+        --disable-grid
     make -j "$JOBS"
     make install
 }
