@@ -1,8 +1,7 @@
 #include "app/toskavel_app.h"
 
-#include <wx/image.h>
-
-#include "batch/memory_reuse.h"
+#include "batch/formats/image_handlers.h"
+#include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
 wxIMPLEMENT_APP(ToskavelApp);
@@ -10,7 +9,7 @@ wxIMPLEMENT_APP(ToskavelApp);
 bool ToskavelApp::OnInit()
 {
     KeepFreedMemoryForReuse();
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     auto* frame = new ToskavelFrame(nullptr, wxID_ANY);
     frame->Show();
     SetTopWindow(frame);
