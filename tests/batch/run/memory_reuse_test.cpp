@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
-#include "batch/memory_reuse.h"
+#include "batch/run/memory_reuse.h"
 
 namespace {
 
