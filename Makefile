@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # What building and running need; the tests need more (tools that make and
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
-            libexiv2-dev libjpeg-dev libgif-dev
+            libexiv2-dev libjpeg-dev libgif-dev libdeflate-dev
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
                  python3 imagemagick
 FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick

@@ -3,9 +3,10 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "batch/formats/png/png_decoding.h"
 #include "batch/headers/header_check.h"
 
-bool LoadByContent(const Bytes& file, wxImage& image)
+bool LoadByContent(const Bytes& file, wxImage& image, bool commonPngQuickly)
 {
     wxString refusal;
     for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
@@ -20,6 +21,9 @@ bool LoadByContent(const Bytes& file, wxImage& image)
                 refusal = problem;
             continue;
         }
+        if (commonPngQuickly && handler->GetType() == wxBITMAP_TYPE_PNG &&
+            DecodeCommonPng(file, image))
+            return true;
         if (image.LoadFile(stream, handler->GetType()) && image.IsOk())
             return true;
     }

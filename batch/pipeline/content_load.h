@@ -13,5 +13,6 @@
 //   crashes when a handler that recognised the file but failed to read it
 //   has emptied the image and the next one is tried on it.
 // Options already set on `image` (such as a JPEG decode size) are seen by the
-// first handler tried.
-bool LoadByContent(const Bytes& file, wxImage& image);
+// first handler tried. With `commonPngQuickly`, a PNG of the common kind is
+// decoded by DecodeCommonPng instead of the toolkit's handler.
+bool LoadByContent(const Bytes& file, wxImage& image, bool commonPngQuickly = false);

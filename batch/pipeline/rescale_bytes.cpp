@@ -75,7 +75,7 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     SourceImages source;
     {
         CapturedLog log;
-        if (!LoadSourceImages(file, source, jpegDecodeSize)) {
+        if (!LoadSourceImages(file, source, jpegDecodeSize, settings.speedups)) {
             result.reason = WithDetail(_("it could not be read as an image"), log.LastError());
             return FileOutcome::Skipped;
         }

@@ -27,7 +27,7 @@ int ImageCount(const Bytes& file, wxBitmapType type)
 
 }  // namespace
 
-bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSize)
+bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSize, bool quickly)
 {
     source = SourceImages();
     wxImage first;
@@ -37,7 +37,7 @@ bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSiz
         first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(jpegSize.width));
         first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(jpegSize.height));
     }
-    if (!LoadByContent(file, first))
+    if (!LoadByContent(file, first, quickly))
         return false;
     source.type = first.GetType();
     if (source.type == wxBITMAP_TYPE_GIF)

@@ -20,4 +20,6 @@ struct SourceImages {
 // decoded at `jpegSize` when that is one of the reduced sizes libjpeg offers
 // (see ShrinkOnLoadSize); by default, at its own size. Returns false when it
 // cannot be read as an image.
-bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSize = {});
+// With `quickly`, a PNG of the common kind is decoded by DecodeCommonPng.
+bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSize = {},
+                      bool quickly = false);
