@@ -22,9 +22,13 @@ Transparency TransparencyKeptBy(wxBitmapType type)
 void PrepareForRescale(wxImage& image, wxBitmapType outputType)
 {
     if (TransparencyKeptBy(outputType) == Transparency::None) {
+        // Each call copies the pixels when another image shares them (as
+        // the source's does), so it is made only when there is something to
+        // clear.
         if (image.HasAlpha())
             image.ClearAlpha();
-        image.SetMask(false);
+        if (image.HasMask())
+            image.SetMask(false);
         return;
     }
     if (image.HasMask() && !image.HasAlpha())
