@@ -1,27 +1,11 @@
 #include "batch/pipeline/format_preparation.h"
 
+#include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_palette.h"
-
-Transparency TransparencyKeptBy(wxBitmapType type)
-{
-    switch (type) {
-    case wxBITMAP_TYPE_PNG:
-    case wxBITMAP_TYPE_TIFF:
-    case wxBITMAP_TYPE_TGA:
-    case wxBITMAP_TYPE_ICO:
-    case wxBITMAP_TYPE_CUR:
-        return Transparency::Alpha;
-    case wxBITMAP_TYPE_GIF:
-    case wxBITMAP_TYPE_XPM:
-        return Transparency::Mask;
-    default:
-        return Transparency::None;
-    }
-}
 
 void PrepareForRescale(wxImage& image, wxBitmapType outputType)
 {
-    if (TransparencyKeptBy(outputType) == Transparency::None) {
+    if (TraitsOf(outputType).transparency == Transparency::None) {
         // Each call copies the pixels when another image shares them (as
         // the source's does), so it is made only when there is something to
         // clear.
@@ -37,8 +21,9 @@ void PrepareForRescale(wxImage& image, wxBitmapType outputType)
 
 void PrepareForFormat(wxImage& image, wxBitmapType outputType)
 {
-    if (outputType == wxBITMAP_TYPE_GIF)
+    const FormatTraits& traits = TraitsOf(outputType);
+    if (traits.paletted)
         ReduceToGifPalette(image);
-    else if (TransparencyKeptBy(outputType) == Transparency::Mask && image.HasAlpha())
+    else if (traits.transparency == Transparency::Mask && image.HasAlpha())
         image.ConvertAlphaToMask(wxIMAGE_ALPHA_THRESHOLD);
 }

@@ -201,7 +201,7 @@ TEST(PhotoMetadata, UnwritableOutputIsRefusedAndLeftUnchanged)
     Bytes encoded = {0xff, 0xd8, 0xff, 0xe0, 0x00};
     const Bytes before = encoded;
     wxString reason;
-    EXPECT_FALSE(WritePhotoMetadata(encoded, metadata, wxSize(10, 10), reason));
+    EXPECT_FALSE(WritePhotoMetadata(encoded, kAllMetadata, metadata, wxSize(10, 10), reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(encoded, before);
 }
