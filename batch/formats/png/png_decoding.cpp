@@ -258,6 +258,8 @@ bool DecodeCommonPng(const Bytes& file, wxImage& image)
 
     const size_t length = size_t(layout.width) * layout.channels;
     const size_t height = layout.height;
+    if (height > SIZE_MAX / (length + 1))
+        return false;
     std::vector<unsigned char> compressed;
     const unsigned char* stream = layout.data.front().first;
     size_t streamSize = layout.data.front().second;
