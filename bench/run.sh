@@ -27,11 +27,12 @@ run_mogrify() { (cd "$1" && mogrify -path "$2" -resize "$3%" ./*); }
 # gm puts the path it is given under the output folder, so it gets bare names.
 run_gm() { (cd "$1" && gm mogrify -output-directory "$2" -resize "$3%" ./*); }
 # One process per file, as a script would call it, with the size that gives
-# the percentage (prepared before the clock starts: see write_targets).
+# the percentage (prepared before the clock starts: see write_targets), forced
+# ("!"): fitted into the box, libvips' rounding makes some a pixel smaller.
 run_vipsthumbnail() {
     local name width height
     while read -r name width height; do
-        vipsthumbnail "$1/$name" --size "${width}x${height}" -o "$2/%s.${name##*.}"
+        vipsthumbnail "$1/$name" --size "${width}x${height}!" -o "$2/%s.${name##*.}"
     done <"$out/targets-$3.txt"
 }
 # libvips' fastest use: vips_thumbnail for each file in one process, with as

@@ -1,7 +1,7 @@
 /* libvips used the fastest way: one process, vips_thumbnail for each file, a
  * number of threads each taking the next file, as toskavel-batch's workers do.
  * Each file is saved as vipsthumbnail saves it (same name, the format's
- * defaults). Usage: vips_thumbnails TARGETS SOURCE DESTINATION THREADS, where
+ * defaults), at exactly the size given, as vipsthumbnail --size WxH! does. Usage: vips_thumbnails TARGETS SOURCE DESTINATION THREADS, where
  * TARGETS has a line "name width height" per file. */
 #include <pthread.h>
 #include <stdio.h>
@@ -37,7 +37,7 @@ static int thumbnail(const struct target *t)
     snprintf(in, sizeof in, "%s/%s", source, t->name);
     snprintf(out, sizeof out, "%s/%s", destination, t->name);
     VipsImage *image;
-    if (vips_thumbnail(in, &image, t->width, "height", t->height, NULL))
+    if (vips_thumbnail(in, &image, t->width, "height", t->height, "size", VIPS_SIZE_FORCE, NULL))
         return -1;
     int status = vips_image_write_to_file(image, out, NULL);
     g_object_unref(image);
