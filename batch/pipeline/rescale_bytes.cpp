@@ -102,7 +102,7 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     };
 
     SourceImages source;
-    if (!LoadSourceImages(file, source, reason, decodeSize)) {
+    if (!LoadSourceImages(file, source, reason, decodeSize, settings.speedups)) {
         result.reason = WithDetail(_("it could not be read as an image"), reason);
         return FileOutcome::Skipped;
     }
