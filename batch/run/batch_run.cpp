@@ -51,33 +51,28 @@ private:
     {
         const BatchRequest request = m_request.CopyForThread();
         const wxString path = m_paths[index].Clone();
-        const wxString fileName = wxFileName(path).GetFullName();
-        m_observer.OnFileStarted(fileName, index, m_paths.size());
+        m_observer.OnFileStarted(wxFileName(path).GetFullName(), index, m_paths.size());
 
-        wxString problem;
-        FileOutcome outcome;
+        FileResult result;
         try {
-            outcome = RescaleFile(path, request, problem, m_stop);
+            result = RescaleFile(path, request, m_stop);
         } catch (const std::bad_alloc&) {
-            outcome = FileOutcome::Skipped;
-            problem = wxString::Format(_("\"%s\" was skipped: there was not enough memory for it"),
-                                       fileName);
+            result.path = path;
+            result.fileName = wxFileName(path).GetFullName();
+            result.outcome = FileOutcome::Skipped;
+            result.skipReason = _("there was not enough memory for it");
         }
-        switch (outcome) {
+        switch (result.outcome) {
         case FileOutcome::Written:
             ++m_written;
-            if (!problem.empty())
-                m_observer.OnWarning(problem);
-            m_observer.OnFileFinished(fileName, index, true);
             break;
         case FileOutcome::Skipped:
             ++m_failed;
-            m_observer.OnProblem(problem);
-            m_observer.OnFileFinished(fileName, index, false);
             break;
         case FileOutcome::Abandoned:
-            break;
+            return;
         }
+        m_observer.OnFileFinished(result, index);
     }
 
     const BatchRequest& m_request;
@@ -100,9 +95,6 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
                      const StopSignal* stop)
 {
     const SourceListing listing = ListSourceFiles(request.source);
-    if (!listing.problem.empty())
-        observer.OnProblem(listing.problem);
-
     SharedRun run(request, listing.paths, observer, stop);
     // The calling thread is one of the workers.
     const size_t threadCount = std::min<size_t>(std::max(1u, workers), listing.paths.size());
@@ -117,5 +109,10 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
     run.Work();
     for (std::thread& helper : helpers)
         helper.join();
-    return run.Result();
+    BatchResult result = run.Result();
+    if (!listing.readable)
+        result.unreadableFolder = listing.spec.folder;
+    result.nothingMatched =
+        listing.readable && listing.paths.empty() && !listing.spec.pattern.empty();
+    return result;
 }

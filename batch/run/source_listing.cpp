@@ -4,7 +4,6 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 
 SourceSpec SplitSource(const wxString& source)
@@ -22,14 +21,13 @@ SourceSpec SplitSource(const wxString& source)
 
 SourceListing ListSourceFiles(const wxString& source)
 {
-    const SourceSpec spec = SplitSource(source);
     SourceListing listing;
+    const SourceSpec& spec = listing.spec = SplitSource(source);
 
-    wxLogNull quiet;  // the reason is reported below, once
+    wxLogNull quiet;  // the run's result says so, once
     wxDir dir(spec.folder);
     if (!dir.IsOpened()) {
-        listing.problem =
-            wxString::Format(_("The source folder \"%s\" cannot be read."), spec.folder);
+        listing.readable = false;
         return listing;
     }
     // Without wxDIR_HIDDEN, hidden files (and our own temporary files) are skipped.

@@ -15,8 +15,9 @@ struct SourceSpec {
 SourceSpec SplitSource(const wxString& source);
 
 struct SourceListing {
+    SourceSpec spec;
     std::vector<wxString> paths;  // full paths of the files, sorted by name
-    wxString problem;             // why the folder could not be listed, if so
+    bool readable = true;         // false: the folder could not be listed
 };
 
 // Lists the plain files that the source stands for; folders and hidden files

@@ -18,7 +18,7 @@ export ASAN_OPTIONS=suppressions=$here/../sanitizer/asan.supp
 export LSAN_OPTIONS=suppressions=$here/../sanitizer/lsan.supp:print_suppressions=0
 status=0
 # family, the seeds' name prefixes, the extension written
-for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm ppm" \
+for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm|pbm|ppm16 ppm" \
               "pcx pcx pcx" "icons ico|cur|ani cur" "tga tga tga" "xpm xpm xpm" "bmp bmp bmp" \
               "webp webp webp" "avif avif avif" "heic heic heic" "jxl jxl jxl"; do
   set -- $family

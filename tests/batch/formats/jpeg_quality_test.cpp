@@ -6,7 +6,7 @@
 #include "batch/formats/jpeg/jpeg_tables.h"
 #include "batch/headers/image_header.h"
 #include "batch/run/file_bytes.h"
-#include "batch/run/file_rescale.h"
+#include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST(JpegQuality, RescaledCopyIsWrittenAtTheSourcesQuality)
         WriteBytes(in + "/" + name, std::string(source.begin(), source.end()));
 
         wxString problem;
-        ASSERT_EQ(RescaleFile(in + "/" + name, BatchRequest{in, out, 50, 50, SizeMode::Percentage},
+        ASSERT_EQ(RescaleOne(in + "/" + name, BatchRequest{in, out, 50, 50, SizeMode::Percentage},
                               problem),
                   FileOutcome::Written)
             << problem;
@@ -100,7 +100,7 @@ TEST(JpegQuality, JpegFromAnotherFormatIsWrittenAt90)
     // PNG content under a JPEG name: no tables to estimate from.
     WriteTestImage(in + "/drawing.jpg", 40, 30, wxBITMAP_TYPE_PNG);
     wxString problem;
-    ASSERT_EQ(RescaleFile(in + "/drawing.jpg", BatchRequest{in, out, 20, 15, SizeMode::Pixel}, problem),
+    ASSERT_EQ(RescaleOne(in + "/drawing.jpg", BatchRequest{in, out, 20, 15, SizeMode::Pixel}, problem),
               FileOutcome::Written)
         << problem;
     Bytes written;

@@ -19,6 +19,7 @@
 #include "batch/formats/image_options.h"
 #include "batch/formats/webp/webp_handler.h"
 #include "batch/run/file_rescale.h"
+#include "batch/run/result_text.h"
 #include "tests/support/test_images.h"
 #include "tests/support/wx_test_environment.h"
 
@@ -203,11 +204,10 @@ void WriteFile(const wxString& folder, const wxString& name, const Bytes& bytes)
 void Rescale(const wxString& in, const wxString& out, const wxString& name, long percent,
              wxString* problem = nullptr)
 {
-    wxString message;
-    EXPECT_EQ(RescaleFile(wxFileName(in, name).GetFullPath(),
-                          BatchRequest{in, out, percent, percent, SizeMode::Percentage}, message),
-              FileOutcome::Written)
-        << message;
+    const FileResult result = RescaleFile(wxFileName(in, name).GetFullPath(),
+                                          BatchRequest{in, out, percent, percent, SizeMode::Percentage});
+    const wxString message = DescribeFileResult(result);
+    EXPECT_EQ(result.outcome, FileOutcome::Written) << message;
     if (problem)
         *problem = message;
 }
@@ -362,10 +362,10 @@ TEST(NewerFormatsRun, HeicWithoutAnEncoderIsReportedAndNothingIsWritten)
         return heif_error{heif_error_Unsupported_feature, heif_suberror_Unsupported_codec,
                           "no encoder"};
     }));
-    wxString problem;
-    const FileOutcome outcome =
-        RescaleFile(wxFileName(in, "p.heic").GetFullPath(),
-                    BatchRequest{in, out, 50, 50, SizeMode::Percentage}, problem);
+    const FileResult result = RescaleFile(wxFileName(in, "p.heic").GetFullPath(),
+                                          BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+    const FileOutcome outcome = result.outcome;
+    const wxString problem = DescribeFileResult(result);
     wxImage::RemoveHandler(handlerName);
     wxImage::AddHandler(new HeifHandler);
 
