@@ -15,6 +15,7 @@ rm -rf "$dir/seeds" && mkdir -p "$dir/seeds" "$dir/crashes"
 python3 "$here/../hostile/make_corpus.py" "$dir/seeds"
 
 export ASAN_OPTIONS=suppressions=$here/../sanitizer/asan.supp
+export LSAN_OPTIONS=suppressions=$here/../sanitizer/lsan.supp:print_suppressions=0
 status=0
 # family, the seeds' name prefixes, the extension written
 for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm|pbm|ppm16 ppm" \
