@@ -1,6 +1,8 @@
 #include "app/toskavel_app.h"
 
+#include <wx/config.h>
 #include <wx/image.h>
+#include <wx/stdpaths.h>
 
 #include "batch/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
@@ -11,6 +13,11 @@ bool ToskavelApp::OnInit()
 {
     KeepFreedMemoryForReuse();
     wxInitAllImageHandlers();
+    // The settings live in the platform's place for them: the registry on
+    // Windows, ~/.config/toskavel.conf on Linux.
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    wxConfigBase::Set(new wxConfig(GetAppName(), wxEmptyString, wxEmptyString, wxEmptyString,
+                                   wxCONFIG_USE_LOCAL_FILE));
     auto* frame = new ToskavelFrame(nullptr, wxID_ANY);
     frame->Show();
     SetTopWindow(frame);

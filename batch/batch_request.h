@@ -8,14 +8,38 @@ enum class SizeMode {
     Percentage,  // the new size as a percentage of each image's own size
 };
 
+// The format each copy is written in.
+enum class SaveAs {
+    Same,  // the source's own, under its own name
+    Jpeg,
+    Png,
+    WebP,
+    Avif,
+};
+
+// Part `index` (from 0) of `count` equal parts of a listing, chosen by a
+// stable hash of each file's path within the source.
+struct Shard {
+    unsigned long index = 0;
+    unsigned long count = 1;
+};
+
 // One rescale job: every image of the source goes, rescaled, into the
-// destination folder under its own name and in its own format.
+// destination folder under its own name and in its own format (unless the
+// options below say otherwise).
 struct BatchRequest {
     wxString source;       // a folder, or a folder followed by a name pattern
     wxString destination;  // an existing folder
     long width = 0;
     long height = 0;
     SizeMode mode = SizeMode::Pixel;
+    bool subfolders = false;       // visit every subfolder, mirrored in the destination
+    bool keepProportions = false;  // pixel mode: fit inside width x height, never distorted
+    bool onlyShrink = false;       // an image already within the target is not enlarged
+    SaveAs saveAs = SaveAs::Same;
+    bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
+    long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
+    Shard shard = {};           // the whole listing by default
     // Off only to measure what the fast paths gain: shrink-on-load, the
     // integer box average and quicker PNG compression.
     bool speedups = true;

@@ -1,12 +1,17 @@
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/config.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "batch/request_check.h"
+#include "batch/save_as.h"
 #include "batch/whole_number.h"
 #include "main_window/toskavel_frame.h"
 
@@ -33,6 +38,7 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
     request.width = ParseWholeNumber(m_widthBox->GetValue());
     request.height = ParseWholeNumber(m_heightBox->GetValue());
     request.mode = m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel;
+    SetOptionsOf(request);
 
     const wxString problem = FindRequestProblem(request);
     if (!problem.empty()) {
@@ -40,6 +46,16 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         return;
     }
     StartRun(request);
+}
+
+void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
+{
+    request.subfolders = m_subfoldersBox->GetValue();
+    // Left ticked but greyed out in percentage mode, where it means nothing.
+    request.keepProportions = m_proportionsBox->GetValue() && request.mode == SizeMode::Pixel;
+    request.onlyShrink = m_onlyShrinkBox->GetValue();
+    request.saveAs = kSaveAsChoices[m_saveAsChoice->GetSelection()].format;
+    request.stripPrivate = m_stripPrivateBox->GetValue();
 }
 
 void ToskavelFrame::StartRun(const BatchRequest& request)
@@ -55,8 +71,10 @@ void ToskavelFrame::EnableInputs(bool enable)
 {
     for (wxWindow* input : std::initializer_list<wxWindow*>{
              m_sourceBox, m_destinationBox, m_widthBox, m_heightBox, m_modeBox, m_sourceButton,
-             m_destinationButton})
+             m_destinationButton, m_subfoldersBox, m_onlyShrinkBox, m_stripPrivateBox,
+             m_saveAsCaption, m_saveAsChoice})
         input->Enable(enable);
+    EnableProportionsForMode();
 }
 
 void ToskavelFrame::OnRunFileStarted(const wxString& fileName, size_t count)
@@ -96,5 +114,7 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
 void ToskavelFrame::OnClose(wxCloseEvent& event)
 {
     m_run.reset();
+    if (wxConfigBase* config = wxConfigBase::Get(false))
+        SaveSettings(*config, CollectSettings());
     event.Skip();
 }

@@ -165,6 +165,25 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
         {"no arguments at all", {}, "'SOURCE' was not specified"},
         {"unknown option", {"--width", "5", "--height", "5", "--fast", "<in>", "<out>"},
          "Unknown long option 'fast'"},
+        {"shard K equal to N", {"--shard", "3/3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N, with N at least 1 and K from 0 to N-1."},
+        {"shard K beyond N", {"--shard", "7/3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"shard of no parts", {"--shard", "0/0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"negative shard", {"--shard", "-1/3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"shard without N", {"--shard", "1", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"shard that is no number",
+         {"--shard", "a/b", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"unknown format", {"--format", "gif", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The format must be one of same, jpeg, png, webp and avif, not \"gif\"."},
+        {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The quality must be a whole number from 1 to 100."},
+        {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The quality must be a whole number from 1 to 100."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,7 +233,9 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
-                             "--percent", "--threads", "--quiet", "--version"})
+                             "--percent", "--threads", "--quiet", "--version", "--recursive", "--fit",
+                             "--shrink-only", "--format", "--strip-private", "--quality",
+                             "--shard"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const Outcome version = RunProgram({"--version"});
