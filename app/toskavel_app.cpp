@@ -1,10 +1,10 @@
 #include "app/toskavel_app.h"
 
 #include <wx/config.h>
-#include <wx/image.h>
 #include <wx/stdpaths.h>
 
-#include "batch/memory_reuse.h"
+#include "batch/formats/image_handlers.h"
+#include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
 wxIMPLEMENT_APP(ToskavelApp);
@@ -12,7 +12,7 @@ wxIMPLEMENT_APP(ToskavelApp);
 bool ToskavelApp::OnInit()
 {
     KeepFreedMemoryForReuse();
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     // The settings live in the platform's place for them: the registry on
     // Windows, ~/.config/toskavel.conf on Linux.
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);

@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "batch/memory_reuse.h"
+#include "batch/formats/image_handlers.h"
+#include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
 
 namespace {
@@ -29,7 +29,7 @@ public:
         }
         wxLog::SetActiveTarget(new wxLogStderr);
         KeepFreedMemoryForReuse();
-        wxInitAllImageHandlers();
+        RegisterImageHandlers();
         m_frame = new ToskavelFrame(nullptr, wxID_ANY);
         m_frame->Show();
         const long boxes[] = {ToskavelFrame::ID_TEXTCTRL1, ToskavelFrame::ID_TEXTCTRL2,

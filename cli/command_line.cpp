@@ -6,10 +6,10 @@
 #include <wx/cmdline.h>
 #include <wx/intl.h>
 
-#include "batch/batch_run.h"
-#include "batch/request_check.h"
-#include "batch/save_as.h"
-#include "batch/whole_number.h"
+#include "batch/base/whole_number.h"
+#include "batch/formats/save_as.h"
+#include "batch/run/batch_run.h"
+#include "batch/run/request_check.h"
 
 namespace {
 

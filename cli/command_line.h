@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-#include "batch/batch_request.h"
+#include "batch/run/batch_request.h"
 
 // What a command line asks for, checked as far as it can be before a file is read.
 struct CommandLine {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "batch/batch_run.h"
+#include "batch/run/batch_run.h"
 
 // Reports a run on a console stream: each problem and warning on a line of
 // its own as it comes and, when asked, a progress line "[n/total] name"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/stop_signal.h"
+#include "batch/base/stop_signal.h"
 
 // While it lives, an interruption (Ctrl+C, or a polite request to terminate)
 // asks the run to stop rather than killing the process at once, so the files

@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <string>
 
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/intl.h>
 
-#include "batch/batch_run.h"
-#include "batch/memory_reuse.h"
-#include "batch/source_listing.h"
+#include "batch/formats/image_handlers.h"
+#include "batch/run/batch_run.h"
+#include "batch/run/memory_reuse.h"
+#include "batch/run/source_listing.h"
 #include "cli/command_line.h"
 #include "cli/console_progress.h"
 #include "cli/console_text.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         std::fputs("toskavel-batch: wxWidgets could not be initialised\n", stderr);
         return kUnusable;
     }
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
 
     const CommandLine line = ReadCommandLine(argc, argv);
     switch (line.action) {

@@ -7,7 +7,7 @@
 
 #include <wx/event.h>
 
-#include "batch/batch_run.h"
+#include "batch/run/batch_run.h"
 
 // What went wrong in a run: the files skipped and the files written with a loss.
 struct RunMessages {

@@ -2,7 +2,7 @@
 
 #include <wx/config.h>
 
-#include "batch/save_as.h"
+#include "batch/formats/save_as.h"
 
 namespace {
 

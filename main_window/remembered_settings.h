@@ -5,7 +5,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include "batch/batch_request.h"
+#include "batch/formats/save_as.h"
 
 class wxConfigBase;
 

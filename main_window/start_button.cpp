@@ -10,9 +10,9 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "batch/request_check.h"
-#include "batch/save_as.h"
-#include "batch/whole_number.h"
+#include "batch/base/whole_number.h"
+#include "batch/formats/save_as.h"
+#include "batch/run/request_check.h"
 #include "main_window/toskavel_frame.h"
 
 // Starts a run, or stops the one going on.

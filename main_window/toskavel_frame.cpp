@@ -15,7 +15,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "batch/save_as.h"
+#include "batch/formats/save_as.h"
 #include "main_window/folder_drop.h"
 #include "main_window/tab_insertion.h"
 

@@ -11,8 +11,9 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "batch/output_format.h"
-#include "batch/rescale_bytes.h"
+#include "batch/formats/image_handlers.h"
+#include "batch/formats/writing_handler.h"
+#include "batch/pipeline/rescale_bytes.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static wxInitializer initializer(*argc, *argv);
     if (!initializer.IsOk())
         std::abort();
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     wxSetAssertHandler(AbortOnAssert);
     wxLog::EnableLogging(false);
     const char* extension = std::getenv("TOSKAVEL_FUZZ_OUTPUT");
@@ -53,11 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     // the output of the largest images would be huge, and encoding it under
     // the sanitizers slower than anything else (percentages are plain
     // arithmetic, covered by the unit tests).
-    BatchRequest request;
-    request.mode = SizeMode::Pixel;
-    request.width = 37;
-    request.height = 61;
+    const RescaleSettings settings{{37, 61, SizeMode::Pixel}};
     RescaledBytes result;
-    RescaleBytes(file, g_outputType, request, result);
+    RescaleBytes(file, g_outputType, settings, result);
     return 0;
 }

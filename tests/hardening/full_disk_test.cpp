@@ -8,7 +8,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include "batch/batch_run.h"
+#include "batch/run/batch_run.h"
 #include "tests/hardening/run_record.h"
 #include "tests/support/protected_places.h"
 #include "tests/support/test_images.h"

@@ -4,9 +4,9 @@
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 
-#include "batch/file_bytes.h"
-#include "batch/output_format.h"
-#include "batch/rescale_bytes.h"
+#include "batch/formats/writing_handler.h"
+#include "batch/pipeline/rescale_bytes.h"
+#include "batch/run/file_bytes.h"
 
 // Inputs the fuzzer found to crash, hang or leak (tests/fuzz/regressions),
 // each written in the format of its extension. Every one is refused, and in
@@ -22,13 +22,10 @@ TEST(FuzzRegressions, EachFindingIsRefusedQuickly)
         ASSERT_TRUE(ReadFileBytes(path, file, reason)) << reason;
         const wxImageHandler* writer = FindWritingHandler(wxFileName(path).GetFullName());
         ASSERT_NE(writer, nullptr);
-        BatchRequest request;
-        request.mode = SizeMode::Percentage;
-        request.width = 37;
-        request.height = 61;
+        const RescaleSettings settings{{37, 61, SizeMode::Percentage}};
         RescaledBytes result;
         wxStopWatch watch;
-        EXPECT_EQ(RescaleBytes(file, writer->GetType(), request, result), FileOutcome::Skipped);
+        EXPECT_EQ(RescaleBytes(file, writer->GetType(), settings, result), FileOutcome::Skipped);
         EXPECT_FALSE(result.reason.empty());
         EXPECT_LT(watch.Time(), 5000);
     }

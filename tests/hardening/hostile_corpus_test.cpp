@@ -5,9 +5,9 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#include "batch/batch_run.h"
-#include "batch/file_bytes.h"
-#include "batch/header_check.h"
+#include "batch/headers/header_check.h"
+#include "batch/run/batch_run.h"
+#include "batch/run/file_bytes.h"
 #include "tests/hardening/run_record.h"
 #include "tests/support/test_images.h"
 

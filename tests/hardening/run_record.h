@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "batch/batch_run.h"
+#include "batch/run/batch_run.h"
 
 // Remembers, safely from any number of workers, how each file of a run ended
 // and every message given.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <wx/image.h>
 #include <wx/init.h>
 
+#include "batch/formats/image_handlers.h"
 #include "tests/support/wx_test_environment.h"
 
 int main(int argc, char** argv)
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk())
         return 2;
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     InstallAssertFailureHandler();
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,7 @@
 #include <wx/ffile.h>
 #include <wx/log.h>
 
-#include "batch/format_preparation.h"
+#include "batch/pipeline/format_preparation.h"
 
 wxImage MakeTestImage(int width, int height, bool withAlpha)
 {

@@ -4,7 +4,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "batch/request_check.h"
+#include "batch/run/request_check.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"

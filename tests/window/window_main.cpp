@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/init.h>
 
+#include "batch/formats/image_handlers.h"
 #include "tests/support/wx_test_environment.h"
 
 // Starts a real GUI application (it needs a display) without running its
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv))
         return 1;
-    wxInitAllImageHandlers();
+    RegisterImageHandlers();
     InstallAssertFailureHandler();
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();

@@ -1,0 +1,87 @@
+#include "batch/formats/gif/gif_frames.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/gifdecod.h>
+#include <wx/mstream.h>
+
+namespace {
+
+// The part of a frame's rectangle that lies on the canvas.
+struct Area {
+    int left, top, right, bottom;
+};
+
+Area AreaOf(const wxGIFDecoder& decoder, unsigned frame, wxSize canvas)
+{
+    const wxPoint at = decoder.GetFramePosition(frame);
+    const wxSize size = decoder.GetFrameSize(frame);
+    return {std::max(0, at.x), std::max(0, at.y), std::min(canvas.x, at.x + size.x),
+            std::min(canvas.y, at.y + size.y)};
+}
+
+void Draw(const wxGIFDecoder& decoder, unsigned frame, wxImage& canvas)
+{
+    const wxPoint at = decoder.GetFramePosition(frame);
+    const int frameWidth = decoder.GetFrameSize(frame).x;
+    const unsigned char* indices = decoder.GetData(frame);
+    const unsigned char* palette = decoder.GetPalette(frame);
+    const int transparent = decoder.GetTransparentColourIndex(frame);
+    const Area area = AreaOf(decoder, frame, canvas.GetSize());
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const unsigned char index = indices[(y - at.y) * frameWidth + (x - at.x)];
+            if (index == transparent)
+                continue;
+            canvas.SetRGB(x, y, palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]);
+            canvas.SetAlpha(x, y, wxIMAGE_ALPHA_OPAQUE);
+        }
+    }
+}
+
+void Clear(const Area& area, wxImage& canvas)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            canvas.SetRGB(x, y, 0, 0, 0);
+            canvas.SetAlpha(x, y, wxIMAGE_ALPHA_TRANSPARENT);
+        }
+}
+
+wxImage EmptyCanvas(wxSize size)
+{
+    wxImage canvas(size, true);
+    canvas.SetAlpha();
+    std::memset(canvas.GetAlpha(), wxIMAGE_ALPHA_TRANSPARENT,
+                static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    return canvas;
+}
+
+}  // namespace
+
+bool ComposeGifFrames(const Bytes& file, std::vector<AnimationFrame>& frames)
+{
+    wxMemoryInputStream stream(file.data(), file.size());
+    wxGIFDecoder decoder;
+    const wxGIFErrorCode status = decoder.LoadGIF(stream);
+    if ((status != wxGIF_OK && status != wxGIF_TRUNCATED) || decoder.GetFrameCount() == 0)
+        return false;
+
+    const wxSize size = decoder.GetAnimationSize();
+    wxImage canvas = EmptyCanvas(size);
+    frames.clear();
+    for (unsigned frame = 0; frame < decoder.GetFrameCount(); ++frame) {
+        const wxImage before = decoder.GetDisposalMethod(frame) == wxANIM_TOPREVIOUS
+                                   ? canvas.Copy()
+                                   : wxImage();
+        Draw(decoder, frame, canvas);
+        frames.push_back({canvas.Copy(), decoder.GetDelay(frame)});
+        // What the frame asks to leave behind for the next one.
+        if (decoder.GetDisposalMethod(frame) == wxANIM_TOBACKGROUND)
+            Clear(AreaOf(decoder, frame, size), canvas);
+        else if (before.IsOk())
+            canvas = before;
+    }
+    return true;
+}

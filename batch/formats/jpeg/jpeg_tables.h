@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "batch/base/bytes.h"
+#include "batch/base/pixel_size.h"
+
+// The quantization tables a JPEG declares (up to four, each 64 values in
+// natural order), as libjpeg reads them from its header.
+struct JpegTables {
+    static constexpr int kSlots = 4;
+    std::array<std::optional<std::array<unsigned, 64>>, kSlots> quant;
+};
+
+// The tables of a JPEG file's header, or nothing when the bytes are not a
+// JPEG that libjpeg can read the header of.
+std::optional<JpegTables> ReadJpegTables(const Bytes& file);
+
+// The stored size of a JPEG (before any orientation is applied), or nothing
+// when the bytes are not a JPEG that libjpeg can read the header of.
+std::optional<PixelSize> ReadJpegSize(const Bytes& file);
+
+// The tables libjpeg writes at a quality from 1 to 100, for colour images
+// (luminance and chrominance) or greyscale ones (luminance only).
+JpegTables StandardJpegTables(int quality, bool colour);

@@ -1,0 +1,31 @@
+#include "batch/headers/header_check.h"
+
+#include <wx/intl.h>
+
+#include "batch/base/pixel_size.h"
+#include "batch/headers/image_header.h"
+
+wxString FindHeaderProblem(const Bytes& file, wxBitmapType type)
+{
+    const ImageHeader header = ReadImageHeader(file, type);
+    if (!header.flaw.empty())
+        return header.flaw;
+    long long total = 0;
+    for (const ClaimedSize& size : header.images) {
+        const long long pixels = PixelCount(size);
+        if (pixels == 0)
+            return wxString::Format(_("its header claims an image of %lld x %lld pixels"),
+                                    size.width, size.height);
+        if (pixels > kMaxArea)
+            return wxString::Format(
+                _("its header claims %lld x %lld pixels, more than the %lld an image may have"),
+                size.width, size.height, kMaxArea);
+        total += pixels;
+    }
+    if (total > kMaxArea)
+        return wxString::Format(
+            _("its header claims %zu images of %lld pixels in all, more than the %lld a file "
+              "may hold"),
+            header.images.size(), total, kMaxArea);
+    return wxString();
+}

@@ -1,0 +1,174 @@
+#include "batch/metadata/photo_metadata.h"
+
+#include <mutex>
+
+#include <wx/intl.h>
+
+#include "batch/metadata/orientation.h"
+
+namespace {
+
+// Namespace registration in the XMP toolkit is shared by every thread, so it
+// is serialised; the toolkit itself must be set up once before any use.
+void LockXmpToolkit(void* mutex, bool lock)
+{
+    if (lock)
+        static_cast<std::mutex*>(mutex)->lock();
+    else
+        static_cast<std::mutex*>(mutex)->unlock();
+}
+
+void PrepareExiv2()
+{
+    static std::mutex xmpMutex;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Problems come back as exceptions and become one warning per file.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize(LockXmpToolkit, &xmpMutex);
+    });
+}
+
+wxString ReasonFrom(const Exiv2::AnyError& error)
+{
+    return wxString::FromUTF8(error.what());
+}
+
+// Sets a tag only where the source has it.
+template <typename Data, typename Key, typename Value>
+void Update(Data& data, const char* key, const Value& value)
+{
+    if (data.findKey(Key(key)) != data.end())
+        data[key] = value;
+}
+
+PhotoMetadata DescribingOutput(const PhotoMetadata& source, wxSize size)
+{
+    PhotoMetadata output = source;
+    const auto width = static_cast<uint32_t>(size.x);
+    const auto height = static_cast<uint32_t>(size.y);
+    Update<Exiv2::ExifData, Exiv2::ExifKey>(output.exif, "Exif.Image.Orientation",
+                                            static_cast<uint16_t>(kUpright));
+    Update<Exiv2::ExifData, Exiv2::ExifKey>(output.exif, "Exif.Photo.PixelXDimension", width);
+    Update<Exiv2::ExifData, Exiv2::ExifKey>(output.exif, "Exif.Photo.PixelYDimension", height);
+    Update<Exiv2::ExifData, Exiv2::ExifKey>(output.exif, "Exif.Image.ImageWidth", width);
+    Update<Exiv2::ExifData, Exiv2::ExifKey>(output.exif, "Exif.Image.ImageLength", height);
+    Update<Exiv2::XmpData, Exiv2::XmpKey>(output.xmp, "Xmp.tiff.Orientation",
+                                          std::to_string(kUpright));
+    Update<Exiv2::XmpData, Exiv2::XmpKey>(output.xmp, "Xmp.exif.PixelXDimension",
+                                          std::to_string(width));
+    Update<Exiv2::XmpData, Exiv2::XmpKey>(output.xmp, "Xmp.exif.PixelYDimension",
+                                          std::to_string(height));
+    Update<Exiv2::XmpData, Exiv2::XmpKey>(output.xmp, "Xmp.tiff.ImageWidth", std::to_string(width));
+    Update<Exiv2::XmpData, Exiv2::XmpKey>(output.xmp, "Xmp.tiff.ImageLength",
+                                          std::to_string(height));
+    return output;
+}
+
+void SetIccProfile(Exiv2::Image& image, const Bytes& profile)
+{
+    if (profile.empty())
+        return;
+    Exiv2::DataBuf buffer(profile.data(), static_cast<long>(profile.size()));
+    image.setIccProfile(buffer, true);
+}
+
+Bytes ContentsOf(Exiv2::BasicIo& io)
+{
+    io.seek(0, Exiv2::BasicIo::beg);
+    const Exiv2::DataBuf data = io.read(io.size());
+    return Bytes(data.pData_, data.pData_ + data.size_);
+}
+
+}  // namespace
+
+bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& reason)
+{
+    PrepareExiv2();
+    metadata = PhotoMetadata();
+    try {
+        const long size = static_cast<long>(file.size());
+        const int type = Exiv2::ImageFactory::getType(file.data(), size);
+        // Only the formats whose metadata is kept are parsed: exiv2's readers
+        // of others (its RIFF video reader, for one) can loop forever on a
+        // damaged file.
+        if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png &&
+            type != Exiv2::ImageType::tiff)
+            return true;
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), size);
+        image->readMetadata();
+        // Only a JPEG's EXIF describes a photo that a JPEG can carry on; a
+        // TIFF's holds the layout of its own pixels.
+        if (type == Exiv2::ImageType::jpeg) {
+            metadata.exif = image->exifData();
+            metadata.iptc = image->iptcData();
+            metadata.xmp = image->xmpData();
+            metadata.comment = image->comment();
+        }
+        if (image->iccProfileDefined()) {
+            const Exiv2::DataBuf* profile = image->iccProfile();
+            metadata.iccProfile.assign(profile->pData_, profile->pData_ + profile->size_);
+        }
+        return true;
+    } catch (const Exiv2::AnyError& error) {
+        metadata = PhotoMetadata();
+        reason = ReasonFrom(error);
+        return false;
+    }
+}
+
+int OrientationOf(const PhotoMetadata& metadata)
+{
+    const auto it = metadata.exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (it == metadata.exif.end() || it->count() == 0)
+        return kUpright;
+    return static_cast<int>(it->toLong());
+}
+
+bool HasExifThumbnail(const PhotoMetadata& metadata)
+{
+    return Exiv2::ExifThumbC(metadata.exif).copy().size_ > 0;
+}
+
+void ReplaceExifThumbnail(PhotoMetadata& metadata, const Bytes& jpeg)
+{
+    Exiv2::ExifThumb thumbnail(metadata.exif);
+    thumbnail.erase();
+    if (!jpeg.empty())
+        thumbnail.setJpegThumbnail(jpeg.data(), static_cast<long>(jpeg.size()));
+}
+
+bool WritePhotoMetadata(Bytes& encoded, const PhotoMetadata& metadata, wxSize size,
+                        wxString& reason)
+{
+    PrepareExiv2();
+    try {
+        const long length = static_cast<long>(encoded.size());
+        const int type = Exiv2::ImageFactory::getType(encoded.data(), length);
+        const bool keepsAll = type == Exiv2::ImageType::jpeg;
+        const bool keepsProfile =
+            keepsAll || type == Exiv2::ImageType::png || type == Exiv2::ImageType::tiff;
+        if (!keepsProfile || (metadata.iccProfile.empty() && !keepsAll))
+            return true;
+
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(encoded.data(), length);
+        image->readMetadata();
+        if (keepsAll) {
+            const PhotoMetadata output = DescribingOutput(metadata, size);
+            if (output.exif.empty() && output.iptc.empty() && output.xmp.empty() &&
+                output.comment.empty() && output.iccProfile.empty())
+                return true;
+            image->setExifData(output.exif);
+            image->setIptcData(output.iptc);
+            image->setXmpData(output.xmp);
+            image->setComment(output.comment);
+        }
+        SetIccProfile(*image, metadata.iccProfile);
+        image->writeMetadata();
+        encoded = ContentsOf(image->io());
+        return true;
+    } catch (const Exiv2::AnyError& error) {
+        reason = ReasonFrom(error);
+        return false;
+    }
+}

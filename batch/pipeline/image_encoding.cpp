@@ -1,0 +1,83 @@
+#include "batch/pipeline/image_encoding.h"
+
+#include <wx/anidecod.h>
+#include <wx/imaggif.h>
+#include <wx/intl.h>
+#include <wx/mstream.h>
+
+#include "batch/base/captured_log.h"
+#include "batch/formats/icon/icon_files.h"
+
+namespace {
+
+Bytes ContentsOf(const wxMemoryOutputStream& stream)
+{
+    Bytes bytes(stream.GetLength());
+    stream.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+bool EncodeOne(const wxImage& image, wxBitmapType type, Bytes& encoded)
+{
+    wxMemoryOutputStream stream;
+    bool saved;
+    if (type == wxBITMAP_TYPE_GIF) {
+        // The registered GIF handler keeps its encoder's state in itself, so
+        // threads writing GIFs at the same time each need their own.
+        wxGIFHandler handler;
+        wxImage copy = image;
+        saved = handler.SaveFile(&copy, stream);
+    } else {
+        saved = image.SaveFile(stream, type);
+    }
+    if (!saved)
+        return false;
+    encoded = ContentsOf(stream);
+    return true;
+}
+
+bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
+{
+    wxImageArray array;
+    for (const wxImage& frame : frames)
+        array.Add(frame);
+    wxMemoryOutputStream stream;
+    wxGIFHandler handler;
+    // The delays are set afterwards, frame by frame (see gif_timing.h).
+    if (!handler.SaveAnimation(array, &stream))
+        return false;
+    encoded = ContentsOf(stream);
+    return true;
+}
+
+bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded)
+{
+    std::vector<Bytes> parts(images.size());
+    for (size_t i = 0; i < images.size(); ++i)
+        if (!EncodeOne(images[i], type, parts[i]))
+            return false;
+    return JoinIconFiles(parts, encoded);
+}
+
+}  // namespace
+
+bool KeepsSeveralImages(wxBitmapType type)
+{
+    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR;
+}
+
+bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
+                  wxString& reason)
+{
+    CapturedLog log;
+    bool ok;
+    if (images.size() > 1 && type == wxBITMAP_TYPE_GIF)
+        ok = EncodeAnimation(images, encoded);
+    else if (images.size() > 1 && KeepsSeveralImages(type))
+        ok = EncodeIcons(images, type, encoded);
+    else
+        ok = !images.empty() && EncodeOne(images.front(), type, encoded);
+    if (!ok)
+        reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
+    return ok;
+}

@@ -1,0 +1,147 @@
+#include "batch/pipeline/rescale_bytes.h"
+
+#include <optional>
+
+#include <zlib.h>
+
+#include <wx/imagpng.h>
+#include <wx/intl.h>
+
+#include "batch/base/captured_log.h"
+#include "batch/formats/gif/gif_timing.h"
+#include "batch/formats/jpeg/jpeg_quality.h"
+#include "batch/formats/jpeg/jpeg_shrink_on_load.h"
+#include "batch/formats/jpeg/jpeg_tables.h"
+#include "batch/metadata/exif_thumbnail.h"
+#include "batch/metadata/image_resolution.h"
+#include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_metadata.h"
+#include "batch/pipeline/format_preparation.h"
+#include "batch/pipeline/image_encoding.h"
+#include "batch/pipeline/source_images.h"
+#include "batch/resample/high_quality_rescale.h"
+
+namespace {
+
+// A stored size as it is seen once the orientation is applied.
+PixelSize Upright(PixelSize stored, int orientation)
+{
+    return TurnsSideways(orientation) ? PixelSize{stored.height, stored.width} : stored;
+}
+
+PixelSize SizeOf(const wxImage& image)
+{
+    return {image.GetWidth(), image.GetHeight()};
+}
+
+// The image the request's sizes apply to: the largest (the main size of an
+// icon; every frame of a GIF is as large as its canvas).
+size_t ReferenceIndex(const std::vector<wxImage>& images)
+{
+    size_t reference = 0;
+    for (size_t i = 1; i < images.size(); ++i)
+        if (static_cast<long long>(images[i].GetWidth()) * images[i].GetHeight() >
+            static_cast<long long>(images[reference].GetWidth()) * images[reference].GetHeight())
+            reference = i;
+    return reference;
+}
+
+}  // namespace
+
+FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
+                         const RescaleSettings& settings, RescaledBytes& result,
+                         const StopSignal* stop)
+{
+    const auto stopped = [stop] { return stop && stop->Requested(); };
+    result = RescaledBytes();
+    wxString reason;
+
+    PhotoMetadata metadata;
+    if (!ReadPhotoMetadata(file, metadata, reason))
+        result.warnings.push_back(
+            WithDetail(_("its metadata could not be read and was left out"), reason));
+
+    // A JPEG's header gives its size, and so its target, before it is decoded:
+    // enough for libjpeg to decode it at a fraction of the size and work.
+    const std::optional<PixelSize> jpegSize = ReadJpegSize(file);
+    const int orientation = jpegSize ? OrientationOf(metadata) : kUpright;
+    PixelSize jpegDecodeSize;
+    if (jpegSize && settings.speedups) {
+        const PixelSize target = TargetSize(settings.size, Upright(*jpegSize, orientation));
+        if (IsAcceptableSize(target))
+            jpegDecodeSize = ShrinkOnLoadSize(*jpegSize, Upright(target, orientation));
+    }
+
+    SourceImages source;
+    {
+        CapturedLog log;
+        if (!LoadSourceImages(file, source, jpegDecodeSize)) {
+            result.reason = WithDetail(_("it could not be read as an image"), log.LastError());
+            return FileOutcome::Skipped;
+        }
+    }
+    if (stopped())
+        return FileOutcome::Abandoned;
+
+    std::vector<wxImage> images = source.images;
+    if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
+        images.resize(1);
+        result.warnings.push_back(_("only its first image was kept, as its format cannot be "
+                                    "written with several"));
+    }
+
+    // Sizes apply to the picture as it is seen, so it is turned upright first.
+    for (wxImage& image : images)
+        image = TurnUpright(image, orientation);
+
+    const size_t reference = ReferenceIndex(images);
+    // Percentages apply to the picture's own size, not to a reduced decode.
+    const PixelSize referenceSize =
+        jpegSize ? Upright(*jpegSize, orientation) : SizeOf(images[reference]);
+    const PixelSize target = TargetSize(settings.size, referenceSize);
+    if (!IsAcceptableSize(target)) {
+        result.reason = wxString::Format(_("%ld x %ld pixels would be too large"), target.width,
+                                         target.height);
+        return FileOutcome::Skipped;
+    }
+
+    for (size_t i = 0; i < images.size(); ++i) {
+        wxImage& image = images[i];
+        const PixelSize size =
+            i == reference ? target : ScaledLike(SizeOf(image), referenceSize, target);
+        PrepareForRescale(image, outputType);
+        if (!(size == SizeOf(image)))
+            image = RescaledHighQuality(image, size, settings.speedups);
+        PrepareForFormat(image, outputType);
+        KeepResolution(source.images[i], image, TurnsSideways(orientation));
+        if (stopped())
+            return FileOutcome::Abandoned;
+    }
+    if (outputType == wxBITMAP_TYPE_JPEG)
+        images.front().SetOption(wxIMAGE_OPTION_QUALITY, OutputJpegQuality(file));
+    // After PNG's row filters, run-length matching compresses a photo about as
+    // well as the default deflate, several times faster.
+    if (outputType == wxBITMAP_TYPE_PNG && settings.speedups)
+        for (wxImage& image : images)
+            image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
+
+    Bytes& encoded = result.encoded;
+    if (!EncodeImages(images, outputType, encoded, reason)) {
+        result.reason = WithDetail(_("it could not be saved"), reason);
+        return FileOutcome::Skipped;
+    }
+    if (outputType == wxBITMAP_TYPE_GIF && images.size() > 1 &&
+        !ApplyGifTiming(encoded, GifTiming{source.delaysMs, ReadGifLoopCount(file)}))
+        result.warnings.push_back(_("the timing of its frames could not be kept"));
+
+    // A thumbnail still lying on its side would contradict the upright picture.
+    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
+        ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
+    if (!WritePhotoMetadata(encoded, metadata, images.front().GetSize(), reason))
+        result.warnings.push_back(
+            WithDetail(_("its metadata could not be written and was left out"), reason));
+    if (stopped())
+        return FileOutcome::Abandoned;
+
+    return FileOutcome::Written;
+}

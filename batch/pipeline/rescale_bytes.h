@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include "batch/base/bytes.h"
+#include "batch/base/stop_signal.h"
+#include "batch/pipeline/rescale_settings.h"
+
+// How the work on one file ended.
+enum class FileOutcome {
+    Written,
+    Skipped,
+    Abandoned,  // a stop was requested; nothing was written
+};
+
+// What rescaling one file in memory gave.
+struct RescaledBytes {
+    Bytes encoded;                   // the contents of the output file
+    std::vector<wxString> warnings;  // what could not be kept in it
+    wxString reason;                 // why nothing could be made
+};
+
+// The work of RescaleFile between reading the source and saving the output,
+// touching no file: decodes (each format's header checked first, see
+// LoadByContent), turns upright, sizes, rescales and encodes `file` as
+// `outputType`, with its metadata. Written:
+// `result.encoded` holds the output; Skipped: `result.reason` says why.
+// Reasons and warnings do not name the file.
+FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
+                         const RescaleSettings& settings, RescaledBytes& result,
+                         const StopSignal* stop = nullptr);
+
+// A reason followed by the toolkit's own words for it, if there are any.
+inline wxString WithDetail(const wxString& reason, const wxString& detail)
+{
+    return detail.empty() ? reason : wxString::Format("%s (%s)", reason, detail);
+}

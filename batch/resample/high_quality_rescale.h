@@ -1,0 +1,11 @@
+#pragma once
+
+#include <wx/image.h>
+
+#include "batch/base/pixel_size.h"
+
+// The image at the new size in the toolkit's high quality: shrinking in
+// both directions averages the box of old pixels under each new pixel
+// (through the faster integer box average when `fast`, with the same
+// result), anything else is bicubic. A cursor's hot spot moves with it.
+wxImage RescaledHighQuality(const wxImage& image, PixelSize size, bool fast);

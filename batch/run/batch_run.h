@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+
+#include "batch/base/stop_signal.h"
+#include "batch/run/batch_request.h"
+
+// Told how a run goes. With more than one worker its methods are called from
+// the worker threads, possibly at the same time, so they must be thread-safe;
+// with one worker they are called on the thread that called RunBatch.
+class BatchObserver {
+public:
+    virtual ~BatchObserver() = default;
+    // The file at `index` (from 0, in listing order) of `count` is being handled.
+    virtual void OnFileStarted(const wxString& fileName, size_t index, size_t count) = 0;
+    // The file at `index` is done with, written or not (not called for a file
+    // abandoned because of a stop).
+    virtual void OnFileFinished(const wxString& fileName, size_t index, bool written) = 0;
+    // A file (or the source folder) was skipped; the message names it and says why.
+    virtual void OnProblem(const wxString& message) = 0;
+    // A file was written, but not all of it could be kept (its metadata, say,
+    // or all its images); the message names it and says what was lost.
+    virtual void OnWarning(const wxString& message) = 0;
+};
+
+struct BatchResult {
+    size_t listed = 0;
+    size_t written = 0;
+    size_t failed = 0;
+    bool stopped = false;  // a stop was requested before the run was over
+};
+
+// Rescales every file of an accepted request (see FindRequestProblem) with
+// `workers` threads (at least one, the calling thread among them; fewer if
+// the system allows no more), each file by exactly one of them. The
+// listing is taken in full before the first file is written, so output that
+// lands in the source folder is never picked up again.
+BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers = 1,
+                     const StopSignal* stop = nullptr);
+
+// One worker per processor core.
+unsigned DefaultWorkerCount();

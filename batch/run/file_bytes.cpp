@@ -1,0 +1,23 @@
+#include "batch/run/file_bytes.h"
+
+#include <wx/ffile.h>
+#include <wx/intl.h>
+
+#include "batch/base/captured_log.h"
+
+bool ReadFileBytes(const wxString& path, Bytes& bytes, wxString& reason)
+{
+    CapturedLog log;
+    wxFFile file(path, "rb");
+    const wxFileOffset length = file.IsOpened() ? file.Length() : wxInvalidOffset;
+    if (length == wxInvalidOffset) {
+        reason = log.LastError().empty() ? _("it could not be opened") : log.LastError();
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(length));
+    if (file.Read(bytes.data(), bytes.size()) != bytes.size()) {
+        reason = log.LastError().empty() ? _("it could not be read") : log.LastError();
+        return false;
+    }
+    return true;
+}

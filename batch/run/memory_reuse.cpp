@@ -1,0 +1,15 @@
+#include "batch/run/memory_reuse.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void KeepFreedMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    // Large blocks come from the heap instead of their own mappings, and the
+    // heap is not trimmed: the next image takes the pages the last one left.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}

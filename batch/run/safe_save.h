@@ -1,0 +1,14 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "batch/base/bytes.h"
+#include "batch/base/stop_signal.h"
+
+// Writes the bytes to a hidden temporary file beside the target, then renames
+// it over the target, so a failure never leaves a partial file and never
+// harms an existing file of that name. On failure returns false and sets
+// `reason` to a short explanation. A stop requested while the file is being
+// written abandons it: the temporary file goes and the target is untouched.
+bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
+                     const StopSignal* stop = nullptr);

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <wx/gifdecod.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+
+#include "batch/formats/icon/icon_files.h"
+#include "batch/run/file_bytes.h"
+#include "batch/run/file_rescale.h"
+#include "tests/support/external_tools.h"
+#include "tests/support/gif_fixture.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+class SeveralImagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        in = dir.MakeSubdir("in");
+        out = dir.MakeSubdir("out");
+    }
+    wxString In(const wxString& name) const { return wxFileName(in, name).GetFullPath(); }
+    wxString Out(const wxString& name) const { return wxFileName(out, name).GetFullPath(); }
+
+    FileOutcome Rescale(const wxString& name, long width, long height, SizeMode mode)
+    {
+        return RescaleFile(In(name), BatchRequest{in, out, width, height, mode}, problem);
+    }
+
+    TempDir dir;
+    wxString in, out;
+    wxString problem;
+};
+
+const Rgb kRed{220, 20, 20}, kGreen{20, 200, 20}, kBlue{20, 20, 220};
+
+std::vector<wxSize> IconSizes(const wxString& path, wxBitmapType type)
+{
+    std::vector<wxSize> sizes;
+    wxFileInputStream stream(path);
+    const int count = wxImage::GetImageCount(stream, type);
+    for (int i = 0; i < count; ++i) {
+        wxImage image;
+        stream.SeekI(0);
+        if (image.LoadFile(stream, type, i))
+            sizes.push_back(image.GetSize());
+    }
+    return sizes;
+}
+
+// Icon files of one image each at these sizes, with alpha, joined into one.
+void WriteIcon(const wxString& path, const std::vector<int>& sides, wxBitmapType type)
+{
+    std::vector<Bytes> parts;
+    for (int side : sides) {
+        wxMemoryOutputStream stream;
+        ASSERT_TRUE(MakeTestImage(side, side, true).SaveFile(stream, type));
+        Bytes part(stream.GetLength());
+        stream.CopyTo(part.data(), part.size());
+        parts.push_back(part);
+    }
+    Bytes joined;
+    ASSERT_TRUE(JoinIconFiles(parts, joined));
+    WriteBytes(path, std::string(joined.begin(), joined.end()));
+}
+
+}  // namespace
+
+TEST_F(SeveralImagesTest, AnimatedGifKeepsEveryFrameItsDelaysAndItsRepeatCount)
+{
+    // The middle frame covers only part of the canvas: around it the first
+    // frame must still show.
+    WriteAnimatedGif(In("wave.gif"), wxSize(40, 30), {kRed, kGreen, kBlue},
+                     {{wxRect(0, 0, 40, 30), 0, 10}, {wxRect(10, 10, 10, 10), 1, 20},
+                      {wxRect(0, 0, 40, 30), 2, 35}},
+                     3);
+    ASSERT_EQ(Rescale("wave.gif", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
+    EXPECT_TRUE(problem.empty()) << problem;
+
+    Bytes written;
+    wxString reason;
+    ASSERT_TRUE(ReadFileBytes(Out("wave.gif"), written, reason));
+    wxMemoryInputStream stream(written.data(), written.size());
+    wxGIFDecoder decoder;
+    ASSERT_EQ(decoder.LoadGIF(stream), wxGIF_OK);
+    ASSERT_EQ(decoder.GetFrameCount(), 3u);
+    const long delays[] = {100, 200, 350};
+    for (unsigned frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(decoder.GetFrameSize(frame), wxSize(20, 15)) << frame;
+        EXPECT_EQ(decoder.GetDelay(frame), delays[frame]) << frame;
+    }
+    wxImage middle;
+    ASSERT_TRUE(decoder.ConvertToImage(1, &middle));
+    EXPECT_TRUE(PixelNear(middle, 2, 2, kRed, 10));
+    EXPECT_TRUE(PixelNear(middle, 7, 7, kGreen, 10));
+    EXPECT_EQ(ExifTag(Out("wave.gif"), "AnimationIterations"), "3");
+}
+
+TEST_F(SeveralImagesTest, StillGifStaysAStillGif)
+{
+    WriteAnimatedGif(In("still.gif"), wxSize(20, 20), {kRed}, {{wxRect(0, 0, 20, 20), 0, 0}},
+                     std::nullopt);
+    ASSERT_EQ(Rescale("still.gif", 10, 10, SizeMode::Pixel), FileOutcome::Written) << problem;
+    EXPECT_EQ(ReadImageSize(Out("still.gif")), wxSize(10, 10));
+    EXPECT_EQ(ExifTag(Out("still.gif"), "AnimationIterations"), "");
+}
+
+TEST(IconFiles, JoinedIconHoldsEveryPartInOrder)
+{
+    TempDir dir;
+    WriteIcon(dir.File("app.ico"), {16, 48, 32}, wxBITMAP_TYPE_ICO);
+    EXPECT_EQ(IconSizes(dir.File("app.ico"), wxBITMAP_TYPE_ICO),
+              (std::vector<wxSize>{{16, 16}, {48, 48}, {32, 32}}));
+    Bytes joined;
+    EXPECT_FALSE(JoinIconFiles({Bytes{'n', 'o'}}, joined));
+}
+
+TEST_F(SeveralImagesTest, IconKeepsEverySizeScaledLikeItsLargest)
+{
+    WriteIcon(In("app.ico"), {16, 32, 48}, wxBITMAP_TYPE_ICO);
+    ASSERT_EQ(Rescale("app.ico", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
+    EXPECT_EQ(IconSizes(Out("app.ico"), wxBITMAP_TYPE_ICO),
+              (std::vector<wxSize>{{8, 8}, {16, 16}, {24, 24}}));
+
+    ASSERT_EQ(Rescale("app.ico", 96, 96, SizeMode::Pixel), FileOutcome::Written) << problem;
+    EXPECT_EQ(IconSizes(Out("app.ico"), wxBITMAP_TYPE_ICO),
+              (std::vector<wxSize>{{32, 32}, {64, 64}, {96, 96}}));
+}
+
+TEST_F(SeveralImagesTest, CursorKeepsEverySizeAndItsHotSpotMoves)
+{
+    WriteIcon(In("pointer.cur"), {32, 16}, wxBITMAP_TYPE_CUR);
+    ASSERT_EQ(IconSizes(In("pointer.cur"), wxBITMAP_TYPE_CUR),
+              (std::vector<wxSize>{{32, 32}, {16, 16}}));
+    wxImage withHotSpot = MakeTestImage(32, 32);
+    withHotSpot.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 10);
+    withHotSpot.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 20);
+    ASSERT_TRUE(withHotSpot.SaveFile(In("hand.cur"), wxBITMAP_TYPE_CUR));
+
+    ASSERT_EQ(Rescale("pointer.cur", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
+    EXPECT_EQ(IconSizes(Out("pointer.cur"), wxBITMAP_TYPE_CUR),
+              (std::vector<wxSize>{{16, 16}, {8, 8}}));
+    ASSERT_EQ(Rescale("hand.cur", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
+    wxImage hand;
+    ASSERT_TRUE(hand.LoadFile(Out("hand.cur"), wxBITMAP_TYPE_CUR));
+    EXPECT_EQ(hand.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), 5);
+    EXPECT_EQ(hand.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), 10);
+}
+
+TEST_F(SeveralImagesTest, MultiPageTiffKeepsItsFirstPageWithAWarningNamingIt)
+{
+    WriteTestImage(dir.File("page1.tif"), 40, 30, wxBITMAP_TYPE_TIFF);
+    WriteTestImage(dir.File("page2.tif"), 20, 10, wxBITMAP_TYPE_TIFF);
+    JoinTiffPages({dir.File("page1.tif"), dir.File("page2.tif")}, In("scan.tif"));
+    {
+        wxFileInputStream stream(In("scan.tif"));
+        ASSERT_EQ(wxImage::GetImageCount(stream, wxBITMAP_TYPE_TIFF), 2);
+    }
+    ASSERT_EQ(Rescale("scan.tif", 50, 50, SizeMode::Percentage), FileOutcome::Written);
+    EXPECT_TRUE(problem.Contains("scan.tif")) << problem;
+    EXPECT_TRUE(problem.Contains("first image")) << problem;
+    EXPECT_EQ(IconSizes(Out("scan.tif"), wxBITMAP_TYPE_TIFF), std::vector<wxSize>{wxSize(20, 15)});
+}

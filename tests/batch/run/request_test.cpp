@@ -1,0 +1,97 @@
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "batch/base/whole_number.h"
+#include "batch/resample/target_size.h"
+#include "batch/run/request_check.h"
+#include "tests/support/test_images.h"
+
+TEST(WholeNumber, ReadsLikeAtoiButSaturates)
+{
+    const struct {
+        const char* text;
+        long expected;
+    } cases[] = {
+        {"50", 50},   {"  42", 42},  {"\t7", 7},    {"+8", 8},  {"-3px", -3},   {"50%", 50},
+        {"12.7", 12}, {"abc", 0},    {"", 0},       {" ", 0},   {"- 5", 0},     {"0050", 50},
+        {"99999999999999999999999", LONG_MAX},      {"-99999999999999999999999", -LONG_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseWholeNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(TargetSize, PercentageRoundsHalfUpAndKeepsAtLeastOnePixel)
+{
+    const struct {
+        long side, percent, expected;
+    } cases[] = {
+        {250, 50, 125}, {640, 50, 320}, {480, 50, 240}, {1999, 10, 200}, {40, 10, 4},
+        {5, 10, 1},     {1, 1, 1},      {15, 10, 2},    {1024, 100, 1024}, {300, 250, 750},
+    };
+    for (const auto& c : cases) {
+        const SizeRequest request{c.percent, c.percent, SizeMode::Percentage};
+        const PixelSize size = TargetSize(request, {c.side, c.side});
+        EXPECT_EQ(size.width, c.expected) << c.side << " at " << c.percent << "%";
+        EXPECT_EQ(size.height, c.expected);
+    }
+}
+
+TEST(TargetSize, PixelModeIgnoresTheImageSizeAndWidthIsWidth)
+{
+    const SizeRequest request{120, 80, SizeMode::Pixel};
+    EXPECT_EQ(TargetSize(request, {640, 480}), (PixelSize{120, 80}));
+    EXPECT_EQ(TargetSize(request, {7, 3000}), (PixelSize{120, 80}));
+}
+
+TEST(TargetSize, LimitsOnSideAndArea)
+{
+    EXPECT_TRUE(IsAcceptableSize({65535, 4096}));
+    EXPECT_TRUE(IsAcceptableSize({16384, 16384}));  // exactly 2^28
+    EXPECT_FALSE(IsAcceptableSize({65536, 1}));
+    EXPECT_FALSE(IsAcceptableSize({16385, 16384}));
+    EXPECT_FALSE(IsAcceptableSize({0, 10}));
+    EXPECT_FALSE(IsAcceptableSize({10, -1}));
+
+    const SizeRequest huge{LONG_MAX, LONG_MAX, SizeMode::Percentage};
+    EXPECT_FALSE(IsAcceptableSize(TargetSize(huge, {65535, 65535})));
+}
+
+TEST(RequestCheck, RefusesWhatCannotRunAndNamesIt)
+{
+    TempDir dir;
+    const wxString source = dir.MakeSubdir("in");
+    const wxString destination = dir.MakeSubdir("out");
+    WriteBytes(dir.File("plain-file"), "x");
+
+    const struct {
+        const char* what;
+        wxString source, destination;
+        long width, height;
+        SizeMode mode;
+        const char* expectedPart;  // empty: accepted
+    } cases[] = {
+        {"good pixels", source, destination, 100, 100, SizeMode::Pixel, ""},
+        {"good percent", source, destination, 50, 50, SizeMode::Percentage, ""},
+        {"pattern source", source + "/*.png", destination, 50, 50, SizeMode::Percentage, ""},
+        {"huge percent is checked per file", source, destination, 100000, 100000,
+         SizeMode::Percentage, ""},
+        {"zero width", source, destination, 0, 10, SizeMode::Pixel, "width"},
+        {"negative height", source, destination, 10, -4, SizeMode::Percentage, "height"},
+        {"side too large", source, destination, 70000, 10, SizeMode::Pixel, "too large"},
+        {"area too large", source, destination, 20000, 20000, SizeMode::Pixel, "too large"},
+        {"missing source", dir.File("nope") + "/", destination, 10, 10, SizeMode::Pixel,
+         "source folder"},
+        {"missing destination", source, dir.File("nope"), 10, 10, SizeMode::Pixel, "destination"},
+        {"destination is a file", source, dir.File("plain-file"), 10, 10, SizeMode::Pixel,
+         "destination"},
+    };
+    for (const auto& c : cases) {
+        BatchRequest request{c.source, c.destination, c.width, c.height, c.mode};
+        const wxString problem = FindRequestProblem(request);
+        if (*c.expectedPart == '\0')
+            EXPECT_TRUE(problem.empty()) << c.what << ": " << problem;
+        else
+            EXPECT_TRUE(problem.Contains(c.expectedPart)) << c.what << ": " << problem;
+    }
+}

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include "batch/run/source_listing.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+std::vector<wxString> NamesOf(const SourceListing& listing)
+{
+    std::vector<wxString> names;
+    for (const wxString& path : listing.paths)
+        names.push_back(wxFileName(path).GetFullName());
+    return names;
+}
+
+class SourceListingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"b.png", "A.jpg", "c.PNG", "notes.txt", ".hidden.png"})
+            WriteBytes(dir.File(name), "x");
+        dir.MakeSubdir("sub.png");
+    }
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(SourceListingTest, FolderWithOrWithoutSeparatorListsPlainVisibleFilesSortedByName)
+{
+    const std::vector<wxString> expected = {"A.jpg", "b.png", "c.PNG", "notes.txt"};
+    for (const wxString& source : {dir.Path(), dir.Path() + wxFILE_SEP_PATH}) {
+        const SourceListing listing = ListSourceFiles(source);
+        EXPECT_TRUE(listing.problem.empty()) << listing.problem;
+        EXPECT_EQ(NamesOf(listing), expected) << source;
+        EXPECT_EQ(listing.paths.front(), wxFileName(dir.Path(), "A.jpg").GetFullPath());
+    }
+}
+
+TEST_F(SourceListingTest, LastPartThatIsNoFolderIsANamePattern)
+{
+    EXPECT_EQ(NamesOf(ListSourceFiles(dir.File("*.png"))), std::vector<wxString>{"b.png"});
+    EXPECT_EQ(NamesOf(ListSourceFiles(dir.File("notes.txt"))), std::vector<wxString>{"notes.txt"});
+    EXPECT_TRUE(ListSourceFiles(dir.File("nothing-like-this")).paths.empty());
+}
+
+TEST_F(SourceListingTest, MissingFolderIsAProblemNamingIt)
+{
+    const SourceListing listing = ListSourceFiles(dir.File("gone") + wxFILE_SEP_PATH);
+    EXPECT_TRUE(listing.paths.empty());
+    EXPECT_TRUE(listing.problem.Contains(dir.File("gone"))) << listing.problem;
+}
