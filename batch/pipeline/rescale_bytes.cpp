@@ -16,6 +16,7 @@
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/photo_metadata.h"
+#include "batch/metadata/private_details.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/pipeline/source_images.h"
@@ -60,6 +61,8 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     if (!ReadPhotoMetadata(file, metadata, reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be read and was left out"), reason));
+    if (settings.stripPrivate)
+        RemovePrivateDetails(metadata);
 
     // A JPEG's header gives its size, and so its target, before it is decoded:
     // enough for libjpeg to decode it at a fraction of the size and work.
@@ -104,6 +107,17 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
                                          target.height);
         return FileOutcome::Skipped;
     }
+    // Already within the size and staying in its format: the file itself is
+    // the best copy. Not so when private details must go: they are in it.
+    if (settings.size.onlyShrink && target == referenceSize && source.type == outputType &&
+        !settings.stripPrivate) {
+        result = RescaledBytes();
+        result.encoded = file;
+        return FileOutcome::Written;
+    }
+    if (outputType == wxBITMAP_TYPE_JPEG && HasTransparency(images[reference]))
+        result.warnings.push_back(
+            _("its transparent parts were filled with white, as JPEG has no transparency"));
 
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
@@ -117,7 +131,10 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         if (stopped())
             return FileOutcome::Abandoned;
     }
-    if (outputType == wxBITMAP_TYPE_JPEG)
+    if (settings.quality > 0)
+        for (wxImage& image : images)
+            image.SetOption(wxIMAGE_OPTION_QUALITY, static_cast<int>(settings.quality));
+    else if (outputType == wxBITMAP_TYPE_JPEG)
         images.front().SetOption(wxIMAGE_OPTION_QUALITY, OutputJpegQuality(file));
     // After PNG's row filters, run-length matching compresses a photo about as
     // well as the default deflate, several times faster.

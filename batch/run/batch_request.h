@@ -26,7 +26,11 @@ struct BatchRequest {
     bool speedups = true;
 
     // What is done to each image.
-    RescaleSettings Settings() const { return {{width, height, mode}, speedups}; }
+    RescaleSettings Settings() const
+    {
+        const bool fit = keepProportions && mode == SizeMode::Pixel;
+        return {{width, height, mode, fit, onlyShrink}, speedups, stripPrivate, quality};
+    }
 
     // A copy that shares no string data with this one, for another thread:
     // wx strings are not safe to share between threads.

@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "batch/run/file_rescale.h"
+#include "batch/run/output_plan.h"
 #include "batch/run/source_listing.h"
 
 namespace {
@@ -18,9 +19,11 @@ namespace {
 // Hands out the files of a listing, each exactly once, to any number of workers.
 class SharedRun {
 public:
-    SharedRun(const BatchRequest& request, const std::vector<wxString>& paths,
-              BatchObserver& observer, const StopSignal* stop)
-        : m_request(request), m_paths(paths), m_observer(observer), m_stop(stop)
+    SharedRun(const BatchRequest& request, const std::vector<FileJob>& jobs,
+              const std::vector<wxString>& refusals, BatchObserver& observer,
+              const StopSignal* stop)
+        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_observer(observer),
+          m_stop(stop)
     {
     }
 
@@ -30,7 +33,7 @@ public:
             if (m_stop && m_stop->Requested())
                 return;
             const size_t index = m_next.fetch_add(1);
-            if (index >= m_paths.size())
+            if (index >= m_jobs.size())
                 return;
             HandleFile(index);
         }
@@ -39,7 +42,7 @@ public:
     BatchResult Result() const
     {
         BatchResult result;
-        result.listed = m_paths.size();
+        result.listed = m_jobs.size();
         result.written = m_written.load();
         result.failed = m_failed.load();
         result.stopped = m_stop && m_stop->Requested();
@@ -50,14 +53,16 @@ private:
     void HandleFile(size_t index)
     {
         const BatchRequest request = m_request.CopyForThread();
-        const wxString path = m_paths[index].Clone();
-        const wxString fileName = wxFileName(path).GetFullName();
-        m_observer.OnFileStarted(fileName, index, m_paths.size());
+        const FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
+                          m_jobs[index].name.Clone()};
+        const wxString& fileName = job.name;
+        m_observer.OnFileStarted(fileName, index, m_jobs.size());
 
-        wxString problem;
-        FileOutcome outcome;
+        wxString problem = m_refusals[index].Clone();
+        FileOutcome outcome = FileOutcome::Skipped;
         try {
-            outcome = RescaleFile(path, request, problem, m_stop);
+            if (problem.empty())
+                outcome = RescaleFile(job, request, problem, m_stop);
         } catch (const std::bad_alloc&) {
             outcome = FileOutcome::Skipped;
             problem = wxString::Format(_("\"%s\" was skipped: there was not enough memory for it"),
@@ -81,7 +86,8 @@ private:
     }
 
     const BatchRequest& m_request;
-    const std::vector<wxString>& m_paths;
+    const std::vector<FileJob>& m_jobs;
+    const std::vector<wxString>& m_refusals;  // files skipped before they are read
     BatchObserver& m_observer;
     const StopSignal* m_stop;
     std::atomic<size_t> m_next{0};
@@ -99,13 +105,26 @@ unsigned DefaultWorkerCount()
 BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers,
                      const StopSignal* stop)
 {
-    const SourceListing listing = ListSourceFiles(request.source);
+    ListingOptions options;
+    options.subfolders = request.subfolders;
+    options.skipped = request.destination;
+    options.shard = request.shard;
+    const SourceListing listing = ListSourceFiles(request.source, options);
     if (!listing.problem.empty())
         observer.OnProblem(listing.problem);
 
-    SharedRun run(request, listing.paths, observer, stop);
+    const std::vector<PlannedOutput> plan =
+        PlanOutputs(listing, request.destination, request.saveAs);
+    std::vector<FileJob> jobs;
+    std::vector<wxString> refusals;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i]});
+        refusals.push_back(plan[i].problem);
+    }
+
+    SharedRun run(request, jobs, refusals, observer, stop);
     // The calling thread is one of the workers.
-    const size_t threadCount = std::min<size_t>(std::max(1u, workers), listing.paths.size());
+    const size_t threadCount = std::min<size_t>(std::max(1u, workers), jobs.size());
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threadCount; ++i) {
         try {

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "batch/formats/writing_handler.h"
 #include "batch/pipeline/rescale_bytes.h"
@@ -26,16 +27,35 @@ wxString WrittenWithWarnings(const wxString& fileName, const std::vector<wxStrin
     return wxString::Format(_("\"%s\" was written, but %s"), fileName, joined);
 }
 
+// A folder that another worker may be creating at the same moment.
+bool MakeFolder(const wxString& folder)
+{
+    wxLogNull quiet;  // the file's message says it
+    return wxFileName::DirExists(folder) ||
+           wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) ||
+           wxFileName::DirExists(folder);
+}
+
 }  // namespace
 
 FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                         wxString& problem, const StopSignal* stop)
 {
     const wxString fileName = wxFileName(sourcePath).GetFullName();
+    return RescaleFile({sourcePath, wxFileName(request.destination, fileName).GetFullPath(),
+                        fileName},
+                       request, problem, stop);
+}
+
+FileOutcome RescaleFile(const FileJob& job, const BatchRequest& request, wxString& problem,
+                        const StopSignal* stop)
+{
+    const wxString& sourcePath = job.sourcePath;
+    const wxString& fileName = job.name;
     problem.clear();
 
     // Output goes in the format of the name's extension; find out before reading.
-    const wxImageHandler* writer = FindWritingHandler(fileName);
+    const wxImageHandler* writer = FindWritingHandler(job.outputPath);
     if (!writer) {
         problem = Skipped(fileName, _("no image format can be written under its extension"));
         return FileOutcome::Skipped;
@@ -57,7 +77,13 @@ FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
         return outcome;
     }
 
-    const wxString outputPath = wxFileName(request.destination, fileName).GetFullPath();
+    const wxString& outputPath = job.outputPath;
+    const wxString folder = wxFileName(outputPath).GetPath();
+    if (!MakeFolder(folder)) {
+        problem = Skipped(fileName,
+                          wxString::Format(_("the folder \"%s\" could not be created"), folder));
+        return FileOutcome::Skipped;
+    }
     if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {
         if (stop && stop->Requested())
             return FileOutcome::Abandoned;

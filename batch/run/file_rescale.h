@@ -13,3 +13,15 @@
 // names the file and says why.
 FileOutcome RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                         wxString& problem, const StopSignal* stop = nullptr);
+
+// One file of a run: where it comes from, where its copy goes (in the format
+// of that name's extension) and the name messages give it.
+struct FileJob {
+    wxString sourcePath;
+    wxString outputPath;
+    wxString name;
+};
+
+// As above, into `job.outputPath`, creating its folder if need be.
+FileOutcome RescaleFile(const FileJob& job, const BatchRequest& request, wxString& problem,
+                        const StopSignal* stop = nullptr);
