@@ -10,6 +10,7 @@
 #include "batch/formats/save_as.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/request_check.h"
+#include "batch/run/request_from_texts.h"
 
 namespace {
 
@@ -117,11 +118,9 @@ CommandLine ReadCommandLine(int argc, char** argv)
     wxString width, height;
     parser.Found("width", &width);
     parser.Found("height", &height);
-    line.request.source = parser.GetParam(0);
-    line.request.destination = parser.GetParam(1);
-    line.request.width = ParseWholeNumber(width);
-    line.request.height = ParseWholeNumber(height);
-    line.request.mode = parser.Found("percent") ? SizeMode::Percentage : SizeMode::Pixel;
+    line.request = RequestFromTexts(parser.GetParam(0), parser.GetParam(1), width, height,
+                                    parser.Found("percent") ? SizeMode::Percentage
+                                                            : SizeMode::Pixel);
     line.request.subfolders = parser.Found("recursive");
     line.request.keepProportions = parser.Found("fit");
     line.request.onlyShrink = parser.Found("shrink-only");

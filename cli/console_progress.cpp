@@ -1,5 +1,6 @@
 #include "cli/console_progress.h"
 
+#include "batch/run/result_text.h"
 #include "cli/console_text.h"
 
 ConsoleProgress::ConsoleProgress(std::FILE* stream, bool showProgress)
@@ -19,18 +20,11 @@ void ConsoleProgress::OnFileStarted(const wxString& fileName, size_t index, size
     Write(m_line);
 }
 
-void ConsoleProgress::OnProblem(const wxString& message)
+void ConsoleProgress::OnFileFinished(const FileResult& result, size_t)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_problems;
-    }
-    Report(message);
-}
-
-void ConsoleProgress::OnWarning(const wxString& message)
-{
-    Report(message);
+    const wxString message = DescribeFileResult(result);
+    if (!message.empty())
+        Report(message);
 }
 
 void ConsoleProgress::Finish()
@@ -40,12 +34,6 @@ void ConsoleProgress::Finish()
         Write("\n");
     m_line.clear();
     m_lineCharacters = 0;
-}
-
-size_t ConsoleProgress::ProblemCount() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_problems;
 }
 
 void ConsoleProgress::Report(const wxString& message)

@@ -7,21 +7,15 @@
 #include "batch/formats/image_handlers.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/memory_reuse.h"
-#include "batch/run/source_listing.h"
+#include "batch/run/result_text.h"
 #include "cli/command_line.h"
 #include "cli/console_progress.h"
 #include "cli/console_text.h"
+#include "cli/exit_status.h"
 #include "cli/interruption.h"
 #include "cli/terminal.h"
 
 namespace {
-
-// The exit statuses scripts can rely on.
-enum ExitStatus {
-    kSuccess = 0,      // every file written, or the help or version shown
-    kSomeSkipped = 1,  // the other files were written
-    kUnusable = 2,     // bad arguments, source or destination: nothing read or written
-};
 
 void PrintLine(std::FILE* stream, const wxString& text)
 {
@@ -62,15 +56,9 @@ int main(int argc, char** argv)
     progress.Finish();
     interruption.PassOn();
 
-    if (result.failed > 0)
-        return kSomeSkipped;
-    // A pattern that matches nothing is most likely a mistyped folder.
-    if (result.listed == 0 && !SplitSource(line.request.source).pattern.empty()) {
+    if (!result.unreadableFolder.empty())
+        PrintLine(stderr, DescribeUnreadableSource(result.unreadableFolder));
+    if (result.nothingMatched)
         PrintLine(stderr, wxString::Format(_("No file matches \"%s\"."), line.request.source));
-        return kUnusable;
-    }
-    // A problem that belongs to no file is the listing's: the source could not be read.
-    if (progress.ProblemCount() > 0)
-        return kUnusable;
-    return kSuccess;
+    return ExitStatusOf(result);
 }

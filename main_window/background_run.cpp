@@ -1,5 +1,7 @@
 #include "main_window/background_run.h"
 
+#include "batch/run/result_text.h"
+
 BackgroundRun::BackgroundRun(wxEvtHandler& window, RunListener& listener,
                              const BatchRequest& request, unsigned workers)
     : m_window(window), m_listener(listener)
@@ -26,28 +28,20 @@ BackgroundRun::~BackgroundRun()
 
 void BackgroundRun::OnFileStarted(const wxString& fileName, size_t, size_t count)
 {
-    m_count = count;
     RunListener* listener = &m_listener;
     m_window.CallAfter(
         [listener, name = fileName.Clone(), count] { listener->OnRunFileStarted(name, count); });
 }
 
-void BackgroundRun::OnFileFinished(const wxString&, size_t, bool)
+void BackgroundRun::OnFileFinished(const FileResult& result, size_t)
 {
-    const size_t done = ++m_done;
-    const size_t count = m_count;
+    const wxString message = DescribeFileResult(result);
+    if (!message.empty()) {
+        std::lock_guard<std::mutex> lock(m_messagesMutex);
+        auto& messages = result.outcome == FileOutcome::Skipped ? m_messages.skipped
+                                                                 : m_messages.warnings;
+        messages.push_back(message.Clone());
+    }
     RunListener* listener = &m_listener;
-    m_window.CallAfter([listener, done, count] { listener->OnRunFileFinished(done, count); });
-}
-
-void BackgroundRun::OnProblem(const wxString& message)
-{
-    std::lock_guard<std::mutex> lock(m_messagesMutex);
-    m_messages.skipped.push_back(message.Clone());
-}
-
-void BackgroundRun::OnWarning(const wxString& message)
-{
-    std::lock_guard<std::mutex> lock(m_messagesMutex);
-    m_messages.warnings.push_back(message.Clone());
+    m_window.CallAfter([listener] { listener->OnRunFileFinished(); });
 }

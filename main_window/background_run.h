@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,7 +19,8 @@ class RunListener {
 public:
     virtual ~RunListener() = default;
     virtual void OnRunFileStarted(const wxString& fileName, size_t count) = 0;
-    virtual void OnRunFileFinished(size_t done, size_t count) = 0;
+    // One more file was written or skipped.
+    virtual void OnRunFileFinished() = 0;
     // With the messages collected over the whole run.
     virtual void OnRunFinished(const BatchResult& result, const RunMessages& messages) = 0;
 };
@@ -42,15 +42,11 @@ public:
 
 private:
     void OnFileStarted(const wxString& fileName, size_t index, size_t count) override;
-    void OnFileFinished(const wxString& fileName, size_t index, bool written) override;
-    void OnProblem(const wxString& message) override;
-    void OnWarning(const wxString& message) override;
+    void OnFileFinished(const FileResult& result, size_t index) override;
 
     wxEvtHandler& m_window;
     RunListener& m_listener;
     StopSignal m_stop;
-    std::atomic<size_t> m_done{0};
-    std::atomic<size_t> m_count{0};
     std::mutex m_messagesMutex;
     RunMessages m_messages;
     std::thread m_thread;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -10,9 +12,10 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
-#include "batch/base/whole_number.h"
 #include "batch/formats/save_as.h"
 #include "batch/run/request_check.h"
+#include "batch/run/request_from_texts.h"
+#include "batch/run/result_text.h"
 #include "main_window/toskavel_frame.h"
 
 // Starts a run, or stops the one going on.
@@ -32,12 +35,10 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         }
     }
 
-    BatchRequest request;
-    request.source = m_sourceBox->GetValue();
-    request.destination = m_destinationBox->GetValue();
-    request.width = ParseWholeNumber(m_widthBox->GetValue());
-    request.height = ParseWholeNumber(m_heightBox->GetValue());
-    request.mode = m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel;
+    BatchRequest request = RequestFromTexts(
+        m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
+        m_heightBox->GetValue(),
+        m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel);
     SetOptionsOf(request);
 
     const wxString problem = FindRequestProblem(request);
@@ -63,6 +64,7 @@ void ToskavelFrame::StartRun(const BatchRequest& request)
     EnableInputs(false);
     m_startButton->SetLabel(_("Stop"));
     m_progress->SetValue(0);
+    m_filesDone = 0;
     RunListener& listener = *this;
     m_run = std::make_unique<BackgroundRun>(*this, listener, request, DefaultWorkerCount());
 }
@@ -84,16 +86,21 @@ void ToskavelFrame::OnRunFileStarted(const wxString& fileName, size_t count)
     m_statusBar->SetStatusText(fileName);
 }
 
-void ToskavelFrame::OnRunFileFinished(size_t done, size_t count)
+// Counted here, on the GUI thread, as the reports arrive: workers finishing
+// at once may post them in any order.
+void ToskavelFrame::OnRunFileFinished()
 {
-    m_progress->SetRange(static_cast<int>(count));
-    m_progress->SetValue(static_cast<int>(done));
+    m_progress->SetValue(std::min(static_cast<int>(++m_filesDone), m_progress->GetRange()));
 }
 
 void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& messages)
 {
     m_run.reset();
+    if (!result.stopped)
+        m_progress->SetValue(m_progress->GetRange());
     // Logged together, the messages of the run come up in one dialog.
+    if (!result.unreadableFolder.empty())
+        wxLogError("%s", DescribeUnreadableSource(result.unreadableFolder));
     for (const wxString& message : messages.skipped)
         wxLogError("%s", message);
     for (const wxString& message : messages.warnings)

@@ -78,7 +78,7 @@ private:
     void StartRun(const BatchRequest& request);
     void EnableInputs(bool enable);
     void OnRunFileStarted(const wxString& fileName, size_t count) override;
-    void OnRunFileFinished(size_t done, size_t count) override;
+    void OnRunFileFinished() override;
     void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
@@ -112,6 +112,7 @@ private:
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;
 
+    size_t m_filesDone = 0;  // of the run going on, as reported so far
     FolderAsker m_askFolder = AskModally;
     std::unique_ptr<BackgroundRun> m_run;
 

@@ -2,14 +2,9 @@
 
 #include <wx/filename.h>
 
-namespace {
+#include "batch/formats/format_table.h"
 
-// Handlers the toolkit registers for reading only.
-bool CanWrite(const wxImageHandler& handler)
-{
-    const wxBitmapType type = handler.GetType();
-    return type != wxBITMAP_TYPE_ANI && type != wxBITMAP_TYPE_IFF;
-}
+namespace {
 
 bool HasExtension(const wxImageHandler& handler, const wxString& ext)
 {
@@ -26,7 +21,7 @@ wxImageHandler* FindWritingHandler(const wxString& fileName)
         return nullptr;
     for (wxObject* object : wxImage::GetHandlers()) {
         auto* handler = static_cast<wxImageHandler*>(object);
-        if (HasExtension(*handler, ext) && CanWrite(*handler))
+        if (HasExtension(*handler, ext) && TraitsOf(handler->GetType()).writable)
             return handler;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <wx/intl.h>
@@ -18,6 +19,7 @@ constexpr std::uint8_t kImage = ',';
 constexpr std::uint8_t kExtension = '!';
 constexpr std::uint8_t kEnd = ';';
 constexpr std::uint8_t kGraphicControl = 0xF9;
+constexpr std::uint8_t kApplication = 0xFF;
 constexpr size_t kGraphicControlSize = 6;
 constexpr size_t kDescriptorSize = 9;
 // GIF's largest LZW code size; the decoder shifts by whatever it finds.
@@ -156,12 +158,24 @@ bool SkipSubBlocks(ByteView& view, size_t& at)
     }
 }
 
+// The repeat count of a NETSCAPE2.0 application block, `at` just after its
+// label: the 11-byte name, then a sub-block of 1 and the count, low first.
+std::optional<int> LoopCountAt(ByteView& view, size_t at)
+{
+    if (!view.Has(at, 16) || view.U8(at) != 11 || !view.Matches(at + 1, "NETSCAPE2.0") ||
+        view.U8(at + 12) < 3 || view.U8(at + 13) != 1)
+        return std::nullopt;
+    return view.U16(at + 14);
+}
+
 // After the extension introducer: false when the decoder stops reading. It
 // reads a graphic control block as six fixed bytes, anything else (comments
-// included) as sub-blocks.
-bool SkipExtension(ByteView& view, size_t& at)
+// included) as sub-blocks. The first repeat count found goes into `header`.
+bool SkipExtension(ByteView& view, size_t& at, ImageHeader& header)
 {
     const std::uint8_t label = at < view.Size() ? view.U8(at++) : 0;
+    if (label == kApplication && !header.loopCount)
+        header.loopCount = LoopCountAt(view, at);
     if (label != kGraphicControl)
         return SkipSubBlocks(view, at);
     at += kGraphicControlSize;
@@ -187,7 +201,7 @@ void ReadGifHeader(ByteView& view, ImageHeader& header)
         if (type == kEnd)
             return;
         if (type == kExtension) {
-            if (!SkipExtension(view, at))
+            if (!SkipExtension(view, at, header))
                 return;
             continue;
         }

@@ -7,7 +7,11 @@
 
 wxString FindHeaderProblem(const Bytes& file, wxBitmapType type)
 {
-    const ImageHeader header = ReadImageHeader(file, type);
+    return FindHeaderProblem(ReadImageHeader(file, type));
+}
+
+wxString FindHeaderProblem(const ImageHeader& header)
+{
     if (!header.flaw.empty())
         return header.flaw;
     long long total = 0;

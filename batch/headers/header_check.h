@@ -5,9 +5,14 @@
 
 #include "batch/base/bytes.h"
 
-// Why the toolkit's decoder for `type` must not be given this file, or an
-// empty string. The header is read first, so that a file claiming more
+#include "batch/headers/image_header.h"
+
+// Why the decoder this header was read for must not be given the file, or
+// an empty string. The header is read first, so that a file claiming more
 // pixels than any image may have (kMaxArea, for one image and for all the
 // images of a file together), or none, never makes the program ask for that
 // memory, and one with a value that the decoder mishandles never reaches it.
+wxString FindHeaderProblem(const ImageHeader& header);
+
+// The same for the header that the toolkit's decoder for `type` would see.
 wxString FindHeaderProblem(const Bytes& file, wxBitmapType type);

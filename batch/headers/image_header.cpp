@@ -6,6 +6,7 @@
 
 #include <wx/intl.h>
 
+#include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/formats/jpeg/jpeg_tables.h"
 #include "batch/headers/format_header_readers.h"
 
@@ -82,8 +83,10 @@ void AddSize(ClaimedSize size, ByteView& view, ImageHeader& header)
 
 void ReadJpegHeader(const Bytes& file, ImageHeader& header)
 {
-    if (const std::optional<PixelSize> size = ReadJpegSize(file))
-        header.images.push_back({size->width, size->height});
+    if (const std::optional<JpegHeader> jpeg = ::ReadJpegHeader(file)) {
+        header.images.push_back({jpeg->size.width, jpeg->size.height});
+        header.quality = EstimateJpegQuality(jpeg->tables);
+    }
 }
 
 void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHeader& header)

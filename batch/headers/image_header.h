@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <wx/image.h>
@@ -23,6 +24,9 @@ long long PixelCount(ClaimedSize size);
 struct ImageHeader {
     std::vector<ClaimedSize> images;  // every image the toolkit's decoder would make
     wxString flaw;  // a header value that decoder is known to mishandle, if any
+    // Read in the same pass, where the format's header says so:
+    std::optional<int> loopCount;  // how often an animation repeats (0: forever)
+    std::optional<int> quality;    // the quality (1 to 100) a lossy encoder was given
 };
 
 // Reads the header the way the toolkit's decoder for `type` would see it

@@ -80,16 +80,27 @@ Bytes ContentsOf(Exiv2::BasicIo& io)
     return Bytes(data.pData_, data.pData_ + data.size_);
 }
 
+// What of the metadata is there.
+MetadataKinds KindsIn(const PhotoMetadata& metadata)
+{
+    return (metadata.exif.empty() ? 0 : kExif) | (metadata.iptc.empty() ? 0 : kIptc) |
+           (metadata.xmp.empty() ? 0 : kXmp) | (metadata.comment.empty() ? 0 : kComment) |
+           (metadata.iccProfile.empty() ? 0 : kIccProfile);
+}
+
 }  // namespace
 
-bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& reason)
+bool ReadPhotoMetadata(const Bytes& file, MetadataKinds kinds, PhotoMetadata& metadata,
+                       wxString& reason)
 {
-    PrepareExiv2();
     metadata = PhotoMetadata();
+    if (kinds == 0)
+        return true;
+    PrepareExiv2();
     try {
         const long size = static_cast<long>(file.size());
         const int type = Exiv2::ImageFactory::getType(file.data(), size);
-        // Only the formats whose metadata is kept are parsed: exiv2's readers
+        // Only containers whose metadata is kept are parsed: exiv2's readers
         // of others (its RIFF video reader, for one) can loop forever on a
         // damaged file.
         if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png &&
@@ -97,15 +108,15 @@ bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& rea
             return true;
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), size);
         image->readMetadata();
-        // Only a JPEG's EXIF describes a photo that a JPEG can carry on; a
-        // TIFF's holds the layout of its own pixels.
-        if (type == Exiv2::ImageType::jpeg) {
+        if (kinds & kExif)
             metadata.exif = image->exifData();
+        if (kinds & kIptc)
             metadata.iptc = image->iptcData();
+        if (kinds & kXmp)
             metadata.xmp = image->xmpData();
+        if (kinds & kComment)
             metadata.comment = image->comment();
-        }
-        if (image->iccProfileDefined()) {
+        if ((kinds & kIccProfile) && image->iccProfileDefined()) {
             const Exiv2::DataBuf* profile = image->iccProfile();
             metadata.iccProfile.assign(profile->pData_, profile->pData_ + profile->size_);
         }
@@ -138,32 +149,27 @@ void ReplaceExifThumbnail(PhotoMetadata& metadata, const Bytes& jpeg)
         thumbnail.setJpegThumbnail(jpeg.data(), static_cast<long>(jpeg.size()));
 }
 
-bool WritePhotoMetadata(Bytes& encoded, const PhotoMetadata& metadata, wxSize size,
-                        wxString& reason)
+bool WritePhotoMetadata(Bytes& encoded, MetadataKinds kinds, const PhotoMetadata& metadata,
+                        wxSize size, wxString& reason)
 {
+    if ((kinds & KindsIn(metadata)) == 0)
+        return true;
     PrepareExiv2();
     try {
         const long length = static_cast<long>(encoded.size());
-        const int type = Exiv2::ImageFactory::getType(encoded.data(), length);
-        const bool keepsAll = type == Exiv2::ImageType::jpeg;
-        const bool keepsProfile =
-            keepsAll || type == Exiv2::ImageType::png || type == Exiv2::ImageType::tiff;
-        if (!keepsProfile || (metadata.iccProfile.empty() && !keepsAll))
-            return true;
-
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(encoded.data(), length);
         image->readMetadata();
-        if (keepsAll) {
-            const PhotoMetadata output = DescribingOutput(metadata, size);
-            if (output.exif.empty() && output.iptc.empty() && output.xmp.empty() &&
-                output.comment.empty() && output.iccProfile.empty())
-                return true;
+        const PhotoMetadata output = DescribingOutput(metadata, size);
+        if (kinds & kExif)
             image->setExifData(output.exif);
+        if (kinds & kIptc)
             image->setIptcData(output.iptc);
+        if (kinds & kXmp)
             image->setXmpData(output.xmp);
+        if (kinds & kComment)
             image->setComment(output.comment);
-        }
-        SetIccProfile(*image, metadata.iccProfile);
+        if (kinds & kIccProfile)
+            SetIccProfile(*image, metadata.iccProfile);
         image->writeMetadata();
         encoded = ContentsOf(image->io());
         return true;

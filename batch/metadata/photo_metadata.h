@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "batch/base/bytes.h"
+#include "batch/formats/format_table.h"
 
 // What a source file says about its picture beyond the pixels: EXIF, IPTC,
 // XMP, the JPEG comment and the ICC colour profile.
@@ -18,10 +19,11 @@ struct PhotoMetadata {
     Bytes iccProfile;
 };
 
-// Reads the metadata of a source file: all of it from a JPEG, the colour
-// profile from a PNG or TIFF. Other formats give empty metadata.
-// Returns false, with a reason, when the metadata is there but cannot be read.
-bool ReadPhotoMetadata(const Bytes& file, PhotoMetadata& metadata, wxString& reason);
+// Reads the given kinds of metadata of a source file (those its format
+// carries, see FormatTraits::metadata). Returns false, with a reason, when
+// the metadata is there but cannot be read.
+bool ReadPhotoMetadata(const Bytes& file, MetadataKinds kinds, PhotoMetadata& metadata,
+                       wxString& reason);
 
 // The EXIF orientation of the source's main image (see orientation.h).
 int OrientationOf(const PhotoMetadata& metadata);
@@ -32,10 +34,10 @@ bool HasExifThumbnail(const PhotoMetadata& metadata);
 // one just removes the old.
 void ReplaceExifThumbnail(PhotoMetadata& metadata, const Bytes& jpeg);
 
-// Writes the metadata into a freshly encoded file, as far as its format keeps
-// it: everything for JPEG, the colour profile for PNG and TIFF. The pixel
-// dimension tags are set to `size` and the orientation tags to upright,
-// since the pixels written are upright. Returns false, with a reason, when
-// the metadata cannot be written; `encoded` is then unchanged.
-bool WritePhotoMetadata(Bytes& encoded, const PhotoMetadata& metadata, wxSize size,
-                        wxString& reason);
+// Writes the given kinds of the metadata (those the output's format carries)
+// into a freshly encoded file. The pixel dimension tags are set to `size`
+// and the orientation tags to upright, since the pixels written are upright.
+// Returns false, with a reason, when the metadata cannot be written;
+// `encoded` is then unchanged.
+bool WritePhotoMetadata(Bytes& encoded, MetadataKinds kinds, const PhotoMetadata& metadata,
+                        wxSize size, wxString& reason);

@@ -1,29 +1,28 @@
 #include "batch/pipeline/content_load.h"
 
-#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include "batch/headers/header_check.h"
 
-bool LoadByContent(const Bytes& file, wxImage& image)
+wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& refusal)
 {
-    wxString refusal;
+    refusal.clear();
     for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
          node = node->GetNext()) {
         auto* handler = static_cast<wxImageHandler*>(node->GetData());
         wxMemoryInputStream stream(file.data(), file.size());
         if (!handler->CanRead(stream))
             continue;
-        const wxString problem = FindHeaderProblem(file, handler->GetType());
+        const wxBitmapType type = handler->GetType();
+        const ImageHeader header = ReadImageHeader(file, type);
+        const wxString problem = FindHeaderProblem(header);
         if (!problem.empty()) {
             if (refusal.empty())
                 refusal = problem;
             continue;
         }
-        if (image.LoadFile(stream, handler->GetType()) && image.IsOk())
-            return true;
+        if (decode(type, header))
+            return type;
     }
-    if (!refusal.empty())
-        wxLogError("%s", refusal);
-    return false;
+    return wxBITMAP_TYPE_INVALID;
 }

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/image.h>
+#include <wx/string.h>
 
 #include "batch/base/bytes.h"
+#include "batch/headers/image_header.h"
 
-// Loads the first image of a file in the format its content shows, asking the
-// registered handlers in turn as wxBITMAP_TYPE_ANY does, but more safely:
-// - the header is checked (see FindHeaderProblem) for each handler before it
-//   is tried, and a handler the file is not safe for is passed over, its
-//   reason logged as an error if no other handler reads the file;
-// - each handler is tried as a load of its own type: the toolkit's own loop
-//   crashes when a handler that recognised the file but failed to read it
-//   has emptied the image and the next one is tried on it.
-// Options already set on `image` (such as a JPEG decode size) are seen by the
-// first handler tried.
-bool LoadByContent(const Bytes& file, wxImage& image);
+// Tries a file's decoders for `decode`, asking the registered handlers in
+// turn as wxBITMAP_TYPE_ANY does, but more safely:
+// - each handler that recognises the file has its header read and checked
+//   (see FindHeaderProblem) first, and a handler the file is not safe for is
+//   passed over;
+// - each decoder is tried on its own: the toolkit's own loop crashes when a
+//   handler that recognised the file but failed to read it has emptied the
+//   image and the next one is tried on it.
+// `decode` gets the type and the header as read for it, and returns false
+// when that decoder cannot read the file. Returns the type that read it, or
+// wxBITMAP_TYPE_INVALID with `refusal` set to the first reason a
+// recognising decoder was passed over (empty if none was).
+using Decode = std::function<bool(wxBitmapType type, const ImageHeader& header)>;
+wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& refusal);

@@ -1,23 +1,7 @@
 #include "batch/pipeline/format_preparation.h"
 
+#include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_palette.h"
-
-Transparency TransparencyKeptBy(wxBitmapType type)
-{
-    switch (type) {
-    case wxBITMAP_TYPE_PNG:
-    case wxBITMAP_TYPE_TIFF:
-    case wxBITMAP_TYPE_TGA:
-    case wxBITMAP_TYPE_ICO:
-    case wxBITMAP_TYPE_CUR:
-        return Transparency::Alpha;
-    case wxBITMAP_TYPE_GIF:
-    case wxBITMAP_TYPE_XPM:
-        return Transparency::Mask;
-    default:
-        return Transparency::None;
-    }
-}
 
 namespace {
 
@@ -50,7 +34,7 @@ void PrepareForRescale(wxImage& image, wxBitmapType outputType)
 {
     if (outputType == wxBITMAP_TYPE_JPEG)
         ComposeOnWhite(image);
-    if (TransparencyKeptBy(outputType) == Transparency::None) {
+    if (TraitsOf(outputType).transparency == Transparency::None) {
         if (image.HasAlpha())
             image.ClearAlpha();
         image.SetMask(false);
@@ -62,8 +46,9 @@ void PrepareForRescale(wxImage& image, wxBitmapType outputType)
 
 void PrepareForFormat(wxImage& image, wxBitmapType outputType)
 {
-    if (outputType == wxBITMAP_TYPE_GIF)
+    const FormatTraits& traits = TraitsOf(outputType);
+    if (traits.paletted)
         ReduceToGifPalette(image);
-    else if (TransparencyKeptBy(outputType) == Transparency::Mask && image.HasAlpha())
+    else if (traits.transparency == Transparency::Mask && image.HasAlpha())
         image.ConvertAlphaToMask(wxIMAGE_ALPHA_THRESHOLD);
 }

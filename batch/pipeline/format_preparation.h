@@ -2,15 +2,6 @@
 
 #include <wx/image.h>
 
-// How a format that the toolkit writes keeps transparent areas.
-enum class Transparency {
-    None,   // not at all: the stored colours show
-    Mask,   // one colour stands for "transparent"
-    Alpha,  // a level of opacity for every pixel
-};
-
-Transparency TransparencyKeptBy(wxBitmapType type);
-
 // Readies an image for rescaling to a given output format. A mask becomes an
 // alpha channel, so that the resampling averages colours by opacity and no
 // blend of the mask colour is left at the edges. For a format that keeps no
@@ -21,7 +12,8 @@ void PrepareForRescale(wxImage& image, wxBitmapType outputType);
 
 // Brings a rescaled image into a shape its output format can store: for a
 // format with only a mask, pixels less than half opaque become the mask; a
-// GIF also needs a palette of at most 256 colours.
+// format of at most 256 colours gets a palette (with a mask colour of its
+// own where pixels are transparent).
 void PrepareForFormat(wxImage& image, wxBitmapType outputType);
 
 // True when some pixel of the image may be see-through (an alpha channel or a mask).

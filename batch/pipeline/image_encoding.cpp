@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
 
 namespace {
@@ -61,22 +62,24 @@ bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& e
 
 }  // namespace
 
-bool KeepsSeveralImages(wxBitmapType type)
-{
-    return type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO || type == wxBITMAP_TYPE_CUR;
-}
-
 bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
                   wxString& reason)
 {
     CapturedLog log;
-    bool ok;
-    if (images.size() > 1 && type == wxBITMAP_TYPE_GIF)
+    const SeveralImages several = images.size() > 1 ? TraitsOf(type).several
+                                                    : SeveralImages::FirstOnly;
+    bool ok = false;
+    switch (several) {
+    case SeveralImages::Animation:
         ok = EncodeAnimation(images, encoded);
-    else if (images.size() > 1 && KeepsSeveralImages(type))
+        break;
+    case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);
-    else
+        break;
+    case SeveralImages::FirstOnly:
         ok = !images.empty() && EncodeOne(images.front(), type, encoded);
+        break;
+    }
     if (!ok)
         reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
     return ok;

@@ -7,12 +7,8 @@
 
 #include "batch/base/bytes.h"
 
-// True for the formats a file of several images can be written in: the
-// frames of a GIF, the sizes of an icon or cursor.
-bool KeepsSeveralImages(wxBitmapType type);
-
 // Encodes the images (already prepared for the format) into the bytes of a
-// file of that format: all of them where the format keeps several, else the
-// first. Returns false, with a reason, when the toolkit cannot write them.
+// file of that format: all of them where the format keeps several (see
+// FormatTraits::several), else the first. Returns false, with a reason, when the toolkit cannot write them.
 bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded,
                   wxString& reason);

@@ -7,11 +7,10 @@
 #include <wx/imagpng.h>
 #include <wx/intl.h>
 
-#include "batch/base/captured_log.h"
+#include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
-#include "batch/formats/jpeg/jpeg_tables.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
@@ -33,6 +32,16 @@ PixelSize Upright(PixelSize stored, int orientation)
 PixelSize SizeOf(const wxImage& image)
 {
     return {image.GetWidth(), image.GetHeight()};
+}
+
+// The size a format that can shrink while decoding stores its one image at,
+// as its header says; nothing for other formats.
+std::optional<PixelSize> StoredSize(wxBitmapType type, const ImageHeader& header)
+{
+    if (!TraitsOf(type).shrinksOnDecode || header.images.size() != 1)
+        return std::nullopt;
+    return PixelSize{static_cast<long>(header.images[0].width),
+                     static_cast<long>(header.images[0].height)};
 }
 
 // The image the request's sizes apply to: the largest (the main size of an
@@ -57,37 +66,44 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     result = RescaledBytes();
     wxString reason;
 
+    // Once the format is known and its header checked, before decoding: the
+    // metadata (for the orientation), and for a format that can shrink while
+    // decoding, the size to decode at. Its header gives the stored size, and
+    // so the target, which lets libjpeg decode at a fraction of the work.
     PhotoMetadata metadata;
-    if (!ReadPhotoMetadata(file, metadata, reason))
-        result.warnings.push_back(
-            WithDetail(_("its metadata could not be read and was left out"), reason));
-    if (settings.stripPrivate)
-        RemovePrivateDetails(metadata);
-
-    // A JPEG's header gives its size, and so its target, before it is decoded:
-    // enough for libjpeg to decode it at a fraction of the size and work.
-    const std::optional<PixelSize> jpegSize = ReadJpegSize(file);
-    const int orientation = jpegSize ? OrientationOf(metadata) : kUpright;
-    PixelSize jpegDecodeSize;
-    if (jpegSize && settings.speedups) {
-        const PixelSize target = TargetSize(settings.size, Upright(*jpegSize, orientation));
-        if (IsAcceptableSize(target))
-            jpegDecodeSize = ShrinkOnLoadSize(*jpegSize, Upright(target, orientation));
-    }
+    bool metadataRead = true;
+    wxString metadataProblem;
+    int orientation = kUpright;
+    const auto decodeSize = [&](wxBitmapType type, const ImageHeader& header) {
+        metadataProblem.clear();
+        metadataRead = ReadPhotoMetadata(file, TraitsOf(type).metadata, metadata, metadataProblem);
+        if (settings.stripPrivate)
+            RemovePrivateDetails(metadata);
+        orientation = OrientationOf(metadata);
+        const std::optional<PixelSize> stored = StoredSize(type, header);
+        if (!stored || !settings.speedups)
+            return PixelSize{};
+        const PixelSize target = TargetSize(settings.size, Upright(*stored, orientation));
+        return IsAcceptableSize(target) ? ShrinkOnLoadSize(*stored, Upright(target, orientation))
+                                        : PixelSize{};
+    };
 
     SourceImages source;
-    {
-        CapturedLog log;
-        if (!LoadSourceImages(file, source, jpegDecodeSize)) {
-            result.reason = WithDetail(_("it could not be read as an image"), log.LastError());
-            return FileOutcome::Skipped;
-        }
+    if (!LoadSourceImages(file, source, reason, decodeSize)) {
+        result.reason = WithDetail(_("it could not be read as an image"), reason);
+        return FileOutcome::Skipped;
     }
+    if (!metadataRead)
+        result.warnings.push_back(
+            WithDetail(_("its metadata could not be read and was left out"), metadataProblem));
     if (stopped())
         return FileOutcome::Abandoned;
+    // Percentages apply to the picture's own size, not to a reduced decode.
+    const std::optional<PixelSize> stored = StoredSize(source.type, source.header);
 
     std::vector<wxImage> images = source.images;
-    if (images.size() > 1 && !KeepsSeveralImages(outputType)) {
+    const FormatTraits& output = TraitsOf(outputType);
+    if (images.size() > 1 && output.several == SeveralImages::FirstOnly) {
         images.resize(1);
         result.warnings.push_back(_("only its first image was kept, as its format cannot be "
                                     "written with several"));
@@ -98,9 +114,8 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         image = TurnUpright(image, orientation);
 
     const size_t reference = ReferenceIndex(images);
-    // Percentages apply to the picture's own size, not to a reduced decode.
     const PixelSize referenceSize =
-        jpegSize ? Upright(*jpegSize, orientation) : SizeOf(images[reference]);
+        stored ? Upright(*stored, orientation) : SizeOf(images[reference]);
     const PixelSize target = TargetSize(settings.size, referenceSize);
     if (!IsAcceptableSize(target)) {
         result.reason = wxString::Format(_("%ld x %ld pixels would be too large"), target.width,
@@ -131,11 +146,11 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         if (stopped())
             return FileOutcome::Abandoned;
     }
-    if (settings.quality > 0)
-        for (wxImage& image : images)
-            image.SetOption(wxIMAGE_OPTION_QUALITY, static_cast<int>(settings.quality));
-    else if (outputType == wxBITMAP_TYPE_JPEG)
-        images.front().SetOption(wxIMAGE_OPTION_QUALITY, OutputJpegQuality(file));
+    if (output.takesQuality)
+        images.front().SetOption(wxIMAGE_OPTION_QUALITY,
+                                 settings.quality > 0
+                                     ? static_cast<int>(settings.quality)
+                                     : source.header.quality.value_or(kFallbackJpegQuality));
     // After PNG's row filters, run-length matching compresses a photo about as
     // well as the default deflate, several times faster.
     if (outputType == wxBITMAP_TYPE_PNG && settings.speedups)
@@ -147,14 +162,14 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         result.reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;
     }
-    if (outputType == wxBITMAP_TYPE_GIF && images.size() > 1 &&
-        !ApplyGifTiming(encoded, GifTiming{source.delaysMs, ReadGifLoopCount(file)}))
+    if (output.several == SeveralImages::Animation && images.size() > 1 &&
+        !ApplyGifTiming(encoded, GifTiming{source.delaysMs, source.header.loopCount}))
         result.warnings.push_back(_("the timing of its frames could not be kept"));
 
     // A thumbnail still lying on its side would contradict the upright picture.
     if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
-    if (!WritePhotoMetadata(encoded, metadata, images.front().GetSize(), reason))
+    if (!WritePhotoMetadata(encoded, output.metadata, metadata, images.front().GetSize(), reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
     if (stopped())

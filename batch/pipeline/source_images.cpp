@@ -2,58 +2,75 @@
 
 #include <wx/mstream.h>
 
+#include "batch/base/captured_log.h"
+#include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_frames.h"
 #include "batch/pipeline/content_load.h"
 
 namespace {
 
-bool LoadGif(const Bytes& file, SourceImages& source)
+// An animation: every frame composed in one pass of the decoder, with its delay.
+bool LoadAnimation(const Bytes& file, SourceImages& source)
 {
     std::vector<AnimationFrame> frames;
     if (!ComposeGifFrames(file, frames))
         return false;
-    for (const AnimationFrame& frame : frames) {
+    for (AnimationFrame& frame : frames) {
         source.images.push_back(frame.image);
         source.delaysMs.push_back(frame.delayMs);
     }
     return true;
 }
 
-int ImageCount(const Bytes& file, wxBitmapType type)
+bool LoadImage(const Bytes& file, wxBitmapType type, int index, wxImage& image)
 {
     wxMemoryInputStream stream(file.data(), file.size());
-    return wxImage::GetImageCount(stream, type);
+    return image.LoadFile(stream, type, index) && image.IsOk();
 }
 
-}  // namespace
-
-bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSize)
+// The first image (at `size` if the format can decode at a reduced size),
+// then any further ones.
+bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, SourceImages& source)
 {
-    source = SourceImages();
     wxImage first;
-    // The JPEG handler picks its reduced decode from these; the caller gives
-    // a size only for a JPEG, so no other format is scaled by them.
-    if (jpegSize.width > 0 && jpegSize.height > 0) {
-        first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(jpegSize.width));
-        first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(jpegSize.height));
+    if (size.width > 0 && size.height > 0 && TraitsOf(type).shrinksOnDecode) {
+        first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(size.width));
+        first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(size.height));
     }
-    if (!LoadByContent(file, first))
+    if (!LoadImage(file, type, 0, first))
         return false;
-    source.type = first.GetType();
-    if (source.type == wxBITMAP_TYPE_GIF)
-        return LoadGif(file, source);
+    source.images.push_back(first);
 
-    const int count = ImageCount(file, source.type);
-    if (count <= 1) {
-        source.images.push_back(first);
-        return true;
-    }
-    for (int index = 0; index < count; ++index) {
-        wxMemoryInputStream stream(file.data(), file.size());
+    wxMemoryInputStream stream(file.data(), file.size());
+    const int count = wxImage::GetImageCount(stream, type);
+    for (int index = 1; index < count; ++index) {
         wxImage image;
-        if (!image.LoadFile(stream, source.type, index) || !image.IsOk())
+        if (!LoadImage(file, type, index, image))
             return false;
         source.images.push_back(image);
     }
     return true;
+}
+
+}  // namespace
+
+bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
+                      const DecodeSizer& sizer)
+{
+    CapturedLog log;
+    const auto decode = [&](wxBitmapType type, const ImageHeader& header) {
+        source = SourceImages();
+        source.type = type;
+        source.header = header;
+        const PixelSize size = sizer ? sizer(type, header) : PixelSize{};
+        if (TraitsOf(type).several == SeveralImages::Animation)
+            return LoadAnimation(file, source);
+        return LoadImages(file, type, size, source);
+    };
+    wxString refusal;
+    if (DecodeByContent(file, decode, refusal) != wxBITMAP_TYPE_INVALID)
+        return true;
+    source = SourceImages();
+    reason = refusal.empty() ? log.LastError() : refusal;
+    return false;
 }

@@ -1,23 +1,33 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/image.h>
+#include <wx/string.h>
 
 #include "batch/base/bytes.h"
 #include "batch/base/pixel_size.h"
+#include "batch/headers/image_header.h"
 
 // Every image a source file holds, in file order: the frames of an animated
 // GIF (each composed as it is shown), the pages of a TIFF, the sizes of an
 // icon; a single image for the other formats.
 struct SourceImages {
     wxBitmapType type = wxBITMAP_TYPE_INVALID;  // the format found in the content
+    ImageHeader header;                         // what its header says
     std::vector<wxImage> images;
-    std::vector<long> delaysMs;  // for a GIF, the time each frame is shown
+    std::vector<long> delaysMs;  // for an animation, the time each frame is shown
 };
 
-// Decodes a source file, recognising the format from its content. A JPEG is
-// decoded at `jpegSize` when that is one of the reduced sizes libjpeg offers
-// (see ShrinkOnLoadSize); by default, at its own size. Returns false when it
-// cannot be read as an image.
-bool LoadSourceImages(const Bytes& file, SourceImages& source, PixelSize jpegSize = {});
+// Called each time a decoder is chosen and its header checked, before it
+// runs: the size to decode at, for a format that can shrink while decoding
+// (see FormatTraits::shrinksOnDecode), or {} for its own size.
+using DecodeSizer = std::function<PixelSize(wxBitmapType type, const ImageHeader& header)>;
+
+// Decodes a source file, recognising the format from its content, each
+// image once. Returns false when it cannot be read as an image, with the
+// reason: the header check's, or else the decoder's own words (either may
+// be empty).
+bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
+                      const DecodeSizer& sizer = {});

@@ -55,39 +55,37 @@ private:
         const BatchRequest request = m_request.CopyForThread();
         const FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
                           m_jobs[index].name.Clone()};
-        const wxString& fileName = job.name;
-        m_observer.OnFileStarted(fileName, index, m_jobs.size());
+        m_observer.OnFileStarted(job.name, index, m_jobs.size());
 
-        wxString problem = m_refusals[index].Clone();
-        FileOutcome outcome = FileOutcome::Skipped;
+        FileResult result;
+        result.path = job.sourcePath;
+        result.fileName = job.name;
+        result.skipReason = m_refusals[index].Clone();
         try {
-            if (problem.empty())
-                outcome = RescaleFile(job, request, problem, m_stop);
+            if (result.skipReason.empty())
+                result = RescaleFile(job, request, m_stop);
         } catch (const std::bad_alloc&) {
-            outcome = FileOutcome::Skipped;
-            problem = wxString::Format(_("\"%s\" was skipped: there was not enough memory for it"),
-                                       fileName);
+            result.path = job.sourcePath;
+            result.fileName = job.name;
+            result.outcome = FileOutcome::Skipped;
+            result.skipReason = _("there was not enough memory for it");
         }
-        switch (outcome) {
+        switch (result.outcome) {
         case FileOutcome::Written:
             ++m_written;
-            if (!problem.empty())
-                m_observer.OnWarning(problem);
-            m_observer.OnFileFinished(fileName, index, true);
             break;
         case FileOutcome::Skipped:
             ++m_failed;
-            m_observer.OnProblem(problem);
-            m_observer.OnFileFinished(fileName, index, false);
             break;
         case FileOutcome::Abandoned:
-            break;
+            return;
         }
+        m_observer.OnFileFinished(result, index);
     }
 
     const BatchRequest& m_request;
     const std::vector<FileJob>& m_jobs;
-    const std::vector<wxString>& m_refusals;  // files skipped before they are read
+    const std::vector<wxString>& m_refusals;  // why a file is skipped before it is read
     BatchObserver& m_observer;
     const StopSignal* m_stop;
     std::atomic<size_t> m_next{0};
@@ -110,8 +108,6 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
     options.skipped = request.destination;
     options.shard = request.shard;
     const SourceListing listing = ListSourceFiles(request.source, options);
-    if (!listing.problem.empty())
-        observer.OnProblem(listing.problem);
 
     const std::vector<PlannedOutput> plan =
         PlanOutputs(listing, request.destination, request.saveAs);
@@ -119,7 +115,7 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
     std::vector<wxString> refusals;
     for (size_t i = 0; i < plan.size(); ++i) {
         jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i]});
-        refusals.push_back(plan[i].problem);
+        refusals.push_back(plan[i].skipReason);
     }
 
     SharedRun run(request, jobs, refusals, observer, stop);
@@ -136,5 +132,10 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
     run.Work();
     for (std::thread& helper : helpers)
         helper.join();
-    return run.Result();
+    BatchResult result = run.Result();
+    if (!listing.readable)
+        result.unreadableFolder = listing.spec.folder;
+    result.nothingMatched =
+        listing.readable && listing.paths.empty() && !listing.spec.pattern.empty();
+    return result;
 }

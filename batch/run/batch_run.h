@@ -4,6 +4,7 @@
 
 #include "batch/base/stop_signal.h"
 #include "batch/run/batch_request.h"
+#include "batch/run/file_result.h"
 
 // Told how a run goes. With more than one worker its methods are called from
 // the worker threads, possibly at the same time, so they must be thread-safe;
@@ -13,14 +14,9 @@ public:
     virtual ~BatchObserver() = default;
     // The file at `index` (from 0, in listing order) of `count` is being handled.
     virtual void OnFileStarted(const wxString& fileName, size_t index, size_t count) = 0;
-    // The file at `index` is done with, written or not (not called for a file
-    // abandoned because of a stop).
-    virtual void OnFileFinished(const wxString& fileName, size_t index, bool written) = 0;
-    // A file (or the source folder) was skipped; the message names it and says why.
-    virtual void OnProblem(const wxString& message) = 0;
-    // A file was written, but not all of it could be kept (its metadata, say,
-    // or all its images); the message names it and says what was lost.
-    virtual void OnWarning(const wxString& message) = 0;
+    // The file at `index` is done with: written (perhaps with warnings) or
+    // skipped. Not called for a file abandoned because of a stop.
+    virtual void OnFileFinished(const FileResult& result, size_t index) = 0;
 };
 
 struct BatchResult {
@@ -28,6 +24,9 @@ struct BatchResult {
     size_t written = 0;
     size_t failed = 0;
     bool stopped = false;  // a stop was requested before the run was over
+    // The source folder, when it exists but could not be listed.
+    wxString unreadableFolder;
+    bool nothingMatched = false;  // the source's name pattern matched no file
 };
 
 // Rescales every file of an accepted request (see FindRequestProblem) with

@@ -41,19 +41,17 @@ std::vector<PlannedOutput> PlanOutputs(const SourceListing& listing, const wxStr
         const wxString path = OutputPath(destination, listing.relative[i], format);
         const wxString key = Key(path);
         plan[i].path = path;
-        const wxString name = listing.relative[i];
         const wxString outputName = wxFileName(path).GetFullName();
         if (key != Key(listing.paths[i]) && sources.count(key)) {
-            plan[i].problem = wxString::Format(
-                _("\"%s\" was skipped: its copy \"%s\" would replace a source file"), name,
-                outputName);
+            plan[i].skipReason = wxString::Format(
+                _("its copy \"%s\" would replace a source file"), outputName);
             continue;
         }
         const auto first = taken.find(key);
         if (first != taken.end()) {
-            plan[i].problem = wxString::Format(
-                _("\"%s\" was skipped: \"%s\" is written under the same name, \"%s\""), name,
-                listing.relative[first->second], outputName);
+            plan[i].skipReason =
+                wxString::Format(_("\"%s\" is written under the same name, \"%s\""),
+                                 listing.relative[first->second], outputName);
             continue;
         }
         taken.emplace(key, i);

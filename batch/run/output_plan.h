@@ -11,7 +11,7 @@
 // before anything is written.
 struct PlannedOutput {
     wxString path;     // the output file: the same place within the destination
-    wxString problem;  // if not empty, the file is skipped: names it and says why
+    wxString skipReason;  // if not empty, the file is skipped, for this reason
 };
 
 // One entry per listed file, in listing order. With another format the name

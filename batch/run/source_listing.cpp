@@ -4,7 +4,6 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 
 SourceSpec SplitSource(const wxString& source)
@@ -78,14 +77,13 @@ wxString Portable(wxString relative)
 
 SourceListing ListSourceFiles(const wxString& source, const ListingOptions& options)
 {
-    const SourceSpec spec = SplitSource(source);
     SourceListing listing;
+    const SourceSpec& spec = listing.spec = SplitSource(source);
 
-    wxLogNull quiet;  // the reason is reported below, once
+    wxLogNull quiet;  // the run's result says so, once
     std::vector<Found> found;
     if (!ListFolder(spec.folder, wxString(), spec.pattern, options, found)) {
-        listing.problem =
-            wxString::Format(_("The source folder \"%s\" cannot be read."), spec.folder);
+        listing.readable = false;
         return listing;
     }
 

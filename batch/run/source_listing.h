@@ -24,9 +24,10 @@ struct ListingOptions {
 };
 
 struct SourceListing {
+    SourceSpec spec;
     std::vector<wxString> paths;     // full paths of the files, sorted by `relative`
     std::vector<wxString> relative;  // the same files' paths within the folder
-    wxString problem;                // why the folder could not be listed, if so
+    bool readable = true;            // false: the folder could not be listed
 };
 
 // Lists the plain files that the source stands for; folders and hidden files

@@ -13,15 +13,16 @@ std::string Played(bool showProgress)
     std::FILE* stream = std::tmpfile();
     EXPECT_NE(stream, nullptr);
     ConsoleProgress progress(stream, showProgress);
+    const FileResult whole{FileOutcome::Written, "a.jpg", "/in/a.jpg", "", {}};
+    const FileResult skipped{FileOutcome::Skipped, "long-name.png", "/in/long-name.png", "broken", {}};
+    const FileResult lossy{FileOutcome::Written, "b.gif", "/in/b.gif", "", {"a frame was lost"}};
     progress.OnFileStarted("a.jpg", 0, 3);
-    progress.OnFileFinished("a.jpg", 0, true);
+    progress.OnFileFinished(whole, 0);
     progress.OnFileStarted("long-name.png", 1, 3);
-    progress.OnProblem("\"long-name.png\" was skipped: broken");
-    progress.OnFileFinished("long-name.png", 1, false);
+    progress.OnFileFinished(skipped, 1);
     progress.OnFileStarted("b.gif", 2, 3);
-    progress.OnWarning("\"b.gif\" lost a frame");
+    progress.OnFileFinished(lossy, 2);
     progress.Finish();
-    EXPECT_EQ(progress.ProblemCount(), 1u) << "a warning is no problem";
 
     std::string written(std::ftell(stream), '\0');
     std::rewind(stream);
@@ -39,11 +40,12 @@ TEST(ConsoleProgress, RewritesOneLineInPlaceAndKeepsMessagesOnLinesOfTheirOwn)
     const std::string expected = "[1/3] a.jpg" + erase1 + "[2/3] long-name.png" + erase2 +
                                  "\"long-name.png\" was skipped: broken\n" +
                                  "[2/3] long-name.png" + erase2 + "[3/3] b.gif" + erase1 +
-                                 "\"b.gif\" lost a frame\n" + "[3/3] b.gif\n";
+                                 "\"b.gif\" was written, but a frame was lost\n" + "[3/3] b.gif\n";
     EXPECT_EQ(Played(true), expected);
 }
 
 TEST(ConsoleProgress, WithoutProgressOnlyTheMessagesAreWritten)
 {
-    EXPECT_EQ(Played(false), "\"long-name.png\" was skipped: broken\n\"b.gif\" lost a frame\n");
+    EXPECT_EQ(Played(false), "\"long-name.png\" was skipped: broken\n"
+                             "\"b.gif\" was written, but a frame was lost\n");
 }

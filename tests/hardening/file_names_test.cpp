@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 
 #include "batch/run/batch_run.h"
-#include "tests/hardening/run_record.h"
+#include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <wx/filename.h>
 
 #include "batch/run/batch_run.h"
-#include "tests/hardening/run_record.h"
 #include "tests/support/protected_places.h"
+#include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "batch/headers/header_check.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/file_bytes.h"
-#include "tests/hardening/run_record.h"
+#include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
 namespace {

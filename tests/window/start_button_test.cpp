@@ -145,6 +145,23 @@ TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
     EXPECT_EQ(Status(), "Finish");
 }
 
+// Many files that end at once, from every worker: the bar must count each
+// as it ends, however the workers' reports are ordered, and be full when
+// the run was not stopped. Twice, as a user would run it again.
+TEST_F(StartButton, TheBarIsFullAfterEveryRunOfQuicklyEndingFiles)
+{
+    for (int i = 0; i < 200; ++i)
+        WriteBytes(source.File(wxString::Format("note-%03d.txt", i)), "not an image\n");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RunBatchToTheEnd();
+        const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
+        EXPECT_EQ(gauge->GetRange(), 202);
+        EXPECT_EQ(gauge->GetValue(), 202);
+        EXPECT_EQ(Status(), "Finish");
+    }
+}
+
 TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
 {
     const wxString page = source.File("page.tif");

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include <wx/gifdecod.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 namespace {
@@ -49,6 +51,25 @@ void Clear(const Area& area, wxImage& canvas)
         }
 }
 
+// What the toolkit's GIF handler logs for a decoder's failure.
+void LogError(wxGIFErrorCode status)
+{
+    switch (status) {
+    case wxGIF_INVFORMAT:
+        wxLogError(_("GIF: error in GIF image format."));
+        break;
+    case wxGIF_MEMERR:
+        wxLogError(_("GIF: not enough memory."));
+        break;
+    case wxGIF_TRUNCATED:
+        wxLogError(_("GIF: data stream seems to be truncated."));
+        break;
+    default:
+        wxLogError(_("GIF: unknown error!!!"));
+        break;
+    }
+}
+
 wxImage EmptyCanvas(wxSize size)
 {
     wxImage canvas(size, true);
@@ -65,7 +86,12 @@ bool ComposeGifFrames(const Bytes& file, std::vector<AnimationFrame>& frames)
     wxMemoryInputStream stream(file.data(), file.size());
     wxGIFDecoder decoder;
     const wxGIFErrorCode status = decoder.LoadGIF(stream);
-    if ((status != wxGIF_OK && status != wxGIF_TRUNCATED) || decoder.GetFrameCount() == 0)
+    if (status != wxGIF_OK) {
+        LogError(status);
+        if (status != wxGIF_TRUNCATED)
+            return false;
+    }
+    if (decoder.GetFrameCount() == 0)
         return false;
 
     const wxSize size = decoder.GetAnimationSize();
@@ -76,7 +102,12 @@ bool ComposeGifFrames(const Bytes& file, std::vector<AnimationFrame>& frames)
                                    ? canvas.Copy()
                                    : wxImage();
         Draw(decoder, frame, canvas);
-        frames.push_back({canvas.Copy(), decoder.GetDelay(frame)});
+        // The last frame takes the canvas itself: a copy of a large
+        // animation's canvas would be the largest allocation of the run.
+        const bool last = frame + 1 == decoder.GetFrameCount();
+        frames.push_back({last ? canvas : canvas.Copy(), decoder.GetDelay(frame)});
+        if (last)
+            break;
         // What the frame asks to leave behind for the next one.
         if (decoder.GetDisposalMethod(frame) == wxANIM_TOBACKGROUND)
             Clear(AreaOf(decoder, frame, size), canvas);

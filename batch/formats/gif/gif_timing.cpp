@@ -54,19 +54,6 @@ bool IsLoopApplication(const ExtensionBlock& block)
            std::memcmp(block.Bytes, kLoopApplication, kLoopApplicationLength) == 0;
 }
 
-// The loop sub-block that follows the application block: 1, then the count
-// in two bytes, low first.
-std::optional<int> LoopCountIn(const ExtensionBlock* blocks, int count)
-{
-    for (int i = 0; i + 1 < count; ++i) {
-        const ExtensionBlock& data = blocks[i + 1];
-        if (IsLoopApplication(blocks[i]) && data.Function == CONTINUE_EXT_FUNC_CODE &&
-            data.ByteCount >= 3 && data.Bytes[0] == 1)
-            return data.Bytes[1] | (data.Bytes[2] << 8);
-    }
-    return std::nullopt;
-}
-
 // Rebuilds the extensions before the first frame: the requested loop block
 // first, then every other extension but the old loop blocks.
 bool SetLoopCount(SavedImage& first, std::optional<int> loopCount)
@@ -146,20 +133,6 @@ bool Write(GifFileType& from, Bytes& out)
 }
 
 }  // namespace
-
-std::optional<int> ReadGifLoopCount(const Bytes& gif)
-{
-    Reading reading{gif};
-    Decoded decoded = Slurp(reading);
-    if (!decoded)
-        return std::nullopt;
-    for (int i = 0; i < decoded->ImageCount; ++i) {
-        const SavedImage& image = decoded->SavedImages[i];
-        if (const auto count = LoopCountIn(image.ExtensionBlocks, image.ExtensionBlockCount))
-            return count;
-    }
-    return LoopCountIn(decoded->ExtensionBlocks, decoded->ExtensionBlockCount);
-}
 
 bool ApplyGifTiming(Bytes& gif, const GifTiming& timing)
 {

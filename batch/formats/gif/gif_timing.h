@@ -6,16 +6,14 @@
 #include "batch/base/bytes.h"
 
 // How an animated GIF plays: how long each frame shows and how often the
-// whole animation repeats. The toolkit reads the frame delays but not the
-// repeat count, and writes one delay for all frames and "repeat forever";
-// giflib reads and rewrites both as they were.
+// whole animation repeats. The toolkit's decoder reads the frame delays and
+// the GIF header reader the repeat count (see headers/); the toolkit writes
+// one delay for all frames and "repeat forever", so giflib rewrites both as
+// they were.
 struct GifTiming {
     std::vector<long> delaysMs;    // one per frame
     std::optional<int> loopCount;  // 0: forever; none: play once
 };
-
-// The repeat count a GIF file declares (its NETSCAPE2.0 block), or none.
-std::optional<int> ReadGifLoopCount(const Bytes& gif);
 
 // Rewrites an encoded GIF so that its frames show for the given times and it
 // repeats as given. Frames with a transparent colour are set to clear the

@@ -64,10 +64,3 @@ std::optional<int> EstimateJpegQuality(const JpegTables& tables)
     }
     return std::nullopt;
 }
-
-int OutputJpegQuality(const Bytes& sourceFile)
-{
-    const std::optional<JpegTables> tables = ReadJpegTables(sourceFile);
-    const std::optional<int> quality = tables ? EstimateJpegQuality(*tables) : std::nullopt;
-    return quality.value_or(kFallbackJpegQuality);
-}

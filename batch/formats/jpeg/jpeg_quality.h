@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "batch/base/bytes.h"
 #include "batch/formats/jpeg/jpeg_tables.h"
 
 // The quality a JPEG is written at when its own cannot be estimated: high
@@ -14,7 +13,3 @@ constexpr int kFallbackJpegQuality = 90;
 // libjpeg's tables at each quality. Nothing when the tables match no quality
 // closely enough.
 std::optional<int> EstimateJpegQuality(const JpegTables& tables);
-
-// The quality to write a rescaled copy of this source file at: the source's
-// own estimated quality, or kFallbackJpegQuality.
-int OutputJpegQuality(const Bytes& sourceFile);

@@ -42,7 +42,7 @@ void CopyTables(JQUANT_TBL* const* from, JpegTables& to)
 
 // Kept apart from the public functions so that no object with a destructor
 // lives in the frame that a libjpeg error jumps back to.
-bool ReadHeaderInto(const Bytes& file, JpegTables* tables, PixelSize* size)
+bool ReadHeaderInto(const Bytes& file, JpegHeader& header)
 {
     jpeg_decompress_struct info;
     JumpingErrorManager errors;
@@ -55,10 +55,10 @@ bool ReadHeaderInto(const Bytes& file, JpegTables* tables, PixelSize* size)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-    if (read && tables)
-        CopyTables(info.quant_tbl_ptrs, *tables);
-    if (read && size)
-        *size = {static_cast<long>(info.image_width), static_cast<long>(info.image_height)};
+    if (read) {
+        CopyTables(info.quant_tbl_ptrs, header.tables);
+        header.size = {static_cast<long>(info.image_width), static_cast<long>(info.image_height)};
+    }
     jpeg_destroy_decompress(&info);
     return read;
 }
@@ -85,24 +85,14 @@ bool StandardTablesInto(int quality, bool colour, JpegTables& tables)
 
 }  // namespace
 
-std::optional<JpegTables> ReadJpegTables(const Bytes& file)
+std::optional<JpegHeader> ReadJpegHeader(const Bytes& file)
 {
     if (file.empty())
         return std::nullopt;
-    JpegTables tables;
-    if (!ReadHeaderInto(file, &tables, nullptr))
+    JpegHeader header;
+    if (!ReadHeaderInto(file, header))
         return std::nullopt;
-    return tables;
-}
-
-std::optional<PixelSize> ReadJpegSize(const Bytes& file)
-{
-    if (file.empty())
-        return std::nullopt;
-    PixelSize size;
-    if (!ReadHeaderInto(file, nullptr, &size))
-        return std::nullopt;
-    return size;
+    return header;
 }
 
 JpegTables StandardJpegTables(int quality, bool colour)

@@ -13,13 +13,15 @@ struct JpegTables {
     std::array<std::optional<std::array<unsigned, 64>>, kSlots> quant;
 };
 
-// The tables of a JPEG file's header, or nothing when the bytes are not a
-// JPEG that libjpeg can read the header of.
-std::optional<JpegTables> ReadJpegTables(const Bytes& file);
+// What a JPEG's header says, read by libjpeg in one pass.
+struct JpegHeader {
+    PixelSize size;  // as stored, before any orientation is applied
+    JpegTables tables;
+};
 
-// The stored size of a JPEG (before any orientation is applied), or nothing
-// when the bytes are not a JPEG that libjpeg can read the header of.
-std::optional<PixelSize> ReadJpegSize(const Bytes& file);
+// The header of a JPEG file, or nothing when the bytes are not a JPEG that
+// libjpeg can read the header of.
+std::optional<JpegHeader> ReadJpegHeader(const Bytes& file);
 
 // The tables libjpeg writes at a quality from 1 to 100, for colour images
 // (luminance and chrominance) or greyscale ones (luminance only).

@@ -3,7 +3,7 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 
-#include "batch/run/file_rescale.h"
+#include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -27,7 +27,7 @@ TEST_P(FileFormatTest, WritableFormatRoundTripsInItsOwnFormat)
 
     const BatchRequest request{in, out, 50, 50, SizeMode::Percentage};
     wxString problem;
-    ASSERT_EQ(RescaleFile(in + "/" + format.fileName, request, problem), FileOutcome::Written)
+    ASSERT_EQ(RescaleOne(in + "/" + format.fileName, request, problem), FileOutcome::Written)
         << problem;
 
     wxImage result;
@@ -58,7 +58,7 @@ TEST(FileFormats, ReadOnlyFormatIsSkippedWithAMessageAndNothingWritten)
     // Content that loads fine: only the extension decides what can be written.
     WriteTestImage(in + "/moving.ani", 16, 16, wxBITMAP_TYPE_PNG);
     wxString problem;
-    EXPECT_EQ(RescaleFile(in + "/moving.ani", BatchRequest{in, out, 8, 8, SizeMode::Pixel}, problem),
+    EXPECT_EQ(RescaleOne(in + "/moving.ani", BatchRequest{in, out, 8, 8, SizeMode::Pixel}, problem),
               FileOutcome::Skipped);
     EXPECT_TRUE(problem.Contains("moving.ani")) << problem;
     EXPECT_TRUE(problem.Contains("extension")) << problem;
@@ -74,7 +74,7 @@ TEST(FileFormats, SaveThatFailsLeavesNothingAndKeepsTheOldFile)
     WriteBytes(out + "/icon.ico", "old contents");
     wxString problem;
     // Icons cannot be wider than 256 pixels.
-    EXPECT_EQ(RescaleFile(in + "/icon.ico", BatchRequest{in, out, 200, 200, SizeMode::Percentage},
+    EXPECT_EQ(RescaleOne(in + "/icon.ico", BatchRequest{in, out, 200, 200, SizeMode::Percentage},
                           problem),
               FileOutcome::Skipped);
     EXPECT_TRUE(problem.Contains("icon.ico")) << problem;

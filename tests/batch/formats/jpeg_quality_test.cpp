@@ -3,8 +3,10 @@
 #include <wx/mstream.h>
 
 #include "batch/formats/jpeg/jpeg_quality.h"
+#include "batch/formats/jpeg/jpeg_tables.h"
+#include "batch/headers/image_header.h"
 #include "batch/run/file_bytes.h"
-#include "batch/run/file_rescale.h"
+#include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -18,6 +20,13 @@ Bytes EncodeJpeg(const wxImage& image, int quality)
     Bytes bytes(stream.GetLength());
     stream.CopyTo(bytes.data(), bytes.size());
     return bytes;
+}
+
+// The quality a rescaled copy of this file is written at: the estimate its
+// header gives, or the fallback.
+int OutputQuality(const Bytes& file)
+{
+    return ReadImageHeader(file, wxBITMAP_TYPE_JPEG).quality.value_or(kFallbackJpegQuality);
 }
 
 }  // namespace
@@ -40,9 +49,9 @@ TEST(JpegQuality, FileSavedAtAQualityIsEstimatedFromItsOwnTables)
         wxImage image = MakeTestImage(48, 32);
         if (c.grey)
             image = image.ConvertToGreyscale();
-        const std::optional<JpegTables> tables = ReadJpegTables(EncodeJpeg(image, c.quality));
-        ASSERT_TRUE(tables.has_value());
-        const std::optional<int> estimate = EstimateJpegQuality(*tables);
+        const std::optional<JpegHeader> header = ReadJpegHeader(EncodeJpeg(image, c.quality));
+        ASSERT_TRUE(header.has_value());
+        const std::optional<int> estimate = EstimateJpegQuality(header->tables);
         ASSERT_TRUE(estimate.has_value()) << c.quality;
         EXPECT_NEAR(*estimate, c.quality, 2) << (c.grey ? "grey" : "colour");
     }
@@ -55,9 +64,9 @@ TEST(JpegQuality, TablesThatMatchNoQualityAndNonJpegFilesFallBackTo90)
     odd.quant[1]->fill(1);
     EXPECT_FALSE(EstimateJpegQuality(odd).has_value());
 
-    EXPECT_FALSE(ReadJpegTables(Bytes{'n', 'o', 't'}).has_value());
-    EXPECT_EQ(OutputJpegQuality(Bytes()), kFallbackJpegQuality);
-    EXPECT_EQ(OutputJpegQuality(Bytes{0xff, 0xd8, 0xff}), kFallbackJpegQuality);
+    EXPECT_FALSE(ReadJpegHeader(Bytes{'n', 'o', 't'}).has_value());
+    EXPECT_EQ(OutputQuality(Bytes()), kFallbackJpegQuality);
+    EXPECT_EQ(OutputQuality(Bytes{0xff, 0xd8, 0xff}), kFallbackJpegQuality);
 }
 
 TEST(JpegQuality, RescaledCopyIsWrittenAtTheSourcesQuality)
@@ -71,7 +80,7 @@ TEST(JpegQuality, RescaledCopyIsWrittenAtTheSourcesQuality)
         WriteBytes(in + "/" + name, std::string(source.begin(), source.end()));
 
         wxString problem;
-        ASSERT_EQ(RescaleFile(in + "/" + name, BatchRequest{in, out, 50, 50, SizeMode::Percentage},
+        ASSERT_EQ(RescaleOne(in + "/" + name, BatchRequest{in, out, 50, 50, SizeMode::Percentage},
                               problem),
                   FileOutcome::Written)
             << problem;
@@ -79,7 +88,7 @@ TEST(JpegQuality, RescaledCopyIsWrittenAtTheSourcesQuality)
         Bytes written;
         wxString reason;
         ASSERT_TRUE(ReadFileBytes(out + "/" + name, written, reason)) << reason;
-        EXPECT_EQ(OutputJpegQuality(written), quality);
+        EXPECT_EQ(OutputQuality(written), quality);
     }
 }
 
@@ -91,11 +100,11 @@ TEST(JpegQuality, JpegFromAnotherFormatIsWrittenAt90)
     // PNG content under a JPEG name: no tables to estimate from.
     WriteTestImage(in + "/drawing.jpg", 40, 30, wxBITMAP_TYPE_PNG);
     wxString problem;
-    ASSERT_EQ(RescaleFile(in + "/drawing.jpg", BatchRequest{in, out, 20, 15, SizeMode::Pixel}, problem),
+    ASSERT_EQ(RescaleOne(in + "/drawing.jpg", BatchRequest{in, out, 20, 15, SizeMode::Pixel}, problem),
               FileOutcome::Written)
         << problem;
     Bytes written;
     wxString reason;
     ASSERT_TRUE(ReadFileBytes(out + "/drawing.jpg", written, reason));
-    EXPECT_EQ(OutputJpegQuality(written), 90);
+    EXPECT_EQ(OutputQuality(written), 90);
 }

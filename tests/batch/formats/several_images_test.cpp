@@ -6,9 +6,9 @@
 
 #include "batch/formats/icon/icon_files.h"
 #include "batch/run/file_bytes.h"
-#include "batch/run/file_rescale.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/gif_fixture.h"
+#include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
 
     FileOutcome Rescale(const wxString& name, long width, long height, SizeMode mode)
     {
-        return RescaleFile(In(name), BatchRequest{in, out, width, height, mode}, problem);
+        return RescaleOne(In(name), BatchRequest{in, out, width, height, mode}, problem);
     }
 
     TempDir dir;

@@ -5,8 +5,8 @@
 #include <wx/filename.h>
 
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
-#include "batch/run/file_rescale.h"
 #include "tests/support/external_tools.h"
+#include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
             r.destination = dir.MakeSubdir(speedups ? "fast" : "full");
             r.speedups = speedups;
             wxString problem;
-            ASSERT_EQ(RescaleFile(in + "/photo.jpg", r, problem), FileOutcome::Written) << problem;
+            ASSERT_EQ(RescaleOne(in + "/photo.jpg", r, problem), FileOutcome::Written) << problem;
             ASSERT_TRUE((speedups ? fast : full).LoadFile(r.destination + "/photo.jpg"));
         }
     }

@@ -5,8 +5,9 @@
 #include "batch/metadata/photo_metadata.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/file_bytes.h"
-#include "batch/run/file_rescale.h"
 #include "tests/support/external_tools.h"
+#include "tests/support/one_file.h"
+#include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -66,7 +67,7 @@ protected:
 
     FileOutcome Rescale(const wxString& name, wxString& problem)
     {
-        return RescaleFile(In(name), BatchRequest{in, out, 50, 50, SizeMode::Percentage}, problem);
+        return RescaleOne(In(name), BatchRequest{in, out, 50, 50, SizeMode::Percentage}, problem);
     }
 
     TempDir dir;
@@ -156,19 +157,6 @@ TEST_F(MetadataTest, TurnedPhotoGetsAnUprightThumbnail)
     EXPECT_GT(thumbnail.y, thumbnail.x) << "the thumbnail still lies on its side";
 }
 
-namespace {
-
-class WarningObserver : public BatchObserver {
-public:
-    void OnFileStarted(const wxString&, size_t, size_t) override {}
-    void OnFileFinished(const wxString&, size_t, bool) override {}
-    void OnProblem(const wxString& message) override { problems.push_back(message); }
-    void OnWarning(const wxString& message) override { warnings.push_back(message); }
-    std::vector<wxString> problems, warnings;
-};
-
-}  // namespace
-
 TEST_F(MetadataTest, DamagedMetadataIsLeftOutWithAWarningNamingTheFile)
 {
     WriteTestImage(In("damaged.jpg"), 64, 48, wxBITMAP_TYPE_JPEG);
@@ -182,7 +170,7 @@ TEST_F(MetadataTest, DamagedMetadataIsLeftOutWithAWarningNamingTheFile)
     WriteBytes(In("damaged.jpg"), bytes);
     WriteTestImage(In("fine.png"), 20, 20, wxBITMAP_TYPE_PNG);
 
-    WarningObserver observer;
+    RunRecord observer;
     const BatchResult result =
         RunBatch(BatchRequest{in, out, 50, 50, SizeMode::Percentage}, observer);
     EXPECT_EQ(result.written, 2u);
@@ -201,7 +189,7 @@ TEST(PhotoMetadata, UnwritableOutputIsRefusedAndLeftUnchanged)
     Bytes encoded = {0xff, 0xd8, 0xff, 0xe0, 0x00};
     const Bytes before = encoded;
     wxString reason;
-    EXPECT_FALSE(WritePhotoMetadata(encoded, metadata, wxSize(10, 10), reason));
+    EXPECT_FALSE(WritePhotoMetadata(encoded, kAllMetadata, metadata, wxSize(10, 10), reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(encoded, before);
 }
@@ -227,7 +215,7 @@ TEST_F(MetadataTest, RemovingPrivateDetailsKeepsWhatDescribesThePicture)
     BatchRequest request{in, out, 50, 50, SizeMode::Percentage};
     request.stripPrivate = true;
     wxString problem;
-    ASSERT_EQ(RescaleFile(In("photo.jpg"), request, problem), FileOutcome::Written) << problem;
+    ASSERT_EQ(RescaleOne(In("photo.jpg"), request, problem), FileOutcome::Written) << problem;
     EXPECT_TRUE(problem.empty()) << problem;
 
     const wxString result = Out("photo.jpg");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "batch/run/file_rescale.h"
 #include "tests/support/external_tools.h"
+#include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_P(OrientationTest, PhotoComesOutUprightAtHalfItsShownSizeAndTaggedUpright)
     ASSERT_EQ(ExifTag(in + "/photo.jpg", "Orientation"), wxString::Format("%d", orientation));
 
     wxString problem;
-    ASSERT_EQ(RescaleFile(in + "/photo.jpg", BatchRequest{in, out, 50, 50, SizeMode::Percentage},
+    ASSERT_EQ(RescaleOne(in + "/photo.jpg", BatchRequest{in, out, 50, 50, SizeMode::Percentage},
                           problem),
               FileOutcome::Written)
         << problem;
@@ -95,7 +95,7 @@ TEST(Orientation, PixelSizesApplyToThePictureAsItIsSeen)
     const wxString out = dir.MakeSubdir("out");
     WriteStoredPhoto(in + "/phone.jpg", 6);  // stored 32 x 64, seen 64 x 32
     wxString problem;
-    ASSERT_EQ(RescaleFile(in + "/phone.jpg", BatchRequest{in, out, 48, 24, SizeMode::Pixel}, problem),
+    ASSERT_EQ(RescaleOne(in + "/phone.jpg", BatchRequest{in, out, 48, 24, SizeMode::Pixel}, problem),
               FileOutcome::Written);
     EXPECT_EQ(ReadImageSize(out + "/phone.jpg"), wxSize(48, 24));
 }

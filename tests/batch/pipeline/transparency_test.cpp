@@ -5,7 +5,7 @@
 #include <wx/palette.h>
 
 #include "batch/pipeline/format_preparation.h"
-#include "batch/run/file_rescale.h"
+#include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST(AlphaEdges, RescaledPngKeepsWhiteEdges)
     const wxString out = dir.MakeSubdir("out");
     ASSERT_TRUE(WhiteSquareOnTransparentBlack(30, 13).SaveFile(in + "/shape.png", wxBITMAP_TYPE_PNG));
     wxString problem;
-    ASSERT_EQ(RescaleFile(in + "/shape.png", BatchRequest{in, out, 33, 33, SizeMode::Percentage},
+    ASSERT_EQ(RescaleOne(in + "/shape.png", BatchRequest{in, out, 33, 33, SizeMode::Percentage},
                           problem),
               FileOutcome::Written)
         << problem;
@@ -134,7 +134,7 @@ TEST_P(MaskTest, TransparentAreaStaysTransparentWithNoMaskColouredFringe)
     WriteMasked(in + "/" + c.fileName, c.type);
 
     wxString problem;
-    ASSERT_EQ(RescaleFile(in + "/" + c.fileName, BatchRequest{in, out, 70, 70, SizeMode::Percentage},
+    ASSERT_EQ(RescaleOne(in + "/" + c.fileName, BatchRequest{in, out, 70, 70, SizeMode::Percentage},
                           problem),
               FileOutcome::Written)
         << problem;

@@ -4,41 +4,10 @@
 #include <wx/filename.h>
 
 #include "batch/run/batch_run.h"
+#include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
 namespace {
-
-class RecordingObserver : public BatchObserver {
-public:
-    void OnFileStarted(const wxString& fileName, size_t index, size_t count) override
-    {
-        EXPECT_EQ(index, started.size());
-        EXPECT_GT(count, index);
-        started.push_back(fileName);
-    }
-    void OnFileFinished(const wxString& fileName, size_t index, bool written) override
-    {
-        EXPECT_LT(index, started.size());
-        EXPECT_EQ(fileName, started[index]);
-        (written ? writtenNames : failed).push_back(fileName);
-    }
-    void OnProblem(const wxString& message) override { problems.push_back(message); }
-    void OnWarning(const wxString& message) override { warnings.push_back(message); }
-
-    bool HasProblemNaming(const wxString& name) const
-    {
-        for (const wxString& p : problems)
-            if (p.Contains(name))
-                return true;
-        return false;
-    }
-
-    std::vector<wxString> started;
-    std::vector<wxString> writtenNames;
-    std::vector<wxString> failed;
-    std::vector<wxString> problems;
-    std::vector<wxString> warnings;
-};
 
 class BatchRunTest : public testing::Test {
 protected:
@@ -59,7 +28,7 @@ protected:
 
     TempDir dir;
     wxString in, out;
-    RecordingObserver observer;
+    RunRecord observer;
 };
 
 wxBitmapType TypeOf(const wxString& path)
@@ -101,8 +70,8 @@ TEST_F(BatchRunTest, BadFilesAreReportedByNameAndTheRestIsWritten)
     EXPECT_EQ(result.written, 3u);
     EXPECT_EQ(result.failed, 2u);
     ASSERT_EQ(observer.problems.size(), 2u);
-    EXPECT_TRUE(observer.HasProblemNaming("a-notes.txt"));
-    EXPECT_TRUE(observer.HasProblemNaming("b-broken.png"));
+    EXPECT_EQ(observer.MessagesNaming("a-notes.txt").size(), 1u);
+    EXPECT_EQ(observer.MessagesNaming("b-broken.png").size(), 1u);
     EXPECT_EQ(ReadImageSize(Out("c-tiny.png")), wxSize(3, 3));
     EXPECT_EQ(ReadImageSize(Out("photo.jpg")), wxSize(320, 240));
     EXPECT_FALSE(wxFileExists(Out("a-notes.txt")));
@@ -143,8 +112,8 @@ TEST_F(BatchRunTest, TooLargePercentageSkipsThatFileByName)
     // 300 and 400 at 30000% exceed the side limit; nothing is written for them.
     const BatchResult result = Run(In("*.png"), 30000, 100, SizeMode::Percentage);
     EXPECT_EQ(result.written, 0u);
-    EXPECT_TRUE(observer.HasProblemNaming("wide.png"));
-    EXPECT_TRUE(observer.HasProblemNaming("drawing.png"));
+    EXPECT_EQ(observer.MessagesNaming("wide.png").size(), 1u);
+    EXPECT_EQ(observer.MessagesNaming("drawing.png").size(), 1u);
     EXPECT_FALSE(wxFileExists(Out("wide.png")));
 }
 

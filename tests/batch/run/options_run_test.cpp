@@ -13,21 +13,10 @@
 #include "batch/run/batch_run.h"
 #include "batch/run/file_bytes.h"
 #include "tests/support/external_tools.h"
+#include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
 namespace {
-
-class Recorder : public BatchObserver {
-public:
-    void OnFileStarted(const wxString& name, size_t, size_t) override { started.push_back(name); }
-    void OnFileFinished(const wxString&, size_t, bool) override {}
-    void OnProblem(const wxString& message) override { problems.push_back(message); }
-    void OnWarning(const wxString& message) override { warnings.push_back(message); }
-
-    std::vector<wxString> started;
-    std::vector<wxString> problems;
-    std::vector<wxString> warnings;
-};
 
 std::string Contents(const wxString& path)
 {
@@ -94,7 +83,7 @@ protected:
 
     TempDir dir;
     wxString in, out;
-    Recorder observer;
+    RunRecord observer;
 };
 
 TEST_F(OptionsRun, SubfoldersAreMirroredWithoutHiddenFoldersLinksOrTheDestination)
@@ -188,7 +177,9 @@ TEST_F(OptionsRun, OnlyShrinkCopiesAFileWithinTheSizeOrConvertsItAtItsOwnSize)
         request.keepProportions = true;
         request.onlyShrink = true;
         request.saveAs = c.format;
-        RunBatch(request, observer);
+        RunRecord run;
+        RunBatch(request, run);
+        EXPECT_TRUE(run.problems.empty());
         EXPECT_EQ(Tree(out), c.expected);
         if (c.copied)
             EXPECT_EQ(Contents(Out("small.jpg")), Contents(In("small.jpg")));
@@ -196,7 +187,6 @@ TEST_F(OptionsRun, OnlyShrinkCopiesAFileWithinTheSizeOrConvertsItAtItsOwnSize)
             EXPECT_EQ(FormatOf(Out("small.png")), wxBITMAP_TYPE_PNG);
         EXPECT_EQ(Contents(Out("tiny.png")), Contents(In("tiny.png")));
     }
-    EXPECT_TRUE(observer.problems.empty());
 }
 
 TEST_F(OptionsRun, EachOutputFormatGivesItsContentAndItsExtension)
@@ -222,8 +212,10 @@ TEST_F(OptionsRun, EachOutputFormatGivesItsContentAndItsExtension)
         out = fresh.Path();
         BatchRequest request = Request(32, 24);
         request.saveAs = c.format;
-        const BatchResult result = RunBatch(request, observer);
+        RunRecord run;
+        const BatchResult result = RunBatch(request, run);
         EXPECT_EQ(result.written, 3u);
+        EXPECT_TRUE(run.problems.empty());
         for (const char* name : {"photo", "drawing", "scan"}) {
             const wxString path = Out(wxString(name) + "." + c.extension);
             EXPECT_EQ(ReadImageSize(path), wxSize(32, 24)) << path;
@@ -232,7 +224,6 @@ TEST_F(OptionsRun, EachOutputFormatGivesItsContentAndItsExtension)
         }
         EXPECT_EQ(fresh.Names().size(), 3u);
     }
-    EXPECT_TRUE(observer.problems.empty());
 }
 
 TEST_F(OptionsRun, TransparencyGoingToJpegIsComposedOnWhiteWithAWarning)
@@ -276,7 +267,7 @@ TEST_F(OptionsRun, TwoSourcesOfOneOutputNameNeverOverwriteEachOther)
     EXPECT_EQ(ReadImageSize(In("a.jpg")), wxSize(64, 48)) << "a source was touched";
 
     // Elsewhere: both would become a.png; the first in listing order wins.
-    Recorder second;
+    RunRecord second;
     TempDir fresh;
     request.destination = fresh.Path();
     WriteBytes(In("a.png"), png);
@@ -300,7 +291,7 @@ TEST_F(OptionsRun, ShardsTogetherWriteTheWholeSetEachFileOnce)
     }
     std::map<wxString, int> times;
     for (unsigned long k = 0; k < 3; ++k) {
-        Recorder shard;
+        RunRecord shard;
         BatchRequest request = Request(10, 5);
         request.subfolders = true;
         request.shard = {k, 3};

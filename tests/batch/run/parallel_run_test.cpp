@@ -1,5 +1,4 @@
-#include <map>
-#include <mutex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -9,51 +8,10 @@
 
 #include "batch/run/batch_run.h"
 #include "tests/support/external_tools.h"
+#include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
 namespace {
-
-// Thread-safe record of a run; can request a stop when a given file starts.
-class CountingObserver : public BatchObserver {
-public:
-    explicit CountingObserver(StopSignal* stop = nullptr, size_t stopAtStart = 0)
-        : m_stop(stop), m_stopAtStart(stopAtStart)
-    {
-    }
-
-    void OnFileStarted(const wxString& fileName, size_t, size_t) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stop && m_stop->Requested())
-            ++startedAfterStop;
-        ++started[fileName];
-        if (m_stop && ++m_startCount == m_stopAtStart)
-            m_stop->Request();
-    }
-    void OnFileFinished(const wxString& fileName, size_t, bool written) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (written)
-            ++writtenNames[fileName];
-    }
-    void OnProblem(const wxString& message) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        problems.push_back(message);
-    }
-    void OnWarning(const wxString& message) override { OnProblem(message); }
-
-    std::map<wxString, int> started;
-    std::map<wxString, int> writtenNames;
-    std::vector<wxString> problems;
-    int startedAfterStop = 0;
-
-private:
-    std::mutex m_mutex;
-    StopSignal* m_stop;
-    size_t m_stopAtStart;
-    size_t m_startCount = 0;
-};
 
 std::string Contents(const wxString& path)
 {
@@ -97,7 +55,7 @@ TEST_F(ParallelRunTest, SeveralWorkersWriteEveryFileOnceWithTheSamePixelsAsOne)
 {
     const wxString one = dir.MakeSubdir("one");
     const wxString four = dir.MakeSubdir("four");
-    CountingObserver single, parallel;
+    RunRecord single, parallel;
     RunBatch(BatchRequest{in, one, 37, 41, SizeMode::Percentage}, single, 1);
     const BatchResult result =
         RunBatch(BatchRequest{in, four, 37, 41, SizeMode::Percentage}, parallel, 4);
@@ -105,9 +63,10 @@ TEST_F(ParallelRunTest, SeveralWorkersWriteEveryFileOnceWithTheSamePixelsAsOne)
     EXPECT_EQ(result.written, 12u);
     EXPECT_TRUE(parallel.problems.empty());
     ASSERT_EQ(parallel.started.size(), 12u);
-    for (const auto& [name, count] : parallel.started) {
-        EXPECT_EQ(count, 1) << name;
-        EXPECT_EQ(parallel.writtenNames[name], 1) << name;
+    const std::set<wxString> names(parallel.started.begin(), parallel.started.end());
+    EXPECT_EQ(names.size(), 12u) << "a file was started twice";
+    for (const wxString& name : names) {
+        EXPECT_TRUE(parallel.Written(name)) << name;
         EXPECT_EQ(Contents(four + "/" + name), Contents(one + "/" + name)) << name;
     }
 }
@@ -116,7 +75,7 @@ TEST_F(ParallelRunTest, StopStartsNoFurtherFileAndLeavesOnlyCompleteFiles)
 {
     const wxString out = dir.MakeSubdir("out");
     StopSignal stop;
-    CountingObserver observer(&stop, 4);
+    RunRecord observer(&stop, 4);
     const BatchResult result =
         RunBatch(BatchRequest{in, out, 300, 300, SizeMode::Percentage}, observer, 2, &stop);
 
@@ -128,7 +87,23 @@ TEST_F(ParallelRunTest, StopStartsNoFurtherFileAndLeavesOnlyCompleteFiles)
     for (const wxString& path : files) {
         const wxString name = wxFileName(path).GetFullName();
         EXPECT_FALSE(name.StartsWith(".")) << "temporary file left: " << name;
-        EXPECT_EQ(observer.writtenNames[name], 1) << name;
+        EXPECT_TRUE(observer.Written(name)) << name;
         EXPECT_EQ(ReadImageSize(path), ReadImageSize(in + "/" + name) * 3) << name;
     }
+}
+
+TEST_F(ParallelRunTest, AFileAbandonedByAStopIsNotReportedFinished)
+{
+    const wxString out = dir.MakeSubdir("out");
+    StopSignal stop;
+    RunRecord observer(&stop, 1);  // the stop comes while the first file is being worked on
+    const BatchResult result =
+        RunBatch(BatchRequest{in, out, 50, 50, SizeMode::Percentage}, observer, 1, &stop);
+
+    EXPECT_TRUE(result.stopped);
+    ASSERT_EQ(observer.started.size(), 1u);
+    EXPECT_EQ(observer.Times(observer.started[0]), 0u);
+    EXPECT_TRUE(observer.Messages().empty());
+    EXPECT_EQ(result.written + result.failed, 0u);
+    EXPECT_TRUE(AllFiles(out).empty());
 }

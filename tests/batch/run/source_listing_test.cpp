@@ -33,7 +33,7 @@ TEST_F(SourceListingTest, FolderWithOrWithoutSeparatorListsPlainVisibleFilesSort
     const std::vector<wxString> expected = {"A.jpg", "b.png", "c.PNG", "notes.txt"};
     for (const wxString& source : {dir.Path(), dir.Path() + wxFILE_SEP_PATH}) {
         const SourceListing listing = ListSourceFiles(source);
-        EXPECT_TRUE(listing.problem.empty()) << listing.problem;
+        EXPECT_TRUE(listing.readable);
         EXPECT_EQ(NamesOf(listing), expected) << source;
         EXPECT_EQ(listing.paths.front(), wxFileName(dir.Path(), "A.jpg").GetFullPath());
     }
@@ -46,9 +46,10 @@ TEST_F(SourceListingTest, LastPartThatIsNoFolderIsANamePattern)
     EXPECT_TRUE(ListSourceFiles(dir.File("nothing-like-this")).paths.empty());
 }
 
-TEST_F(SourceListingTest, MissingFolderIsAProblemNamingIt)
+TEST_F(SourceListingTest, MissingFolderIsUnreadable)
 {
     const SourceListing listing = ListSourceFiles(dir.File("gone") + wxFILE_SEP_PATH);
     EXPECT_TRUE(listing.paths.empty());
-    EXPECT_TRUE(listing.problem.Contains(dir.File("gone"))) << listing.problem;
+    EXPECT_FALSE(listing.readable);
+    EXPECT_TRUE(listing.spec.folder.StartsWith(dir.File("gone"))) << listing.spec.folder;
 }

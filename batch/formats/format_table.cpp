@@ -1,0 +1,39 @@
+#include "batch/formats/format_table.h"
+
+namespace {
+
+using SI = SeveralImages;
+using TR = Transparency;
+
+// TIFF's own EXIF describes the layout of its pixels rather than the photo,
+// so of TIFF only the colour profile is carried over.
+const FormatTraits kFormats[] = {
+    // type              writable several          transparency paletted quality metadata   shrinks
+    {wxBITMAP_TYPE_BMP,  true,    SI::FirstOnly,     TR::None,  false,   false,  0,           false},
+    {wxBITMAP_TYPE_PNG,  true,    SI::FirstOnly,     TR::Alpha, false,   false,  kIccProfile, false},
+    {wxBITMAP_TYPE_JPEG, true,    SI::FirstOnly,     TR::None,  false,   true,   kAllMetadata, true},
+    {wxBITMAP_TYPE_TIFF, true,    SI::FirstOnly,     TR::Alpha, false,   false,  kIccProfile, false},
+    {wxBITMAP_TYPE_GIF,  true,    SI::Animation,     TR::Mask,  true,    false,  0,           false},
+    {wxBITMAP_TYPE_PNM,  true,    SI::FirstOnly,     TR::None,  false,   false,  0,           false},
+    {wxBITMAP_TYPE_PCX,  true,    SI::FirstOnly,     TR::None,  false,   false,  0,           false},
+    {wxBITMAP_TYPE_ICO,  true,    SI::IconDirectory, TR::Alpha, false,   false,  0,           false},
+    {wxBITMAP_TYPE_CUR,  true,    SI::IconDirectory, TR::Alpha, false,   false,  0,           false},
+    {wxBITMAP_TYPE_ANI,  false,   SI::FirstOnly,     TR::None,  false,   false,  0,           false},
+    {wxBITMAP_TYPE_TGA,  true,    SI::FirstOnly,     TR::Alpha, false,   false,  0,           false},
+    {wxBITMAP_TYPE_XPM,  true,    SI::FirstOnly,     TR::Mask,  false,   false,  0,           false},
+    // The toolkit decodes IFF too; its header check refuses it (see headers/).
+    {wxBITMAP_TYPE_IFF,  false,   SI::FirstOnly,     TR::None,  false,   false,  0,           false},
+};
+
+const FormatTraits kUnknown = {wxBITMAP_TYPE_INVALID, false, SI::FirstOnly, TR::None,
+                               false, false, 0, false};
+
+}  // namespace
+
+const FormatTraits& TraitsOf(wxBitmapType type)
+{
+    for (const FormatTraits& row : kFormats)
+        if (row.type == type)
+            return row;
+    return kUnknown;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <wx/image.h>
+
+// What the rest of the program needs to know about each image format, in one
+// row per format. Code that treats formats differently asks TraitsOf()
+// instead of naming formats.
+//
+// Adding a format: register its wxImageHandler in RegisterImageHandlers()
+// (image_handlers.cpp) and add its row to kFormats in format_table.cpp. A
+// handler written for this program checks the size its file claims against
+// the limits of base/pixel_size.h itself before it allocates anything; the
+// header readers of headers/ are for the toolkit's own decoders.
+
+// How a format keeps transparent areas.
+enum class Transparency {
+    None,   // not at all: the stored colours show
+    Mask,   // one colour stands for "transparent"
+    Alpha,  // a level of opacity for every pixel
+};
+
+// How a file of several images is written in a format.
+enum class SeveralImages {
+    FirstOnly,      // only the first image can be written
+    Animation,      // the frames of an animation, with their timing
+    IconDirectory,  // every size of an icon or cursor
+};
+
+// The kinds of a photo's metadata, as bits.
+using MetadataKinds = unsigned;
+constexpr MetadataKinds kExif = 1u << 0;
+constexpr MetadataKinds kIptc = 1u << 1;
+constexpr MetadataKinds kXmp = 1u << 2;
+constexpr MetadataKinds kComment = 1u << 3;
+constexpr MetadataKinds kIccProfile = 1u << 4;
+constexpr MetadataKinds kAllMetadata = kExif | kIptc | kXmp | kComment | kIccProfile;
+
+struct FormatTraits {
+    wxBitmapType type;
+    bool writable;               // a file can be written in it, not only read
+    SeveralImages several;
+    Transparency transparency;
+    bool paletted;               // it stores at most 256 colours
+    bool takesQuality;           // it is written at a quality (wxIMAGE_OPTION_QUALITY)
+    MetadataKinds metadata;      // what of a photo's metadata it carries
+    bool shrinksOnDecode;        // its decoder can decode at 1/2, 1/4 or 1/8 of the size
+                                 // (wxIMAGE_OPTION_MAX_WIDTH and _HEIGHT)
+};
+
+// The row of a format. A type without a row (a handler this program does not
+// know) is read if its handler can, and written not at all.
+const FormatTraits& TraitsOf(wxBitmapType type);

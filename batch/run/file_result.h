@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/string.h>
+
+#include "batch/pipeline/rescale_bytes.h"
+
+// How one file of a run ended, as data: turned into a sentence only where a
+// person reads it (see DescribeFileResult).
+struct FileResult {
+    FileOutcome outcome = FileOutcome::Skipped;
+    wxString fileName;  // the name alone, as the user knows the file
+    wxString path;      // the source file's full path
+    // Skipped: why, as a clause about the file ("it could not be read").
+    wxString skipReason;
+    // Written: what could not be kept in it, each a clause about the file.
+    std::vector<wxString> warnings;
+};

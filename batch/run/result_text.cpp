@@ -1,0 +1,27 @@
+#include "batch/run/result_text.h"
+
+#include <wx/intl.h>
+
+wxString DescribeFileResult(const FileResult& result)
+{
+    switch (result.outcome) {
+    case FileOutcome::Skipped:
+        return wxString::Format(_("\"%s\" was skipped: %s"), result.fileName, result.skipReason);
+    case FileOutcome::Written: {
+        if (result.warnings.empty())
+            return wxString();
+        wxString joined;
+        for (const wxString& warning : result.warnings)
+            joined += (joined.empty() ? "" : "; ") + warning;
+        return wxString::Format(_("\"%s\" was written, but %s"), result.fileName, joined);
+    }
+    case FileOutcome::Abandoned:
+        break;
+    }
+    return wxString();
+}
+
+wxString DescribeUnreadableSource(const wxString& folder)
+{
+    return wxString::Format(_("The source folder \"%s\" cannot be read."), folder);
+}
