@@ -25,11 +25,6 @@ void ComposeOnWhite(wxImage& image)
 
 }  // namespace
 
-bool HasTransparency(const wxImage& image)
-{
-    return image.HasAlpha() || image.HasMask();
-}
-
 void PrepareForRescale(wxImage& image, wxBitmapType outputType)
 {
     if (outputType == wxBITMAP_TYPE_JPEG)

@@ -15,6 +15,3 @@ void PrepareForRescale(wxImage& image, wxBitmapType outputType);
 // format of at most 256 colours gets a palette (with a mask colour of its
 // own where pixels are transparent).
 void PrepareForFormat(wxImage& image, wxBitmapType outputType);
-
-// True when some pixel of the image may be see-through (an alpha channel or a mask).
-bool HasTransparency(const wxImage& image);

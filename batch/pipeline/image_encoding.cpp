@@ -8,6 +8,7 @@
 #include "batch/base/captured_log.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
+#include "batch/formats/webp/webp_handler.h"
 
 namespace {
 
@@ -51,6 +52,17 @@ bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
     return true;
 }
 
+// The frames carry their delays and the loop count as image options; WebP is
+// the one format whose handler writes animations.
+bool EncodeHandlerAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
+{
+    wxMemoryOutputStream stream;
+    if (!WebpHandler().SaveAnimation(frames, stream))
+        return false;
+    encoded = ContentsOf(stream);
+    return true;
+}
+
 bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded)
 {
     std::vector<Bytes> parts(images.size());
@@ -72,6 +84,9 @@ bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& 
     switch (several) {
     case SeveralImages::Animation:
         ok = EncodeAnimation(images, encoded);
+        break;
+    case SeveralImages::HandlerAnimation:
+        ok = EncodeHandlerAnimation(images, encoded);
         break;
     case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);

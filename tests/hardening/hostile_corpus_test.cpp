@@ -1,3 +1,4 @@
+#include <iterator>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "batch/formats/bitmap_types.h"
 #include "batch/headers/header_check.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/file_bytes.h"
@@ -22,7 +24,10 @@ const std::pair<const char*, wxBitmapType> kFormats[] = {
     {"gif", wxBITMAP_TYPE_GIF}, {"pnm", wxBITMAP_TYPE_PNM},   {"pcx", wxBITMAP_TYPE_PCX},
     {"ico", wxBITMAP_TYPE_ICO}, {"cur", wxBITMAP_TYPE_CUR},   {"ani", wxBITMAP_TYPE_ANI},
     {"tga", wxBITMAP_TYPE_TGA}, {"xpm", wxBITMAP_TYPE_XPM},   {"bmp", wxBITMAP_TYPE_BMP},
+    {"webp", kBitmapTypeWebp},  {"avif", kBitmapTypeAvif},    {"heic", kBitmapTypeHeif},
+    {"jxl", kBitmapTypeJxl},
 };
+constexpr size_t kFormatCount = std::size(kFormats);
 
 std::vector<wxString> CorpusNames(const wxString& folder)
 {
@@ -58,7 +63,7 @@ protected:
         out = dir.MakeSubdir("out");
         for (const wxString& name : CorpusNames(kCorpus))
             ASSERT_TRUE(wxCopyFile(wxFileName(kCorpus, name).GetFullPath(), In(name)));
-        ASSERT_EQ(CorpusNames(in).size(), 12u * 5u + 3u) << "the corpus is incomplete";
+        ASSERT_EQ(CorpusNames(in).size(), kFormatCount * 5 + 3) << "the corpus is incomplete";
     }
     wxString In(const wxString& name) const { return wxFileName(in, name).GetFullPath(); }
     wxString Out(const wxString& name) const { return wxFileName(out, name).GetFullPath(); }
@@ -118,7 +123,7 @@ TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
     // format is written under its extension.
     const BatchResult result =
         RunBatch(BatchRequest{In("*-bomb.*"), out, 50, 50, SizeMode::Percentage}, record);
-    EXPECT_EQ(result.failed, 12u);
+    EXPECT_EQ(result.failed, kFormatCount);
     for (const wxString& message : record.Messages()) {
         if (!message.Contains(".ani")) {
             EXPECT_TRUE(message.Contains("-bomb.") && message.Contains("claims")) << message;
@@ -160,8 +165,9 @@ TEST_F(HostileCorpus, FileThatVanishesAfterTheListingIsReported)
 
     const BatchResult result =
         RunBatch(BatchRequest{In("*-valid.*"), out, 50, 50, SizeMode::Percentage}, deleting);
-    EXPECT_EQ(result.listed, 12u);
-    EXPECT_EQ(result.written, 10u);  // not the animated cursor, which cannot be written
+    EXPECT_EQ(result.listed, kFormatCount);
+    // Not the animated cursor, which cannot be written, nor the deleted file.
+    EXPECT_EQ(result.written, kFormatCount - 2);
     ASSERT_EQ(deleting.MessagesNaming("png-valid.png").size(), 1u);
     EXPECT_TRUE(deleting.MessagesNaming("png-valid.png")[0].Contains("could not be read"));
     EXPECT_FALSE(wxFileExists(Out("png-valid.png")));
