@@ -242,3 +242,35 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, wxString("toskavel-batch ") + TOSKAVEL_VERSION + "\n");
 }
+
+TEST_F(CommandLineTest, ThreeShardsWriteTheWholeTreeEachFileOnce)
+{
+    std::vector<wxString> all;
+    for (int i = 0; i < 12; ++i) {
+        const wxString folder = wxFileName(in, wxString::Format("d%d", i % 3)).GetFullPath();
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const wxString name = wxString::Format("p%02d.png", i);
+        WriteTestImage(wxFileName(folder, name).GetFullPath(), 20, 10, wxBITMAP_TYPE_PNG);
+        all.push_back(wxString::Format("d%d/", i % 3) + name);
+    }
+    std::map<wxString, int> written;
+    for (const char* shard : {"0/3", "1/3", "2/3"}) {
+        SCOPED_TRACE(shard);
+        TempDir part;
+        const Outcome outcome = RunProgram({"--recursive", "--shard", shard, "--width", "10",
+                                            "--height", "5", in, part.Path()});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        wxArrayString files;
+        wxDir::GetAllFiles(part.Path(), &files);
+        for (const wxString& file : files) {
+            wxFileName name(file);
+            name.MakeRelativeTo(part.Path());
+            ++written[name.GetFullPath(wxPATH_UNIX)];
+        }
+    }
+    EXPECT_EQ(written.size(), all.size() + 2) << "the two images of the fixture are in too";
+    for (const wxString& name : all)
+        EXPECT_EQ(written[name], 1) << name;
+    EXPECT_EQ(written["photo.jpg"], 1);
+    EXPECT_EQ(written["chart.png"], 1);
+}
