@@ -8,6 +8,7 @@
 #include "batch/base/captured_log.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
+#include "batch/formats/tiff/tiff_pages.h"
 #include "batch/formats/webp/webp_handler.h"
 
 namespace {
@@ -78,8 +79,10 @@ bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& 
                   wxString& reason)
 {
     CapturedLog log;
-    const SeveralImages several = images.size() > 1 ? TraitsOf(type).several
-                                                    : SeveralImages::FirstOnly;
+    // A format of pages has its own writer, used for a single page too.
+    const SeveralImages kept = TraitsOf(type).several;
+    const SeveralImages several =
+        images.size() > 1 || kept == SeveralImages::Pages ? kept : SeveralImages::FirstOnly;
     bool ok = false;
     switch (several) {
     case SeveralImages::Animation:
@@ -90,6 +93,9 @@ bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& 
         break;
     case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);
+        break;
+    case SeveralImages::Pages:
+        ok = EncodeTiffPages(images, encoded);
         break;
     case SeveralImages::FirstOnly:
         ok = !images.empty() && EncodeOne(images.front(), type, encoded);

@@ -6,7 +6,8 @@
 struct RescaleSettings {
     SizeRequest size;
     // Off only to measure what the fast paths gain: shrink-on-load, the
-    // integer box average and quicker PNG compression.
+    // quicker PNG decoder, the integer box average and quicker PNG
+    // compression.
     bool speedups = true;
     // Location, serial numbers, the owner's name, maker notes and the EXIF
     // thumbnail are left out of the output's metadata.

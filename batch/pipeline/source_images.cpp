@@ -6,6 +6,7 @@
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_frames.h"
 #include "batch/formats/image_options.h"
+#include "batch/formats/png/png_decoding.h"
 #include "batch/formats/webp/webp_handler.h"
 #include "batch/pipeline/content_load.h"
 
@@ -42,16 +43,19 @@ bool LoadImage(const Bytes& file, wxBitmapType type, int index, wxImage& image)
     return image.LoadFile(stream, type, index) && image.IsOk();
 }
 
-// The first image (at `size` if the format can decode at a reduced size),
-// then any further ones.
-bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, SourceImages& source)
+// The first image (at `size` if the format can decode at a reduced size;
+// a PNG of the common kind, if `quickPng`, by DecodeCommonPng), then any
+// further ones.
+bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, bool quickPng,
+                SourceImages& source)
 {
     wxImage first;
     if (size.width > 0 && size.height > 0 && TraitsOf(type).shrinksOnDecode) {
         first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(size.width));
         first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(size.height));
     }
-    if (!LoadImage(file, type, 0, first))
+    const bool quickly = quickPng && type == wxBITMAP_TYPE_PNG && DecodeCommonPng(file, first);
+    if (!quickly && !LoadImage(file, type, 0, first))
         return false;
     source.images.push_back(first);
 
@@ -69,7 +73,7 @@ bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, SourceImag
 }  // namespace
 
 bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
-                      const DecodeSizer& sizer)
+                      const DecodeSizer& sizer, bool quickPng)
 {
     CapturedLog log;
     const auto decode = [&](wxBitmapType type, const ImageHeader& header) {
@@ -81,7 +85,7 @@ bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
             return LoadAnimation(file, source);
         if (TraitsOf(type).several == SeveralImages::HandlerAnimation)
             return LoadHandlerAnimation(file, source);
-        return LoadImages(file, type, size, source);
+        return LoadImages(file, type, size, quickPng, source);
     };
     wxString refusal;
     if (DecodeByContent(file, decode, refusal) != wxBITMAP_TYPE_INVALID)
