@@ -1,6 +1,8 @@
 #include "app/toskavel_app.h"
 
+#include <wx/config.h>
 #include <wx/icon.h>
+#include <wx/stdpaths.h>
 
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
@@ -12,6 +14,11 @@ bool ToskavelApp::OnInit()
 {
     KeepFreedMemoryForReuse();
     RegisterImageHandlers();
+    // The settings live in the platform's place for them: the registry on
+    // Windows, ~/.config/toskavel.conf on Linux.
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    wxConfigBase::Set(new wxConfig(GetAppName(), wxEmptyString, wxEmptyString, wxEmptyString,
+                                   wxCONFIG_USE_LOCAL_FILE));
     auto* frame = new ToskavelFrame(nullptr, wxID_ANY);
 #ifdef __WXMSW__
     // The caption and the taskbar show the program's own icon (resource

@@ -6,6 +6,8 @@
 #include <wx/cmdline.h>
 #include <wx/intl.h>
 
+#include "batch/base/whole_number.h"
+#include "batch/formats/save_as.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/request_check.h"
 #include "batch/run/request_from_texts.h"
@@ -30,6 +32,16 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "percent", _("read width and height as percentages of each image's size"));
     parser.AddOption("", "threads", _("how many files to work on at once (default: one per core)"),
                      wxCMD_LINE_VAL_NUMBER);
+    parser.AddSwitch("", "recursive", _("visit every subfolder too, mirrored in DESTINATION"));
+    parser.AddSwitch("", "fit", _("keep the proportions: fit each image inside width x height"));
+    parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
+    parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp or avif"));
+    parser.AddSwitch("", "strip-private",
+                     _("leave out location, serial numbers, owner's name and maker notes"));
+    parser.AddOption("", "quality",
+                     _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
+    parser.AddOption("", "shard",
+                     _("K/N: only the files of part K (0 to N-1) of N, for many machines"));
     parser.AddSwitch("", "quiet", _("show no progress line"));
     // For the benchmark only: what the fast paths gain is measured against it.
     parser.AddSwitch("", "baseline", "turn every speed-up off", wxCMD_LINE_HIDDEN);
@@ -39,9 +51,40 @@ void Describe(wxCmdLineParser& parser)
         _("\nExamples:\n"
           "  %s --width 800 --height 600 photos small\n"
           "  %s --percent --width 50 --height 50 'photos/*.jpg' half\n"
+          "  %s --recursive --fit --shrink-only --format webp --width 1600 --height 1600 \\\n"
+          "      photos web\n"
           "\nExit status: 0 every file written, 1 some files skipped (the rest written),\n"
           "2 unusable arguments, source or destination (nothing read or written)."),
-        kProgram, kProgram));
+        kProgram, kProgram, kProgram));
+}
+
+// "same", "jpeg", ... as the window's "Save as" choices.
+bool ReadSaveAs(const wxString& word, SaveAs& format)
+{
+    for (const SaveAsChoice& choice : kSaveAsChoices) {
+        if (word.IsSameAs(choice.word, false)) {
+            format = choice.format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadDigits(const wxString& text, unsigned long& value)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == wxString::npos &&
+           text.ToULong(&value);
+}
+
+// "K/N"; anything else gives a shard FindRequestProblem refuses.
+Shard ReadShard(const wxString& text)
+{
+    Shard shard;
+    const wxString k = text.BeforeFirst('/');
+    const wxString n = text.AfterFirst('/');
+    if (!text.Contains("/") || !ReadDigits(k, shard.index) || !ReadDigits(n, shard.count))
+        shard.count = 0;
+    return shard;
 }
 
 CommandLine Refusal(const wxString& reason)
@@ -80,6 +123,22 @@ CommandLine ReadCommandLine(int argc, char** argv)
     line.request = RequestFromTexts(parser.GetParam(0), parser.GetParam(1), width, height,
                                     parser.Found("percent") ? SizeMode::Percentage
                                                             : SizeMode::Pixel);
+    line.request.subfolders = parser.Found("recursive");
+    line.request.keepProportions = parser.Found("fit");
+    line.request.onlyShrink = parser.Found("shrink-only");
+    line.request.stripPrivate = parser.Found("strip-private");
+    wxString format, quality, shard;
+    if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))
+        return Refusal(wxString::Format(
+            _("The format must be one of same, jpeg, png, webp and avif, not \"%s\"."), format));
+    // An explicit quality of 0 would silently mean the default.
+    if (parser.Found("quality", &quality)) {
+        line.request.quality = ParseWholeNumber(quality);
+        if (line.request.quality < 1)
+            line.request.quality = -1;
+    }
+    if (parser.Found("shard", &shard))
+        line.request.shard = ReadShard(shard);
     line.quiet = parser.Found("quiet");
     line.request.speedups = !parser.Found("baseline");
 

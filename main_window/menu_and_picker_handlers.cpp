@@ -13,16 +13,28 @@ bool ToskavelFrame::AskModally(wxDirDialog& dialog, wxString& chosen)
     return true;
 }
 
-// The batch takes the box as a folder, so it always ends in a separator.
 void ToskavelFrame::PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box)
 {
     wxString folder;
-    if (!m_askFolder(dialog, folder))
-        return;
+    if (m_askFolder(dialog, folder))
+        FillFolderBox(box, folder);
+}
+
+// The batch takes the box as a folder, so it always ends in a separator.
+void ToskavelFrame::FillFolderBox(wxTextCtrl& box, const wxString& folder)
+{
     box.ChangeValue(folder);
     const wxString separator(wxFILE_SEP_PATH);
     if (!folder.EndsWith(separator))
         box.AppendText(separator);
+}
+
+bool ToskavelFrame::DropFolderInto(wxTextCtrl& box, const wxString& folder)
+{
+    if (IsRunning())
+        return false;
+    FillFolderBox(box, folder);
+    return true;
 }
 
 void ToskavelFrame::OnButton1Click(wxCommandEvent&)

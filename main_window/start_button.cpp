@@ -1,13 +1,18 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/config.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "batch/formats/save_as.h"
 #include "batch/run/request_check.h"
 #include "batch/run/request_from_texts.h"
 #include "batch/run/result_text.h"
@@ -30,10 +35,11 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         }
     }
 
-    const BatchRequest request = RequestFromTexts(
+    BatchRequest request = RequestFromTexts(
         m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
         m_heightBox->GetValue(),
         m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel);
+    SetOptionsOf(request);
 
     const wxString problem = FindRequestProblem(request);
     if (!problem.empty()) {
@@ -41,6 +47,16 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         return;
     }
     StartRun(request);
+}
+
+void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
+{
+    request.subfolders = m_subfoldersBox->GetValue();
+    // Left ticked but greyed out in percentage mode, where it means nothing.
+    request.keepProportions = m_proportionsBox->GetValue() && request.mode == SizeMode::Pixel;
+    request.onlyShrink = m_onlyShrinkBox->GetValue();
+    request.saveAs = kSaveAsChoices[m_saveAsChoice->GetSelection()].format;
+    request.stripPrivate = m_stripPrivateBox->GetValue();
 }
 
 void ToskavelFrame::StartRun(const BatchRequest& request)
@@ -57,8 +73,10 @@ void ToskavelFrame::EnableInputs(bool enable)
 {
     for (wxWindow* input : std::initializer_list<wxWindow*>{
              m_sourceBox, m_destinationBox, m_widthBox, m_heightBox, m_modeBox, m_sourceButton,
-             m_destinationButton})
+             m_destinationButton, m_subfoldersBox, m_onlyShrinkBox, m_stripPrivateBox,
+             m_saveAsCaption, m_saveAsChoice})
         input->Enable(enable);
+    EnableProportionsForMode();
 }
 
 void ToskavelFrame::OnRunFileStarted(const wxString& fileName, size_t count)
@@ -103,5 +121,7 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
 void ToskavelFrame::OnClose(wxCloseEvent& event)
 {
     m_run.reset();
+    if (wxConfigBase* config = wxConfigBase::Get(false))
+        SaveSettings(*config, CollectSettings());
     event.Skip();
 }

@@ -1,6 +1,10 @@
 #include "main_window/toskavel_frame.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/display.h>
 #include <wx/dirdlg.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
@@ -11,6 +15,8 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "batch/formats/save_as.h"
+#include "main_window/folder_drop.h"
 #include "main_window/tab_insertion.h"
 
 // Allocated one after the other during static initialisation, in this order.
@@ -30,6 +36,12 @@ const long ToskavelFrame::idMenuQuit = wxNewId();
 const long ToskavelFrame::idMenuAbout = wxNewId();
 const long ToskavelFrame::ID_STATUSBAR1 = wxNewId();
 const long ToskavelFrame::ID_GAUGE1 = wxNewId();
+const long ToskavelFrame::ID_CHECKBOX1 = wxNewId();
+const long ToskavelFrame::ID_CHECKBOX2 = wxNewId();
+const long ToskavelFrame::ID_CHECKBOX3 = wxNewId();
+const long ToskavelFrame::ID_CHECKBOX4 = wxNewId();
+const long ToskavelFrame::ID_STATICTEXT5 = wxNewId();
+const long ToskavelFrame::ID_CHOICE1 = wxNewId();
 
 // Every handler is connected at run time in the constructor.
 wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
@@ -56,6 +68,12 @@ wxStaticText* MakeCaption(wxWindow* parent, long id, const wxString& label, cons
                           const char* name)
 {
     return new wxStaticText(parent, id, label, pos, wxDefaultSize, 0, name);
+}
+
+wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
+                        const char* name)
+{
+    return new wxCheckBox(parent, id, label, pos, wxDefaultSize, 0, wxDefaultValidator, name);
 }
 
 wxMenu* MakeMenu(long id, const wxString& text, const wxString& help)
@@ -96,9 +114,11 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("Choice:"), wxPoint(350, 88), wxDefaultSize,
                                WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
                                wxDefaultValidator, "ID_RADIOBOX1");
-    // Files done out of files listed, in the free strip under the controls.
-    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 200), wxSize(674, 16),
+    // Files done out of files listed, along the bottom of the free strip
+    // under the controls; the options fill the rest of it.
+    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 222), wxSize(674, 14),
                              wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
+    CreateOptionControls();
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -140,6 +160,90 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     Connect(idMenuAbout, wxEVT_COMMAND_MENU_SELECTED,
             wxCommandEventHandler(ToskavelFrame::OnAbout));
     Bind(wxEVT_CLOSE_WINDOW, &ToskavelFrame::OnClose, this);
+    m_modeBox->Bind(wxEVT_RADIOBOX, &ToskavelFrame::OnModeChanged, this);
+
+    // A folder dragged from the file manager: onto a box fills that box,
+    // anywhere else on the window fills the source.
+    m_sourceBox->SetDropTarget(new FolderDropTarget(
+        [this](const wxString& folder) { return DropFolderInto(*m_sourceBox, folder); }));
+    m_destinationBox->SetDropTarget(new FolderDropTarget(
+        [this](const wxString& folder) { return DropFolderInto(*m_destinationBox, folder); }));
+    SetDropTarget(new FolderDropTarget(
+        [this](const wxString& folder) { return DropFolderInto(*m_sourceBox, folder); }));
+
+    // Only the application sets up a settings store; without one (a test, a
+    // probe) the window starts as it always did and remembers nothing.
+    if (const wxConfigBase* config = wxConfigBase::Get(false))
+        ApplySettings(LoadSettings(*config));
+}
+
+void ToskavelFrame::CreateOptionControls()
+{
+    m_subfoldersBox = MakeCheckBox(this, ID_CHECKBOX1, _("Include subfolders"), wxPoint(8, 166),
+                                   "ID_CHECKBOX1");
+    m_proportionsBox = MakeCheckBox(this, ID_CHECKBOX2, _("Keep proportions"),
+                                    wxPoint(184, 166), "ID_CHECKBOX2");
+    m_onlyShrinkBox =
+        MakeCheckBox(this, ID_CHECKBOX3, _("Only shrink"), wxPoint(350, 166), "ID_CHECKBOX3");
+    m_stripPrivateBox = MakeCheckBox(this, ID_CHECKBOX4, _("Remove location and private details"),
+                                     wxPoint(8, 194), "ID_CHECKBOX4");
+    m_saveAsCaption =
+        MakeCaption(this, ID_STATICTEXT5, _("Save as:"), wxPoint(470, 172), "ID_STATICTEXT5");
+    wxArrayString formats;
+    for (const SaveAsChoice& choice : kSaveAsChoices)
+        formats.Add(wxGetTranslation(choice.label));
+    m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxPoint(536, 164), wxSize(146, -1), formats,
+                                  0, wxDefaultValidator, "ID_CHOICE1");
+    m_saveAsChoice->SetSelection(0);
+}
+
+void ToskavelFrame::EnableProportionsForMode()
+{
+    m_proportionsBox->Enable(m_modeBox->IsEnabled() && m_modeBox->GetSelection() == 0);
+}
+
+void ToskavelFrame::OnModeChanged(wxCommandEvent& event)
+{
+    EnableProportionsForMode();
+    event.Skip();
+}
+
+void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
+{
+    m_sourceBox->ChangeValue(settings.source);
+    m_destinationBox->ChangeValue(settings.destination);
+    m_widthBox->ChangeValue(settings.width);
+    m_heightBox->ChangeValue(settings.height);
+    m_modeBox->SetSelection(settings.mode);
+    m_subfoldersBox->SetValue(settings.subfolders);
+    m_proportionsBox->SetValue(settings.keepProportions);
+    m_onlyShrinkBox->SetValue(settings.onlyShrink);
+    for (size_t i = 0; i < WXSIZEOF(kSaveAsChoices); ++i)
+        if (kSaveAsChoices[i].format == settings.saveAs)
+            m_saveAsChoice->SetSelection(static_cast<int>(i));
+    m_stripPrivateBox->SetValue(settings.stripPrivate);
+    EnableProportionsForMode();
+    // A position on a screen that is no longer there would hide the window.
+    if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
+        Move(*settings.position);
+}
+
+RememberedSettings ToskavelFrame::CollectSettings() const
+{
+    RememberedSettings settings;
+    settings.source = m_sourceBox->GetValue();
+    settings.destination = m_destinationBox->GetValue();
+    settings.width = m_widthBox->GetValue();
+    settings.height = m_heightBox->GetValue();
+    settings.mode = m_modeBox->GetSelection();
+    settings.subfolders = m_subfoldersBox->GetValue();
+    settings.keepProportions = m_proportionsBox->GetValue();
+    settings.onlyShrink = m_onlyShrinkBox->GetValue();
+    settings.saveAs = kSaveAsChoices[m_saveAsChoice->GetSelection()].format;
+    settings.stripPrivate = m_stripPrivateBox->GetValue();
+    if (!IsIconized() && !IsMaximized())
+        settings.position = GetPosition();
+    return settings;
 }
 
 ToskavelFrame::~ToskavelFrame()

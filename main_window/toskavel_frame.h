@@ -7,8 +7,11 @@
 #include <wx/frame.h>
 
 #include "main_window/background_run.h"
+#include "main_window/remembered_settings.h"
 
 class wxButton;
+class wxCheckBox;
+class wxChoice;
 class wxDirDialog;
 class wxGauge;
 class wxRadioBox;
@@ -48,6 +51,13 @@ public:
     static const long idMenuAbout;
     static const long ID_STATUSBAR1;
     static const long ID_GAUGE1;
+    // The options below the controls above.
+    static const long ID_CHECKBOX1;  // "Include subfolders"
+    static const long ID_CHECKBOX2;  // "Keep proportions"
+    static const long ID_CHECKBOX3;  // "Only shrink"
+    static const long ID_CHECKBOX4;  // "Remove location and private details"
+    static const long ID_STATICTEXT5;  // caption "Save as:"
+    static const long ID_CHOICE1;      // the output format
 
 private:
     void OnButton1Click(wxCommandEvent& event);
@@ -56,6 +66,14 @@ private:
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnModeChanged(wxCommandEvent& event);
+
+    void CreateOptionControls();
+    // Keep proportions means nothing for percentages.
+    void EnableProportionsForMode();
+    void ApplySettings(const RememberedSettings& settings);
+    RememberedSettings CollectSettings() const;
+    void SetOptionsOf(BatchRequest& request) const;
 
     void StartRun(const BatchRequest& request);
     void EnableInputs(bool enable);
@@ -64,6 +82,9 @@ private:
     void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
+    static void FillFolderBox(wxTextCtrl& box, const wxString& folder);
+    // A folder dropped on a box (or the window); refused during a run.
+    bool DropFolderInto(wxTextCtrl& box, const wxString& folder);
     static bool AskModally(wxDirDialog& dialog, wxString& chosen);
 
     // Not owning: the controls are children of the frame.
@@ -81,6 +102,12 @@ private:
     wxRadioBox* m_modeBox = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     wxGauge* m_progress = nullptr;
+    wxCheckBox* m_subfoldersBox = nullptr;
+    wxCheckBox* m_proportionsBox = nullptr;
+    wxCheckBox* m_onlyShrinkBox = nullptr;
+    wxCheckBox* m_stripPrivateBox = nullptr;
+    wxStaticText* m_saveAsCaption = nullptr;
+    wxChoice* m_saveAsChoice = nullptr;
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

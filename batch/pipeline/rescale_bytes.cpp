@@ -12,12 +12,14 @@
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
 #include "batch/formats/image_options.h"
+#include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/photo_metadata.h"
+#include "batch/metadata/private_details.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/pipeline/source_images.h"
@@ -111,6 +113,8 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         metadataRead = ReadOptionMetadata(source.images.front(), metadata, metadataProblem);
         orientation = input.orientedByContainer ? kUpright : OrientationOf(metadata);
     }
+    if (settings.stripPrivate)
+        RemovePrivateDetails(metadata);
     if (!metadataRead)
         result.warnings.push_back(
             WithDetail(_("its metadata could not be read and was left out"), metadataProblem));
@@ -145,6 +149,17 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
                                          target.height);
         return FileOutcome::Skipped;
     }
+    // Already within the size and staying in its format: the file itself is
+    // the best copy. Not so when private details must go: they are in it.
+    if (settings.size.onlyShrink && target == referenceSize && source.type == outputType &&
+        !settings.stripPrivate) {
+        result = RescaledBytes();
+        result.encoded = file;
+        return FileOutcome::Written;
+    }
+    if (outputType == wxBITMAP_TYPE_JPEG && HasTransparency(images[reference]))
+        result.warnings.push_back(
+            _("its transparent parts were filled with white, as JPEG has no transparency"));
 
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
@@ -166,7 +181,9 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     }
     if (output.takesQuality)
         images.front().SetOption(wxIMAGE_OPTION_QUALITY,
-                                 source.header.quality.value_or(kFallbackJpegQuality));
+                                 settings.quality > 0
+                                     ? static_cast<int>(settings.quality)
+                                     : source.header.quality.value_or(kFallbackJpegQuality));
     // After PNG's row filters, run-length matching compresses a photo about as
     // well as the default deflate, several times faster.
     if (outputType == wxBITMAP_TYPE_PNG && settings.speedups)

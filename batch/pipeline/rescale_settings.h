@@ -9,4 +9,8 @@ struct RescaleSettings {
     // quicker PNG decoder, the integer box average and quicker PNG
     // compression.
     bool speedups = true;
+    // Location, serial numbers, the owner's name, maker notes and the EXIF
+    // thumbnail are left out of the output's metadata.
+    bool stripPrivate = false;
+    long quality = 0;  // for lossy outputs, 1 to 100; 0: the source's own estimate
 };

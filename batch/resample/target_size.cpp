@@ -13,13 +13,41 @@ long ScaleSide(long side, long percent)
     return static_cast<long>(std::clamp<long long>(scaled, 1, 1LL << 31));
 }
 
+// side * to / from, rounded half up, at least 1.
+long ScaleSideBy(long side, long to, long from)
+{
+    const long long scaled = (2LL * side * to + from) / (2LL * from);
+    return static_cast<long>(std::clamp<long long>(scaled, 1, 1LL << 31));
+}
+
+// The largest size with the original's proportions within width x height:
+// the side that reaches its bound first takes it exactly.
+PixelSize FitInside(PixelSize original, long width, long height)
+{
+    if (static_cast<long long>(width) * original.height <=
+        static_cast<long long>(height) * original.width)
+        return {width, ScaleSideBy(original.height, width, original.width)};
+    return {ScaleSideBy(original.width, height, original.height), height};
+}
+
+PixelSize Unshrunk(const SizeRequest& request, PixelSize original)
+{
+    if (request.mode == SizeMode::Percentage)
+        return {ScaleSide(original.width, request.width),
+                ScaleSide(original.height, request.height)};
+    if (request.keepProportions && original.width > 0 && original.height > 0)
+        return FitInside(original, request.width, request.height);
+    return {request.width, request.height};
+}
+
 }  // namespace
 
 PixelSize TargetSize(const SizeRequest& request, PixelSize original)
 {
-    if (request.mode == SizeMode::Pixel)
-        return {request.width, request.height};
-    return {ScaleSide(original.width, request.width), ScaleSide(original.height, request.height)};
+    const PixelSize target = Unshrunk(request, original);
+    if (!request.onlyShrink)
+        return target;
+    return {std::min(target.width, original.width), std::min(target.height, original.height)};
 }
 
 PixelSize ScaledLike(PixelSize size, PixelSize reference, PixelSize referenceTarget)

@@ -13,11 +13,17 @@ struct SizeRequest {
     long width = 0;
     long height = 0;
     SizeMode mode = SizeMode::Pixel;
+    // Pixel mode: the image is fitted inside width x height with its
+    // proportions kept, instead of being made exactly that size.
+    bool keepProportions = false;
+    // No side grows beyond its own length.
+    bool onlyShrink = false;
 };
 
-// The size an image of the given size gets. In percentage mode each side is
-// scaled and rounded to the nearest pixel (halves up), and never drops
-// below 1. The result may still exceed the limits.
+// The size an image of the given size gets. In percentage mode, and when
+// fitting inside, each side is scaled and rounded to the nearest pixel
+// (halves up), and never drops below 1. The result may still exceed the
+// limits.
 PixelSize TargetSize(const SizeRequest& request, PixelSize original);
 
 // The size for another image of the same file (a smaller icon, a further

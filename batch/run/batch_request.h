@@ -2,21 +2,35 @@
 
 #include <wx/string.h>
 
+#include "batch/formats/save_as.h"
 #include "batch/pipeline/rescale_settings.h"
+#include "batch/run/shard.h"
 
 // One rescale job: every image of the source goes, rescaled, into the
-// destination folder under its own name and in its own format.
+// destination folder under its own name and in its own format (unless the
+// options below say otherwise).
 struct BatchRequest {
     wxString source;       // a folder, or a folder followed by a name pattern
     wxString destination;  // an existing folder
     long width = 0;
     long height = 0;
     SizeMode mode = SizeMode::Pixel;
+    bool subfolders = false;       // visit every subfolder, mirrored in the destination
+    bool keepProportions = false;  // pixel mode: fit inside width x height, never distorted
+    bool onlyShrink = false;       // an image already within the target is not enlarged
+    SaveAs saveAs = SaveAs::Same;
+    bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
+    long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
+    Shard shard = {};           // the whole listing by default
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
 
     // What is done to each image.
-    RescaleSettings Settings() const { return {{width, height, mode}, speedups}; }
+    RescaleSettings Settings() const
+    {
+        const bool fit = keepProportions && mode == SizeMode::Pixel;
+        return {{width, height, mode, fit, onlyShrink}, speedups, stripPrivate, quality};
+    }
 
     // A copy that shares no string data with this one, for another thread:
     // wx strings are not safe to share between threads.

@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "batch/run/file_rescale.h"
+#include "batch/run/output_plan.h"
 #include "batch/run/source_listing.h"
 
 namespace {
@@ -18,9 +19,11 @@ namespace {
 // Hands out the files of a listing, each exactly once, to any number of workers.
 class SharedRun {
 public:
-    SharedRun(const BatchRequest& request, const std::vector<wxString>& paths,
-              BatchObserver& observer, const StopSignal* stop)
-        : m_request(request), m_paths(paths), m_observer(observer), m_stop(stop)
+    SharedRun(const BatchRequest& request, const std::vector<FileJob>& jobs,
+              const std::vector<wxString>& refusals, BatchObserver& observer,
+              const StopSignal* stop)
+        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_observer(observer),
+          m_stop(stop)
     {
     }
 
@@ -30,7 +33,7 @@ public:
             if (m_stop && m_stop->Requested())
                 return;
             const size_t index = m_next.fetch_add(1);
-            if (index >= m_paths.size())
+            if (index >= m_jobs.size())
                 return;
             HandleFile(index);
         }
@@ -39,7 +42,7 @@ public:
     BatchResult Result() const
     {
         BatchResult result;
-        result.listed = m_paths.size();
+        result.listed = m_jobs.size();
         result.written = m_written.load();
         result.failed = m_failed.load();
         result.stopped = m_stop && m_stop->Requested();
@@ -50,15 +53,20 @@ private:
     void HandleFile(size_t index)
     {
         const BatchRequest request = m_request.CopyForThread();
-        const wxString path = m_paths[index].Clone();
-        m_observer.OnFileStarted(wxFileName(path).GetFullName(), index, m_paths.size());
+        const FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
+                          m_jobs[index].name.Clone()};
+        m_observer.OnFileStarted(job.name, index, m_jobs.size());
 
         FileResult result;
+        result.path = job.sourcePath;
+        result.fileName = job.name;
+        result.skipReason = m_refusals[index].Clone();
         try {
-            result = RescaleFile(path, request, m_stop);
+            if (result.skipReason.empty())
+                result = RescaleFile(job, request, m_stop);
         } catch (const std::bad_alloc&) {
-            result.path = path;
-            result.fileName = wxFileName(path).GetFullName();
+            result.path = job.sourcePath;
+            result.fileName = job.name;
             result.outcome = FileOutcome::Skipped;
             result.skipReason = _("there was not enough memory for it");
         }
@@ -76,7 +84,8 @@ private:
     }
 
     const BatchRequest& m_request;
-    const std::vector<wxString>& m_paths;
+    const std::vector<FileJob>& m_jobs;
+    const std::vector<wxString>& m_refusals;  // why a file is skipped before it is read
     BatchObserver& m_observer;
     const StopSignal* m_stop;
     std::atomic<size_t> m_next{0};
@@ -94,10 +103,24 @@ unsigned DefaultWorkerCount()
 BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers,
                      const StopSignal* stop)
 {
-    const SourceListing listing = ListSourceFiles(request.source);
-    SharedRun run(request, listing.paths, observer, stop);
+    ListingOptions options;
+    options.subfolders = request.subfolders;
+    options.skipped = request.destination;
+    options.shard = request.shard;
+    const SourceListing listing = ListSourceFiles(request.source, options);
+
+    const std::vector<PlannedOutput> plan =
+        PlanOutputs(listing, request.destination, request.saveAs);
+    std::vector<FileJob> jobs;
+    std::vector<wxString> refusals;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i]});
+        refusals.push_back(plan[i].skipReason);
+    }
+
+    SharedRun run(request, jobs, refusals, observer, stop);
     // The calling thread is one of the workers.
-    const size_t threadCount = std::min<size_t>(std::max(1u, workers), listing.paths.size());
+    const size_t threadCount = std::min<size_t>(std::max(1u, workers), jobs.size());
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threadCount; ++i) {
         try {

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "batch/formats/writing_handler.h"
 #include "batch/run/file_bytes.h"
@@ -17,17 +18,35 @@ FileResult Skipped(FileResult result, const wxString& reason)
     return result;
 }
 
+// A folder that another worker may be creating at the same moment.
+bool MakeFolder(const wxString& folder)
+{
+    wxLogNull quiet;  // the file's result says it
+    return wxFileName::DirExists(folder) ||
+           wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) ||
+           wxFileName::DirExists(folder);
+}
+
 }  // namespace
 
 FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                        const StopSignal* stop)
 {
+    const wxString fileName = wxFileName(sourcePath).GetFullName();
+    return RescaleFile({sourcePath, wxFileName(request.destination, fileName).GetFullPath(),
+                        fileName},
+                       request, stop);
+}
+
+FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const StopSignal* stop)
+{
+    const wxString& sourcePath = job.sourcePath;
     FileResult result;
     result.path = sourcePath;
-    result.fileName = wxFileName(sourcePath).GetFullName();
+    result.fileName = job.name;
 
     // Output goes in the format of the name's extension; find out before reading.
-    const wxImageHandler* writer = FindWritingHandler(result.fileName);
+    const wxImageHandler* writer = FindWritingHandler(job.outputPath);
     if (!writer)
         return Skipped(result, _("no image format can be written under its extension"));
 
@@ -43,7 +62,11 @@ FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
     if (result.outcome == FileOutcome::Abandoned)
         return result;
 
-    const wxString outputPath = wxFileName(request.destination, result.fileName).GetFullPath();
+    const wxString& outputPath = job.outputPath;
+    const wxString folder = wxFileName(outputPath).GetPath();
+    if (!MakeFolder(folder))
+        return Skipped(result,
+                       wxString::Format(_("the folder \"%s\" could not be created"), folder));
     if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {
         if (stop && stop->Requested()) {
             result.outcome = FileOutcome::Abandoned;

@@ -11,3 +11,16 @@
 // GIF and the sizes of an icon.
 FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                        const StopSignal* stop = nullptr);
+
+// One file of a run: where it comes from, where its copy goes (in the format
+// of that name's extension) and the name the user knows it by (its path
+// within the source).
+struct FileJob {
+    wxString sourcePath;
+    wxString outputPath;
+    wxString name;
+};
+
+// As above, into `job.outputPath`, creating its folder if need be.
+FileResult RescaleFile(const FileJob& job, const BatchRequest& request,
+                       const StopSignal* stop = nullptr);

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "batch/formats/save_as.h"
 #include "batch/resample/target_size.h"
 #include "batch/run/source_listing.h"
 
@@ -17,6 +18,13 @@ wxString FindRequestProblem(const BatchRequest& request)
             _("%ld x %ld pixels is too large: each side may be at most %ld pixels and "
               "the whole image at most %lld pixels."),
             request.width, request.height, kMaxSide, kMaxArea);
+    if (request.quality < 0 || request.quality > 100)
+        return _("The quality must be a whole number from 1 to 100.");
+    if (request.shard.count < 1 || request.shard.index >= request.shard.count)
+        return _("The shard must be K/N, with N at least 1 and K from 0 to N-1.");
+    if (request.saveAs != SaveAs::Same && !FindSaveAsHandler(request.saveAs))
+        return wxString::Format(_("%s files cannot be written: no handler for them is registered."),
+                                wxGetTranslation(ChoiceOf(request.saveAs).label));
 
     const SourceSpec source = SplitSource(request.source);
     if (!wxFileName::DirExists(source.folder))

@@ -19,25 +19,83 @@ SourceSpec SplitSource(const wxString& source)
     return {folder, name.GetFullName()};
 }
 
-SourceListing ListSourceFiles(const wxString& source)
+namespace {
+
+struct Found {
+    wxString relative;
+    wxString path;
+};
+
+bool IsLink(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// Adds the files of `folder` (at `relative` within the source) and, if asked,
+// of its subfolders. False when the folder cannot be read.
+bool ListFolder(const wxString& folder, const wxString& relative, const wxString& pattern,
+                const ListingOptions& options, std::vector<Found>& found)
+{
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return false;
+    const auto within = [&relative](const wxString& name) {
+        return relative.empty() ? name : relative + wxFILE_SEP_PATH + name;
+    };
+    // Without wxDIR_HIDDEN, hidden files and folders (and our own temporary
+    // files) are skipped.
+    wxString name;
+    for (bool more = dir.GetFirst(&name, pattern, wxDIR_FILES); more; more = dir.GetNext(&name))
+        found.push_back({within(name), wxFileName(folder, name).GetFullPath()});
+    if (!options.subfolders)
+        return true;
+
+    std::vector<wxString> subfolders;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+         more = dir.GetNext(&name))
+        subfolders.push_back(name);
+    for (const wxString& subfolder : subfolders) {
+        const wxString path = wxFileName(folder, subfolder).GetFullPath();
+        if (IsLink(path))
+            continue;
+        if (!options.skipped.empty() &&
+            wxFileName::DirName(path).SameAs(wxFileName::DirName(options.skipped)))
+            continue;
+        ListFolder(path, within(subfolder), pattern, options, found);
+    }
+    return true;
+}
+
+// The same path on every platform, for the shard's hash.
+wxString Portable(wxString relative)
+{
+    relative.Replace(wxString(wxFILE_SEP_PATH), "/");
+    return relative;
+}
+
+}  // namespace
+
+SourceListing ListSourceFiles(const wxString& source, const ListingOptions& options)
 {
     SourceListing listing;
     const SourceSpec& spec = listing.spec = SplitSource(source);
 
     wxLogNull quiet;  // the run's result says so, once
-    wxDir dir(spec.folder);
-    if (!dir.IsOpened()) {
+    std::vector<Found> found;
+    if (!ListFolder(spec.folder, wxString(), spec.pattern, options, found)) {
         listing.readable = false;
         return listing;
     }
-    // Without wxDIR_HIDDEN, hidden files (and our own temporary files) are skipped.
-    wxString name;
-    for (bool more = dir.GetFirst(&name, spec.pattern, wxDIR_FILES); more; more = dir.GetNext(&name))
-        listing.paths.push_back(wxFileName(spec.folder, name).GetFullPath());
 
-    std::sort(listing.paths.begin(), listing.paths.end(), [](const wxString& a, const wxString& b) {
-        const int folded = a.CmpNoCase(b);
-        return folded != 0 ? folded < 0 : a.Cmp(b) < 0;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        const int folded = a.relative.CmpNoCase(b.relative);
+        return folded != 0 ? folded < 0 : a.relative.Cmp(b.relative) < 0;
     });
+    for (const Found& file : found) {
+        if (!InShard(options.shard, Portable(file.relative)))
+            continue;
+        listing.paths.push_back(file.path);
+        listing.relative.push_back(file.relative);
+    }
     return listing;
 }

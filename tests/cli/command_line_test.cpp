@@ -137,6 +137,25 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
         {"no arguments at all", {}, "'SOURCE' was not specified"},
         {"unknown option", {"--width", "5", "--height", "5", "--fast", "<in>", "<out>"},
          "Unknown long option 'fast'"},
+        {"shard K equal to N", {"--shard", "3/3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N, with N at least 1 and K from 0 to N-1."},
+        {"shard K beyond N", {"--shard", "7/3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"shard of no parts", {"--shard", "0/0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"negative shard", {"--shard", "-1/3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"shard without N", {"--shard", "1", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"shard that is no number",
+         {"--shard", "a/b", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The shard must be K/N"},
+        {"unknown format", {"--format", "gif", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The format must be one of same, jpeg, png, webp and avif, not \"gif\"."},
+        {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The quality must be a whole number from 1 to 100."},
+        {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The quality must be a whole number from 1 to 100."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,10 +207,44 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
-                             "--percent", "--threads", "--quiet", "--version"})
+                             "--percent", "--threads", "--quiet", "--version", "--recursive", "--fit",
+                             "--shrink-only", "--format", "--strip-private", "--quality",
+                             "--shard"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, wxString("toskavel-batch ") + TOSKAVEL_VERSION + "\n");
+}
+
+TEST_F(CommandLineTest, ThreeShardsWriteTheWholeTreeEachFileOnce)
+{
+    std::vector<wxString> all;
+    for (int i = 0; i < 12; ++i) {
+        const wxString folder = wxFileName(in, wxString::Format("d%d", i % 3)).GetFullPath();
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const wxString name = wxString::Format("p%02d.png", i);
+        WriteTestImage(wxFileName(folder, name).GetFullPath(), 20, 10, wxBITMAP_TYPE_PNG);
+        all.push_back(wxString::Format("d%d/", i % 3) + name);
+    }
+    std::map<wxString, int> written;
+    for (const char* shard : {"0/3", "1/3", "2/3"}) {
+        SCOPED_TRACE(shard);
+        TempDir part;
+        const Outcome outcome = RunProgram({"--recursive", "--shard", shard, "--width", "10",
+                                            "--height", "5", in, part.Path()});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        wxArrayString files;
+        wxDir::GetAllFiles(part.Path(), &files);
+        for (const wxString& file : files) {
+            wxFileName name(file);
+            name.MakeRelativeTo(part.Path());
+            ++written[name.GetFullPath(wxPATH_UNIX)];
+        }
+    }
+    EXPECT_EQ(written.size(), all.size() + 2) << "the two images of the fixture are in too";
+    for (const wxString& name : all)
+        EXPECT_EQ(written[name], 1) << name;
+    EXPECT_EQ(written["photo.jpg"], 1);
+    EXPECT_EQ(written["chart.png"], 1);
 }

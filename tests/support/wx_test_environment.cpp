@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/debug.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -47,4 +50,16 @@ void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogR
         m_errors.push_back(msg);
     else if (level == wxLOG_Warning)
         m_warnings.push_back(msg);
+}
+
+TemporaryConfig::TemporaryConfig() : m_file(wxFileName::CreateTempFileName("toskavel-settings"))
+{
+    m_previous = wxConfigBase::Set(new wxFileConfig(wxEmptyString, wxEmptyString, m_file,
+                                                    wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+}
+
+TemporaryConfig::~TemporaryConfig()
+{
+    delete wxConfigBase::Set(m_previous);
+    wxRemoveFile(m_file);
 }

@@ -30,3 +30,19 @@ private:
     std::vector<wxString> m_errors;
     std::vector<wxString> m_warnings;
 };
+
+class wxConfigBase;
+
+// Makes an empty settings store in a temporary file the application's store
+// while it lives, so that no test reads or writes the user's own settings.
+class TemporaryConfig {
+public:
+    TemporaryConfig();
+    ~TemporaryConfig();
+    TemporaryConfig(const TemporaryConfig&) = delete;
+    TemporaryConfig& operator=(const TemporaryConfig&) = delete;
+
+private:
+    wxString m_file;
+    wxConfigBase* m_previous = nullptr;
+};

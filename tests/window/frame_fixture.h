@@ -44,7 +44,8 @@ private:
     std::vector<ShownMessage> m_shown;
 };
 
-// A real main window, shown, with dialogs answered and the log captured.
+// A real main window, shown, with dialogs answered, the log captured and a
+// settings store of its own, empty at the start of each test.
 // Every message box a test causes must be claimed with TakeShown().
 class FrameTest : public ::testing::Test {
 protected:
@@ -103,6 +104,7 @@ protected:
             << "the run did not end";
     }
 
+    TemporaryConfig settings;
     AnsweringHook hook;
     LogCapture log;
     wxWeakRef<ToskavelFrame> frame;

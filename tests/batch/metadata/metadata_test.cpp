@@ -193,3 +193,47 @@ TEST(PhotoMetadata, UnwritableOutputIsRefusedAndLeftUnchanged)
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(encoded, before);
 }
+
+TEST_F(MetadataTest, RemovingPrivateDetailsKeepsWhatDescribesThePicture)
+{
+    WriteWithResolution(In("photo.jpg"), wxBITMAP_TYPE_JPEG, 300);
+    // A thumbnail for IFD1, so that its removal shows.
+    WriteTestImage(dir.File("thumb.jpg"), 16, 12, wxBITMAP_TYPE_JPEG);
+    RunExiftool({"-q", "-overwrite_original", "-Make=Toskavel", "-Model=Toskavel Test Cam",
+                 "-GPSLatitude=48.8584", "-GPSLatitudeRef=N", "-GPSLongitude=2.2945",
+                 "-GPSLongitudeRef=E", "-SerialNumber=SN123456", "-LensSerialNumber=LS98765",
+                 "-OwnerName=Jane Owner", "-XMP-exif:GPSLatitude=48.8584 N",
+                 "-XMP-aux:SerialNumber=SN123456", "-XMP-photoshop:City=Paris",
+                 "-IPTC:City=Paris", "-Copyright=(c) Jane Owner", "-Artist=Jane Owner",
+                 "-ExifImageWidth=64", "-ExifImageHeight=48", "-Orientation#=1",
+                 "-ThumbnailImage<=" + dir.File("thumb.jpg"),
+                 "-ICC_Profile<=" + dir.File("profile.icc"), In("photo.jpg")});
+    ASSERT_EQ(ExifTag(In("photo.jpg"), "GPS:GPSLatitude"), "48.8584");
+    ASSERT_EQ(ExifTag(In("photo.jpg"), "SerialNumber"), "SN123456");
+    ASSERT_NE(ExifTag(In("photo.jpg"), "ThumbnailLength"), "");
+
+    BatchRequest request{in, out, 50, 50, SizeMode::Percentage};
+    request.stripPrivate = true;
+    wxString problem;
+    ASSERT_EQ(RescaleOne(In("photo.jpg"), request, problem), FileOutcome::Written) << problem;
+    EXPECT_TRUE(problem.empty()) << problem;
+
+    const wxString result = Out("photo.jpg");
+    for (const char* gone : {"GPS:GPSLatitude", "GPS:GPSLongitude", "EXIF:SerialNumber",
+                             "EXIF:LensSerialNumber", "EXIF:OwnerName", "XMP-exif:GPSLatitude",
+                             "XMP-aux:SerialNumber", "XMP-photoshop:City", "IPTC:City",
+                             "ThumbnailLength"})
+        EXPECT_EQ(ExifTag(result, gone), "") << gone << " is still there";
+    const struct {
+        const char* tag;
+        const char* value;
+    } kept[] = {{"Make", "Toskavel"},
+                {"Model", "Toskavel Test Cam"},
+                {"Copyright", "(c) Jane Owner"},
+                {"Artist", "Jane Owner"},
+                {"ExifImageWidth", "32"},
+                {"XResolution", "300"}};
+    for (const auto& k : kept)
+        EXPECT_EQ(ExifTag(result, k.tag), k.value) << k.tag;
+    EXPECT_EQ(ExtractedProfile(result), MakeIccProfile());
+}

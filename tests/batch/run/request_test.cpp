@@ -44,6 +44,46 @@ TEST(TargetSize, PixelModeIgnoresTheImageSizeAndWidthIsWidth)
     EXPECT_EQ(TargetSize(request, {7, 3000}), (PixelSize{120, 80}));
 }
 
+TEST(TargetSize, KeepProportionsFitsInsideAndOnlyShrinkNeverEnlarges)
+{
+    const struct {
+        const char* what;
+        SizeRequest request;
+        PixelSize original, expected;
+    } cases[] = {
+        {"landscape fitted", {800, 800, SizeMode::Pixel, true}, {4000, 3000}, {800, 600}},
+        {"portrait fitted", {800, 800, SizeMode::Pixel, true}, {3000, 4000}, {600, 800}},
+        {"height bounds it", {800, 300, SizeMode::Pixel, true}, {4000, 3000}, {400, 300}},
+        {"fitted and rounded", {100, 100, SizeMode::Pixel, true}, {300, 200}, {100, 67}},
+        {"a thin line keeps a pixel", {100, 100, SizeMode::Pixel, true}, {10000, 2}, {100, 1}},
+        {"small one enlarged to fit", {800, 800, SizeMode::Pixel, true}, {400, 300}, {800, 600}},
+        {"only shrink keeps it", {800, 800, SizeMode::Pixel, true, true}, {400, 300}, {400, 300}},
+        {"only shrink still shrinks", {800, 800, SizeMode::Pixel, true, true}, {4000, 3000},
+         {800, 600}},
+        {"only shrink, exact size", {800, 200, SizeMode::Pixel, false, true}, {400, 300},
+         {400, 200}},
+        {"only shrink, percentages", {150, 50, SizeMode::Percentage, false, true}, {400, 300},
+         {400, 150}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TargetSize(c.request, c.original), c.expected) << c.what;
+}
+
+TEST(RequestCheck, AnOutputFormatWithoutAHandlerIsRefusedByName)
+{
+    TempDir dir;
+    for (const SaveAsChoice& choice : kSaveAsChoices) {
+        BatchRequest request{dir.Path(), dir.Path(), 10, 10};
+        request.saveAs = choice.format;
+        const wxString problem = FindRequestProblem(request);
+        if (choice.format == SaveAs::Same || FindSaveAsHandler(choice.format))
+            EXPECT_EQ(problem, "") << choice.word;
+        else
+            EXPECT_EQ(problem, wxString(choice.label) +
+                                   " files cannot be written: no handler for them is registered.");
+    }
+}
+
 TEST(TargetSize, LimitsOnSideAndArea)
 {
     EXPECT_TRUE(IsAcceptableSize({65535, 4096}));

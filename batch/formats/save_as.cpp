@@ -1,0 +1,19 @@
+#include "batch/formats/save_as.h"
+
+#include "batch/formats/writing_handler.h"
+
+const SaveAsChoice& ChoiceOf(SaveAs format)
+{
+    for (const SaveAsChoice& choice : kSaveAsChoices)
+        if (choice.format == format)
+            return choice;
+    return kSaveAsChoices[0];
+}
+
+wxImageHandler* FindSaveAsHandler(SaveAs format)
+{
+    const SaveAsChoice& choice = ChoiceOf(format);
+    if (format == SaveAs::Same)
+        return nullptr;
+    return FindWritingHandler(wxString("x.") + choice.extension);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <wx/image.h>
+#include <wx/intl.h>
+
+
+// The format each copy is written in.
+enum class SaveAs {
+    Same,  // the source's own, under its own name
+    Jpeg,
+    Png,
+    WebP,
+    Avif,
+};
+
+// One of the output formats both front ends offer, in the order they offer them.
+struct SaveAsChoice {
+    SaveAs format;
+    const char* word;       // its name on the command line
+    const char* label;      // its name in the window, before translation
+    const char* extension;  // the usual extension of its files; empty for Same
+};
+
+constexpr SaveAsChoice kSaveAsChoices[] = {
+    {SaveAs::Same, "same", wxTRANSLATE("Same format"), ""},
+    {SaveAs::Jpeg, "jpeg", wxTRANSLATE("JPEG"), "jpg"},
+    {SaveAs::Png, "png", wxTRANSLATE("PNG"), "png"},
+    {SaveAs::WebP, "webp", wxTRANSLATE("WebP"), "webp"},
+    {SaveAs::Avif, "avif", wxTRANSLATE("AVIF"), "avif"},
+};
+
+const SaveAsChoice& ChoiceOf(SaveAs format);
+
+// The registered handler that writes files of the chosen format, found by its
+// extension; nullptr for Same, or when no handler for it is registered.
+wxImageHandler* FindSaveAsHandler(SaveAs format);

@@ -1,0 +1,57 @@
+#include "main_window/remembered_settings.h"
+
+#include <wx/config.h>
+
+#include "batch/formats/save_as.h"
+
+namespace {
+
+// The format is stored by its command-line word, so that the entry reads the
+// same whatever order the window lists the formats in.
+SaveAs SaveAsFromWord(const wxString& word)
+{
+    for (const SaveAsChoice& choice : kSaveAsChoices)
+        if (word == choice.word)
+            return choice.format;
+    return SaveAs::Same;
+}
+
+}  // namespace
+
+RememberedSettings LoadSettings(const wxConfigBase& config)
+{
+    RememberedSettings settings;
+    settings.source = config.Read("Source", wxString());
+    settings.destination = config.Read("Destination", wxString());
+    settings.width = config.Read("Width", wxString());
+    settings.height = config.Read("Height", wxString());
+    settings.mode = config.ReadLong("Mode", 0) == 1 ? 1 : 0;
+    settings.subfolders = config.ReadBool("IncludeSubfolders", false);
+    settings.keepProportions = config.ReadBool("KeepProportions", false);
+    settings.onlyShrink = config.ReadBool("OnlyShrink", false);
+    settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
+    settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
+    long x = 0, y = 0;
+    if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
+        settings.position = wxPoint(x, y);
+    return settings;
+}
+
+void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
+{
+    config.Write("Source", settings.source);
+    config.Write("Destination", settings.destination);
+    config.Write("Width", settings.width);
+    config.Write("Height", settings.height);
+    config.Write("Mode", static_cast<long>(settings.mode));
+    config.Write("IncludeSubfolders", settings.subfolders);
+    config.Write("KeepProportions", settings.keepProportions);
+    config.Write("OnlyShrink", settings.onlyShrink);
+    config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
+    config.Write("RemovePrivateDetails", settings.stripPrivate);
+    if (settings.position) {
+        config.Write("WindowX", static_cast<long>(settings.position->x));
+        config.Write("WindowY", static_cast<long>(settings.position->y));
+    }
+    config.Flush();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "batch/formats/save_as.h"
+
+class wxConfigBase;
+
+// What the window brings back at its next start: the texts of the four
+// boxes as typed, the mode, the options and where the window stood.
+struct RememberedSettings {
+    wxString source;
+    wxString destination;
+    wxString width;   // the text after "Width:"
+    wxString height;  // the text after "Height:"
+    int mode = 0;     // the radio box's selection
+    bool subfolders = false;
+    bool keepProportions = false;
+    bool onlyShrink = false;
+    SaveAs saveAs = SaveAs::Same;
+    bool stripPrivate = false;
+    std::optional<wxPoint> position;
+};
+
+// Missing or unknown entries give the defaults, as at a first start.
+RememberedSettings LoadSettings(const wxConfigBase& config);
+void SaveSettings(wxConfigBase& config, const RememberedSettings& settings);

@@ -1,0 +1,223 @@
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dnd.h>
+#include <wx/filefn.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "tests/support/test_images.h"
+#include "tests/window/frame_fixture.h"
+
+namespace {
+
+using F = ToskavelFrame;
+const wxString kSep(wxFILE_SEP_PATH);
+
+struct OptionRow {
+    long id;
+    const char* name;
+    wxClassInfo* kind;
+    const char* label;
+};
+
+class Options : public FrameTest {
+protected:
+    // Not at namespace scope: the identifiers get their values during static
+    // initialisation, in another file.
+    const std::vector<OptionRow> rows = {
+        {F::ID_CHECKBOX1, "ID_CHECKBOX1", wxCLASSINFO(wxCheckBox), "Include subfolders"},
+        {F::ID_CHECKBOX2, "ID_CHECKBOX2", wxCLASSINFO(wxCheckBox), "Keep proportions"},
+        {F::ID_CHECKBOX3, "ID_CHECKBOX3", wxCLASSINFO(wxCheckBox), "Only shrink"},
+        {F::ID_CHECKBOX4, "ID_CHECKBOX4", wxCLASSINFO(wxCheckBox),
+         "Remove location and private details"},
+        {F::ID_STATICTEXT5, "ID_STATICTEXT5", wxCLASSINFO(wxStaticText), "Save as:"},
+        {F::ID_CHOICE1, "ID_CHOICE1", wxCLASSINFO(wxChoice), ""},
+    };
+    const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
+                                    F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
+                                    F::ID_STATICTEXT4, F::ID_TEXTCTRL3,   F::ID_TEXTCTRL4,
+                                    F::ID_BUTTON3,     F::ID_BUTTON1,     F::ID_RADIOBOX1};
+
+    wxCheckBox* Box(long id) const { return Find<wxCheckBox>(id); }
+    wxChoice* SaveAs() const { return Find<wxChoice>(F::ID_CHOICE1); }
+
+    // As a click on a mode does: the selection changes, then the event comes.
+    void ChooseMode(int mode)
+    {
+        auto* modes = Find<wxRadioBox>(F::ID_RADIOBOX1);
+        modes->SetSelection(mode);
+        wxCommandEvent event(wxEVT_RADIOBOX, F::ID_RADIOBOX1);
+        event.SetInt(mode);
+        event.SetEventObject(modes);
+        modes->ProcessWindowEvent(event);
+    }
+};
+
+TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
+{
+    const wxRect inner(frame->GetClientSize());
+    for (const OptionRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxWindow* control = frame->FindWindow(row.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetParent(), frame.get());
+        EXPECT_EQ(control->GetName(), row.name);
+        EXPECT_TRUE(control->IsKindOf(row.kind));
+        if (*row.label) {
+            EXPECT_EQ(control->GetLabel(), row.label);
+        }
+        const wxRect rect = control->GetRect();
+        EXPECT_TRUE(inner.Contains(rect));
+        EXPECT_GE(rect.width, control->GetBestSize().x) << "its text is cut off";
+        EXPECT_GE(rect.height, control->GetBestSize().y) << "its text is cut off";
+        for (long other : partsControls) {
+            const wxRect taken = frame->FindWindow(other)->GetRect();
+            EXPECT_GT(rect.y, taken.GetBottom()) << "not below " << frame->FindWindow(other)->GetName();
+        }
+        for (const OptionRow& other : rows)
+            if (other.id != row.id) {
+                EXPECT_FALSE(rect.Intersects(frame->FindWindow(other.id)->GetRect()))
+                    << "overlaps " << other.name;
+            }
+    }
+}
+
+TEST_F(Options, StartUnsetWithTheSameFormatChosen)
+{
+    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4}) {
+        EXPECT_FALSE(Box(id)->GetValue());
+        EXPECT_TRUE(Box(id)->IsEnabled());
+    }
+    const wxArrayString offered = SaveAs()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(offered.begin(), offered.end()),
+              (std::vector<wxString>{"Same format", "JPEG", "PNG", "WebP", "AVIF"}));
+    EXPECT_EQ(SaveAs()->GetSelection(), 0);
+}
+
+TEST_F(Options, KeepProportionsIsDisabledInPercentageMode)
+{
+    ChooseMode(1);
+    EXPECT_FALSE(Box(F::ID_CHECKBOX2)->IsEnabled());
+    ChooseMode(0);
+    EXPECT_TRUE(Box(F::ID_CHECKBOX2)->IsEnabled());
+}
+
+// Lets the toolkit handle the simulated input until `done` or a timeout.
+template <class Done>
+bool WaitUntil(Done done)
+{
+    for (int i = 0; i < 100 && !done(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// Real key presses through the X server, from the start button on until the
+// focus comes back round to a text box, which keeps the Tab key.
+TEST_F(Options, TabReachesEveryOption)
+{
+    frame->Raise();
+    wxWindow* start = frame->FindWindow(F::ID_BUTTON3);
+    start->SetFocus();
+    ASSERT_TRUE(WaitUntil([start] { return wxWindow::FindFocus() == start; }));
+
+    std::vector<wxWindow*> visited;
+    wxUIActionSimulator keyboard;
+    for (int i = 0; i < 20; ++i) {
+        wxWindow* before = wxWindow::FindFocus();
+        keyboard.Char(WXK_TAB);
+        WaitUntil([before] { return wxWindow::FindFocus() != before; });
+        wxWindow* focus = wxWindow::FindFocus();
+        // wxGTK does not see the focus on the button inside a choice; the
+        // arrow key a keyboard user would press shows whether it is there.
+        if (!focus) {
+            const int chosen = SaveAs()->GetSelection();
+            keyboard.Char(WXK_DOWN);
+            if (WaitUntil([this, chosen] { return SaveAs()->GetSelection() != chosen; }))
+                focus = SaveAs();
+        }
+        if (!focus || wxDynamicCast(focus, wxTextCtrl))
+            break;
+        visited.push_back(focus);
+    }
+    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4,
+                    F::ID_CHOICE1}) {
+        wxWindow* option = frame->FindWindow(id);
+        EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
+            << option->GetName() << " is never reached";
+    }
+}
+
+TEST_F(Options, AreRememberedAcrossTwoStarts)
+{
+    EXPECT_EQ(Find<wxTextCtrl>(F::ID_TEXTCTRL1)->GetValue(), "") << "a first start";
+
+    const wxString texts[] = {"/photos/", "/photos small/", "800", "60%"};
+    const long boxes[] = {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2, F::ID_TEXTCTRL3, F::ID_TEXTCTRL4};
+    for (int i = 0; i < 4; ++i)
+        Find<wxTextCtrl>(boxes[i])->ChangeValue(texts[i]);
+    ChooseMode(1);
+    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4})
+        Box(id)->SetValue(true);
+    SaveAs()->SetSelection(3);
+    frame->Move(37, 53);
+    const wxPoint position = frame->GetPosition();
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    ASSERT_FALSE(frame) << "the window did not close";
+
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Find<wxTextCtrl>(boxes[i])->GetValue(), texts[i]);
+    EXPECT_EQ(Find<wxRadioBox>(F::ID_RADIOBOX1)->GetSelection(), 1);
+    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4})
+        EXPECT_TRUE(Box(id)->GetValue()) << Box(id)->GetLabel();
+    EXPECT_FALSE(Box(F::ID_CHECKBOX2)->IsEnabled()) << "percentage mode came back";
+    EXPECT_EQ(SaveAs()->GetStringSelection(), "WebP");
+    EXPECT_EQ(frame->GetPosition(), position);
+}
+
+struct DropRow {
+    const char* what;
+    long target;  // 0: the window itself
+    long box;     // the box the folder should land in
+};
+
+TEST_F(Options, AFolderDroppedFillsItsBox)
+{
+    TempDir dir;
+    const wxString folder = dir.MakeSubdir("dropped");
+    WriteBytes(dir.File("file.txt"), "not a folder");
+    const DropRow drops[] = {
+        {"on the source box", F::ID_TEXTCTRL1, F::ID_TEXTCTRL1},
+        {"on the destination box", F::ID_TEXTCTRL2, F::ID_TEXTCTRL2},
+        {"anywhere else on the window", 0, F::ID_TEXTCTRL1},
+    };
+    for (const DropRow& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2})
+            Find<wxTextCtrl>(id)->ChangeValue("before");
+        wxWindow* target = drop.target ? frame->FindWindow(drop.target) : frame.get();
+        auto* dropTarget = dynamic_cast<wxFileDropTarget*>(target->GetDropTarget());
+        ASSERT_NE(dropTarget, nullptr);
+
+        // A file alone is refused and changes nothing; a folder among files is taken.
+        wxArrayString paths;
+        paths.Add(dir.File("file.txt"));
+        EXPECT_FALSE(dropTarget->OnDropFiles(5, 5, paths));
+        EXPECT_EQ(Find<wxTextCtrl>(drop.box)->GetValue(), "before");
+        paths.Add(folder);
+        EXPECT_TRUE(dropTarget->OnDropFiles(5, 5, paths));
+        for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2})
+            EXPECT_EQ(Find<wxTextCtrl>(id)->GetValue(), id == drop.box ? folder + kSep : "before");
+    }
+}
+
+}  // namespace
