@@ -231,8 +231,8 @@ TEST_F(CommandLineTest, ThreeShardsWriteTheWholeTreeEachFileOnce)
     for (const char* shard : {"0/3", "1/3", "2/3"}) {
         SCOPED_TRACE(shard);
         TempDir part;
-        const Outcome outcome = RunProgram({"--recursive", "--shard", shard, "--width", "10",
-                                            "--height", "5", in, part.Path()});
+        const ProgramOutcome outcome = RunBatchProgram({"--recursive", "--shard", shard, "--width", "10",
+                                                       "--height", "5", in, part.Path()});
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         wxArrayString files;
         wxDir::GetAllFiles(part.Path(), &files);
