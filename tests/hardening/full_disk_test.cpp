@@ -29,19 +29,6 @@ std::string Contents(const wxString& path)
     return bytes;
 }
 
-// Every name in the folder, hidden ones included.
-std::vector<wxString> AllNames(const wxString& folder)
-{
-    std::vector<wxString> names;
-    wxDir dir(folder);
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class UnwritablePlaces : public testing::Test {
 protected:
     void SetUp() override
@@ -97,7 +84,7 @@ TEST_F(UnwritablePlaces, DestinationThatFillsUpMidRun)
             written.push_back(name);
             EXPECT_EQ(Contents(Out(name)), contents) << name;
         }
-    EXPECT_EQ(AllNames(out), written);
+    EXPECT_EQ(FileNamesIn(out), written);
     for (const wxString& message : record.Messages())
         EXPECT_TRUE(message.Contains("could not be saved")) << message;
 }
@@ -116,13 +103,13 @@ TEST_F(UnwritablePlaces, SameFolderReplacementOnAFullDisk)
     while (filler.Write(block.data(), block.size()) == block.size() && filler.Flush()) {
     }
     filler.Close();
-    const std::vector<wxString> names = AllNames(same);
+    const std::vector<wxString> names = FileNamesIn(same);
 
     const BatchResult result = Run(wxFileName(same, "*.bmp").GetFullPath(), same);
     EXPECT_EQ(result.written, 0u);
     EXPECT_EQ(result.failed, 5u);
     ExpectSourcesIntactAndFailuresReported(same);
-    EXPECT_EQ(AllNames(same), names);
+    EXPECT_EQ(FileNamesIn(same), names);
 }
 
 TEST_F(UnwritablePlaces, ReadOnlyDestinationFolder)
@@ -134,7 +121,7 @@ TEST_F(UnwritablePlaces, ReadOnlyDestinationFolder)
     const BatchResult result = Run(in, out);
     EXPECT_EQ(result.failed, 5u);
     ExpectSourcesIntactAndFailuresReported(in);
-    EXPECT_TRUE(AllNames(out).empty());
+    EXPECT_TRUE(FileNamesIn(out).empty());
 }
 
 TEST_F(UnwritablePlaces, ReadOnlyExistingTargetIsKept)
@@ -150,5 +137,5 @@ TEST_F(UnwritablePlaces, ReadOnlyExistingTargetIsKept)
     EXPECT_TRUE(record.MessagesNaming("c.bmp")[0].Contains("read-only"))
         << record.MessagesNaming("c.bmp")[0];
     EXPECT_EQ(Contents(Out("c.bmp")), "keep me");
-    EXPECT_EQ(AllNames(out), (std::vector<wxString>{"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"}));
+    EXPECT_EQ(FileNamesIn(out), (std::vector<wxString>{"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"}));
 }

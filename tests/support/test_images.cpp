@@ -92,6 +92,18 @@ std::vector<wxString> TempDir::Names() const
     return names;
 }
 
+std::vector<wxString> FileNamesIn(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool PixelNear(const wxImage& image, int x, int y, Rgb expected, int tolerance)
 {
     return std::abs(image.GetRed(x, y) - expected.r) <= tolerance &&

@@ -41,6 +41,9 @@ private:
     wxString m_path;
 };
 
+// The names of the files in `folder` (hidden ones included), sorted.
+std::vector<wxString> FileNamesIn(const wxString& folder);
+
 // A colour, for pixel checks.
 struct Rgb {
     int r, g, b;

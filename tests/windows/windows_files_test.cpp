@@ -28,18 +28,6 @@ bool SetAttribute(const wxString& path, DWORD attribute)
     return SetFileAttributesW(path.wc_str(), GetFileAttributesW(path.wc_str()) | attribute) != 0;
 }
 
-std::vector<wxString> Names(const wxString& folder)
-{
-    std::vector<wxString> names;
-    wxDir dir(folder);
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string Contents(const wxString& path)
 {
     wxFFile file(path, "rb");
@@ -180,7 +168,7 @@ TEST_F(WindowsFilesTest, HiddenAndSystemFilesAreNotVisited)
 
     const ProgramOutcome outcome = RunBatchProgram({"--width", "20", "--height", "15", in, out});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(Names(out), std::vector<wxString>{"shown.png"});
+    EXPECT_EQ(FileNamesIn(out), std::vector<wxString>{"shown.png"});
 }
 
 TEST_F(WindowsFilesTest, NamesInGreekAndChineseKeepTheirNames)
@@ -220,7 +208,7 @@ TEST_F(WindowsFilesTest, ReadOnlyTargetIsLeftAndReported)
     EXPECT_TRUE(outcome.err.Contains("photo.png")) << outcome.err;
     EXPECT_TRUE(outcome.err.Contains("read-only")) << outcome.err;
     EXPECT_EQ(Contents(target), "the user's own file");
-    EXPECT_EQ(Names(out), std::vector<wxString>{"photo.png"});
+    EXPECT_EQ(FileNamesIn(out), std::vector<wxString>{"photo.png"});
     SetFileAttributesW(target.wc_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -233,7 +221,7 @@ TEST_F(WindowsFilesTest, ExistingTargetIsReplacedAndNoTemporaryFileIsLeft)
     const ProgramOutcome outcome = RunBatchProgram({"--width", "20", "--height", "15", in, out});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(ReadImageSize(target), wxSize(20, 15));
-    EXPECT_EQ(Names(out), std::vector<wxString>{"photo.png"});
+    EXPECT_EQ(FileNamesIn(out), std::vector<wxString>{"photo.png"});
 }
 
 TEST_F(WindowsFilesTest, PathsOverTwoHundredSixtyCharactersWork)
