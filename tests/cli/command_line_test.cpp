@@ -208,6 +208,35 @@ TEST_F(CommandLineTest, FileWrittenWithALossIsNamedAndTheRunStillSucceeds)
                                 {"photo.jpg", {32, 24}}}));
 }
 
+TEST_F(CommandLineTest, DamagedJpegsAreReportedOnceEachAsProblemsOfTheirFiles)
+{
+    // The decoder's own complaints must not reach standard error bare, naming
+    // no file: each comes once, in the line about its file.
+    const wxString whole = dir.File("whole.jpg");
+    WriteTestImage(whole, 640, 480, wxBITMAP_TYPE_JPEG);
+    std::string bytes;
+    {
+        wxFFile file(whole, "rb");
+        bytes.resize(file.Length());
+        ASSERT_EQ(file.Read(&bytes[0], bytes.size()), bytes.size());
+    }
+    const size_t scan = bytes.find("\xff\xda");
+    ASSERT_NE(scan, std::string::npos);
+    WriteBytes(wxFileName(in, "cut.jpg").GetFullPath(), bytes.substr(0, (scan + bytes.size()) / 2));
+    WriteBytes(wxFileName(in, "noscan.jpg").GetFullPath(), bytes.substr(0, scan) + "\xff\xd9");
+
+    const Outcome outcome = RunProgram(
+        Expand({"--threads", "1", "--width", "32", "--height", "24", "<in>", "<out>"}));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "\"cut.jpg\" was written, but its data is damaged (premature end of data segment); "
+              "what could not be read was filled in\n"
+              "\"noscan.jpg\" was skipped: it could not be read as an image (Invalid JPEG file "
+              "structure: missing SOS marker)\n");
+    EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"cut.jpg", {32, 24}},
+                                {"photo.jpg", {32, 24}}}));
+}
+
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {
     const Outcome help = RunProgram({"--help"});

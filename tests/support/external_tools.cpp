@@ -41,3 +41,10 @@ void JoinTiffPages(const std::vector<wxString>& pages, const wxString& joined)
     command.push_back(joined);
     Run(command);
 }
+
+void RunConvert(const std::vector<wxString>& arguments)
+{
+    std::vector<wxString> command{"convert"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Run(command);
+}

@@ -14,3 +14,7 @@ wxString ExifTag(const wxString& path, const wxString& tag);
 
 // Runs tiffcp to join TIFF files into one file of several pages.
 void JoinTiffPages(const std::vector<wxString>& pages, const wxString& joined);
+
+// Runs ImageMagick's convert with these arguments (test pictures in the
+// variants only it writes easily: progressive, CMYK, ...).
+void RunConvert(const std::vector<wxString>& arguments);
