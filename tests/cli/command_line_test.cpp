@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __UNIX__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -29,11 +34,12 @@ wxString Joined(const wxArrayString& lines)
     return text;
 }
 
-// Runs toskavel-batch with these arguments. Its output goes into pipes, so it
-// does not see a terminal.
-Outcome RunProgram(const std::vector<wxString>& args)
+// Runs toskavel-batch with these arguments, after `launcher` (a command that
+// runs another, if any). Its output goes into pipes, so it does not see a
+// terminal.
+Outcome RunProgram(const std::vector<wxString>& args, const wxString& launcher = wxString())
 {
-    wxString command = wxString::Format("\"%s\"", TOSKAVEL_BATCH_PATH);
+    wxString command = launcher + wxString::Format("\"%s\"", TOSKAVEL_BATCH_PATH);
     for (const wxString& arg : args)
         command << " \"" << arg << '"';
     wxArrayString out, err;
@@ -236,6 +242,27 @@ TEST_F(CommandLineTest, DamagedJpegsAreReportedOnceEachAsProblemsOfTheirFiles)
     EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"cut.jpg", {32, 24}},
                                 {"photo.jpg", {32, 24}}}));
 }
+
+#ifdef __UNIX__
+TEST_F(CommandLineTest, SourceFolderThatCannotBeReadIsReportedNotTakenForEmpty)
+{
+    // Root reads every folder, so the program runs as an ordinary user, who
+    // may pass through the test's folder but not list the source.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the program as the user nobody";
+    ASSERT_EQ(chmod(dir.Path().fn_str(), 0755), 0);
+    ASSERT_EQ(chmod(out.fn_str(), 0777), 0);
+    ASSERT_EQ(chmod(in.fn_str(), 0), 0);
+
+    const Outcome outcome =
+        RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}),
+                   "setpriv --reuid=nobody --regid=nogroup --clear-groups ");
+    chmod(in.fn_str(), 0755);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, wxString::Format("The source folder \"%s\" cannot be read.\n", in));
+    EXPECT_TRUE(Written().empty());
+}
+#endif
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {
