@@ -234,7 +234,7 @@ TEST_F(CommandLineTest, DamagedJpegsAreReportedOnceEachAsProblemsOfTheirFiles)
     const Outcome outcome = RunProgram(
         Expand({"--threads", "1", "--width", "32", "--height", "24", "<in>", "<out>"}));
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err,
+    EXPECT_EQ(std::string(outcome.err.utf8_str()),
               "\"cut.jpg\" was written, but its data is damaged (premature end of data segment); "
               "what could not be read was filled in\n"
               "\"noscan.jpg\" was skipped: it could not be read as an image (Invalid JPEG file "
@@ -259,7 +259,8 @@ TEST_F(CommandLineTest, SourceFolderThatCannotBeReadIsReportedNotTakenForEmpty)
                    "setpriv --reuid=nobody --regid=nogroup --clear-groups ");
     chmod(in.fn_str(), 0755);
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.err, wxString::Format("The source folder \"%s\" cannot be read.\n", in));
+    const wxString expected = wxString::Format("The source folder \"%s\" cannot be read.\n", in);
+    EXPECT_EQ(std::string(outcome.err.utf8_str()), std::string(expected.utf8_str()));
     EXPECT_TRUE(Written().empty());
 }
 #endif

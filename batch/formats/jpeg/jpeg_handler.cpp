@@ -30,7 +30,8 @@ boolean FillBuffer(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<StreamSource*>(info->src);
     source->base.next_input_byte = source->buffer;
-    source->base.bytes_in_buffer = source->stream->Read(source->buffer, sizeof source->buffer).LastRead();
+    source->base.bytes_in_buffer =
+        source->stream->Read(source->buffer, sizeof source->buffer).LastRead();
     if (source->base.bytes_in_buffer == 0) {
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
