@@ -218,18 +218,8 @@ TEST_F(CommandLineTest, DamagedJpegsAreReportedOnceEachAsProblemsOfTheirFiles)
 {
     // The decoder's own complaints must not reach standard error bare, naming
     // no file: each comes once, in the line about its file.
-    const wxString whole = dir.File("whole.jpg");
-    WriteTestImage(whole, 640, 480, wxBITMAP_TYPE_JPEG);
-    std::string bytes;
-    {
-        wxFFile file(whole, "rb");
-        bytes.resize(file.Length());
-        ASSERT_EQ(file.Read(&bytes[0], bytes.size()), bytes.size());
-    }
-    const size_t scan = bytes.find("\xff\xda");
-    ASSERT_NE(scan, std::string::npos);
-    WriteBytes(wxFileName(in, "cut.jpg").GetFullPath(), bytes.substr(0, (scan + bytes.size()) / 2));
-    WriteBytes(wxFileName(in, "noscan.jpg").GetFullPath(), bytes.substr(0, scan) + "\xff\xd9");
+    WriteDamagedJpegs(wxFileName(in, "cut.jpg").GetFullPath(),
+                      wxFileName(in, "noscan.jpg").GetFullPath());
 
     const Outcome outcome = RunProgram(
         Expand({"--threads", "1", "--width", "32", "--height", "24", "<in>", "<out>"}));
