@@ -9,14 +9,15 @@ JOBS ?= $(shell nproc)
 # What building and running need; the tests need more (tools that make and
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
-            libexiv2-dev libjpeg-dev libgif-dev libwebp-dev libavif-dev libheif-dev libjxl-dev
+            libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev libavif-dev \
+            libheif-dev libjxl-dev
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
                  python3 imagemagick webp libavif-bin libheif-examples libjxl-tools
 FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick webp libavif-bin libheif-examples \
                  libjxl-tools
 
 .PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize bench fuzz \
-        install clean
+        install clean windows-deps windows-test-deps windows windows-dist test-windows
 
 all: build
 
@@ -86,5 +87,39 @@ fuzz: fuzz-deps
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# Windows, cross-built with MinGW-w64. The libraries are built once from
+# Debian's source packages into a prefix under /opt/toskavel-mingw, kept for
+# later runs (windows/build_prefix.sh).
+WIN_BUILD_DIR ?= build-windows
+WIN_PACKAGES := cmake pkg-config python3 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+                nasm dpkg-dev curl
+WIN_TEST_PACKAGES := wine64 xvfb xauth x11-utils imagemagick libimage-exiftool-perl \
+                     libtiff-tools nsis zip
+WIN_CMAKE := cmake -S . -B $(WIN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+             -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64.cmake
+
+windows-deps:
+	windows/enable_source_packages.sh
+	@$(MAKE) --no-print-directory install-packages WANTED="$(WIN_PACKAGES)"
+
+windows-test-deps: windows-deps
+	@$(MAKE) --no-print-directory install-packages WANTED="$(WIN_TEST_PACKAGES)"
+
+windows: windows-deps
+	windows/build_prefix.sh --record $(WIN_BUILD_DIR)/prefix-path
+	$(WIN_CMAKE) -DMINGW_PREFIX=$$(cat $(WIN_BUILD_DIR)/prefix-path)
+	cmake --build $(WIN_BUILD_DIR) --target toskavel toskavel-batch -j $(JOBS)
+
+# A portable zip and an installer, in $(WIN_BUILD_DIR)/dist.
+windows-dist: windows
+	@$(MAKE) --no-print-directory install-packages WANTED="nsis zip"
+	windows/make_dist.sh $(WIN_BUILD_DIR)
+
+# The test suites built for Windows and run under Wine, the window started
+# under Wine and Xvfb, the installer installed and removed again.
+test-windows: windows-test-deps windows windows-dist
+	cmake --build $(WIN_BUILD_DIR) -j $(JOBS)
+	windows/run_tests.sh $(WIN_BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WIN_BUILD_DIR)

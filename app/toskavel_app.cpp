@@ -1,5 +1,7 @@
 #include "app/toskavel_app.h"
 
+#include <wx/icon.h>
+
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
@@ -11,6 +13,11 @@ bool ToskavelApp::OnInit()
     KeepFreedMemoryForReuse();
     RegisterImageHandlers();
     auto* frame = new ToskavelFrame(nullptr, wxID_ANY);
+#ifdef __WXMSW__
+    // The caption and the taskbar show the program's own icon (resource
+    // "A"), not Windows' blank one; elsewhere the desktop file names it.
+    frame->SetIcon(wxIcon("A"));
+#endif
     frame->Show();
     SetTopWindow(frame);
     return true;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times toskavel-batch against ImageMagick, GraphicsMagick and libvips on the
 # same job, each tool as whole processes timed from outside by /usr/bin/time:
-# median wall time, CPU time (user + system) and peak memory, and the size of
-# what each wrote. Installs what it needs with apt-get (run it as root) and
+# median wall time, CPU time (user + system), system time, peak memory and
+# minor page faults, and the size of what each wrote. Installs what it needs with apt-get (run it as root) and
 # builds the corpus on first use. RUNS=n sets the runs per tool (default 5).
 set -euo pipefail
 
@@ -13,7 +13,8 @@ webp_corpus=$here/corpus-webp
 out=$here/out
 runs=${RUNS:-5}
 
-packages=(mate-backgrounds ukui-wallpapers imagemagick graphicsmagick libvips-tools time xvfb xauth)
+packages=(mate-backgrounds ukui-wallpapers imagemagick graphicsmagick libvips-tools libvips-dev
+          time xvfb xauth)
 
 # Each tool takes: source folder, empty destination folder, percentage, then
 # any options of its own.
@@ -27,14 +28,18 @@ run_mogrify() { (cd "$1" && mogrify -path "$2" -resize "$3%" ./*); }
 # gm puts the path it is given under the output folder, so it gets bare names.
 run_gm() { (cd "$1" && gm mogrify -output-directory "$2" -resize "$3%" ./*); }
 # One process per file, as a script would call it, with the size that gives
-# the percentage (prepared before the clock starts: see write_targets).
+# the percentage (prepared before the clock starts: see write_targets), forced
+# ("!"): fitted into the box, libvips' rounding makes some a pixel smaller.
 run_vipsthumbnail() {
     local name width height
     while read -r name width height; do
-        vipsthumbnail "$1/$name" --size "${width}x${height}" -o "$2/%s.${name##*.}"
+        vipsthumbnail "$1/$name" --size "${width}x${height}!" -o "$2/%s.${name##*.}"
     done <"$out/targets-$3.txt"
 }
-export -f run_toskavel run_mogrify run_gm run_vipsthumbnail
+# libvips' fastest use: vips_thumbnail for each file in one process, with as
+# many threads as toskavel-batch's default (see vips_thumbnails.c).
+run_vips_in_process() { "$out/vips_thumbnails" "$out/targets-$3.txt" "$1" "$2" "$(nproc)"; }
+export -f run_toskavel run_mogrify run_gm run_vipsthumbnail run_vips_in_process
 export out
 
 # The contenders, a line each: the label shown, then the command. The first
@@ -46,6 +51,16 @@ tools=(
     "mogrify -resize|run_mogrify"
     "gm mogrify -resize|run_gm"
     "vipsthumbnail, one per file|run_vipsthumbnail"
+    "vips_thumbnail, one process|run_vips_in_process"
+)
+
+# What the goals compare: toskavel-batch's wall time as a share of a peer's,
+# a line each: job percentage, the peer's label, the most it may be.
+goals=(
+    "50|vipsthumbnail, one per file|0.25"
+    "50|vips_thumbnail, one process|0.50"
+    "50|mogrify -resize|0.10"
+    "10|vipsthumbnail, one per file|0.25"
 )
 
 # The peers that read and write WebP here (GraphicsMagick 1.3.40 does not).
@@ -97,25 +112,25 @@ write_targets() {
 }
 
 # Times one run of a tool line into a fresh, empty folder; appends
-# "wall cpu peak_kib" to `record`.
+# "wall cpu peak_kib system faults" to `record`.
 time_run() {
     local line=$1 percent=$2 destination=$3 record=$4
     local -a command
     read -r -a command <<<"${line#*|}"
     rm -rf "$destination"
     mkdir -p "$destination"
-    /usr/bin/time -f '%e %U %S %M' -o "$out/time.txt" \
+    /usr/bin/time -f '%e %U %S %M %R' -o "$out/time.txt" \
         bash -c '"$@"' _ "${command[0]}" "$corpus" "$destination" "$percent" "${command[@]:1}" \
         >/dev/null 2>"$out/stderr.txt" ||
         echo "warning: ${line%%|*} failed: $(head -c 300 "$out/stderr.txt")" >&2
     # The figures are the last line: a failed command's status comes before them.
-    tail -n 1 "$out/time.txt" | awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' >>"$record"
+    tail -n 1 "$out/time.txt" | awk '{ printf "%s %.2f %s %s %s\n", $1, $2 + $3, $4, $3, $5 }' >>"$record"
 }
 
-# "wall cpu peak_kib": the medians of the runs recorded in a file.
+# "wall cpu peak_kib system faults": the medians of the runs recorded in a file.
 medians() {
     local column
-    for column in 1 2 3; do
+    for column in 1 2 3 4 5; do
         sort -g -k "$column,$column" "$1" | awk -v c="$column" '{ v[NR] = $c }
             END { printf "%s ", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
     done
@@ -146,15 +161,33 @@ report_times() {
     local title=$1 percent=$2 work=$3 i
     echo
     echo "$title: $(corpus_summary) files, median of $runs runs; ratios to ${tools[0]%%|*}"
-    printf '%-30s %8s %8s %9s %7s %7s %7s  %s\n' tool "wall s" "cpu s" "peak MiB" \
-        "wall x" "cpu x" "peak x" check
+    printf '%-30s %7s %7s %7s %8s %8s %7s %7s %7s  %s\n' tool "wall s" "cpu s" "sys s" \
+        "peak MiB" "faults" "wall x" "cpu x" "peak x" check
     local base
     base=$(medians "$work/times-0.txt")
     for i in "${!tools[@]}"; do
         echo "$base $(medians "$work/times-$i.txt")" |
             awk -v tool="${tools[$i]%%|*}" -v check="$(check_outputs "$work/$i" "$percent")" '{
-                printf "%-30s %8.2f %8.2f %9.0f %7.2f %7.2f %7.2f  %s\n", tool, $4, $5, $6 / 1024,
-                       $4 / $1, $5 / $2, $6 / $3, check }'
+                printf "%-30s %7.2f %7.2f %7.2f %8.0f %8d %7.2f %7.2f %7.2f  %s\n", tool, $6, $7,
+                       $9, $8 / 1024, $10, $6 / $1, $7 / $2, $8 / $3, check }'
+    done
+}
+
+# toskavel-batch's median wall time as a share of each peer's the goals name.
+report_goals() {
+    local goal percent peer most i tosk theirs
+    echo
+    echo "Goals: toskavel-batch's wall time as a share of a peer's"
+    for goal in "${goals[@]}"; do
+        IFS='|' read -r percent peer most <<<"$goal"
+        for i in "${!tools[@]}"; do
+            [[ ${tools[$i]%%|*} == "$peer" ]] || continue
+            tosk=$(medians "$out/job-$percent/times-0.txt" | cut -d' ' -f1)
+            theirs=$(medians "$out/job-$percent/times-$i.txt" | cut -d' ' -f1)
+            awk -v job="$percent% job" -v peer="$peer" -v a="$tosk" -v b="$theirs" -v most="$most" \
+                'BEGIN { printf "  %-8s vs %-30s %5.2f  (goal <= %s: %s)\n", job, peer, a / b, most,
+                         a / b <= most ? "met" : "NOT met" }'
+        done
     done
 }
 
@@ -236,12 +269,15 @@ main() {
         "$here/corpus.sh" --webp "$webp_corpus"
     fi
     mkdir -p "$out"
+    cc -O2 -o "$out/vips_thumbnails" "$here/vips_thumbnails.c" $(pkg-config --cflags --libs vips) \
+        -lpthread
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
     job_half
     job_thumbnails
     job_webp
+    report_goals
     event_loop_stalls
 }
 

@@ -9,6 +9,7 @@
 #include "batch/run/batch_run.h"
 #include "batch/run/request_check.h"
 #include "batch/run/request_from_texts.h"
+#include "cli/program_arguments.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ CommandLine Refusal(const wxString& reason)
 
 CommandLine ReadCommandLine(int argc, char** argv)
 {
-    wxCmdLineParser parser(argc, argv);
+    wxCmdLineParser parser;
+    SetProgramArguments(parser, argc, argv);
     Describe(parser);
     // The parser itself prints what is wrong with a malformed command line.
     const int parsed = parser.Parse(false);

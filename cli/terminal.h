@@ -4,3 +4,6 @@
 
 // True when the stream is an interactive terminal rather than a file or a pipe.
 bool IsTerminal(std::FILE* stream);
+
+// Makes the console, if there is one, show the UTF-8 that ConsoleBytes writes.
+void UseUtf8Console();

@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     }
     RegisterImageHandlers();
     KeepFileNamesExact();
+    UseUtf8Console();
 
     const CommandLine line = ReadCommandLine(argc, argv);
     switch (line.action) {

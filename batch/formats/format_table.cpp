@@ -22,7 +22,7 @@ const FormatTraits kFormats[] = {
                          false, false, false},
     {wxBITMAP_TYPE_JPEG, true,  SI::FirstOnly,        TR::None,  false, true,  kAllMetadata,
                          true,  false, false},
-    {wxBITMAP_TYPE_TIFF, true,  SI::FirstOnly,        TR::Alpha, false, false, kIccProfile,
+    {wxBITMAP_TYPE_TIFF, true,  SI::Pages,            TR::Alpha, false, false, kIccProfile,
                          false, false, false},
     {wxBITMAP_TYPE_GIF,  true,  SI::Animation,        TR::Mask,  true,  false, 0,
                          false, false, false},

@@ -26,6 +26,7 @@ enum class SeveralImages {
     HandlerAnimation,  // the frames of an animation by its own handler, their
                        // timing carried as image options (see image_options.h)
     IconDirectory,  // every size of an icon or cursor
+    Pages,          // every page of a TIFF, each of its own size
 };
 
 // The kinds of a photo's metadata, as bits.

@@ -2,16 +2,19 @@
 
 #include <wx/image.h>
 
+#include "batch/formats/jpeg/jpeg_handler.h"
+#include "batch/formats/pnm/pnm_handler.h"
+#if TOSKAVEL_NEWER_FORMATS
 #include "batch/formats/avif/avif_handler.h"
 #include "batch/formats/heif/heif_handler.h"
-#include "batch/formats/jpeg/jpeg_handler.h"
 #include "batch/formats/jxl/jxl_handler.h"
 #include "batch/formats/webp/webp_handler.h"
+#endif
 
 namespace {
 
 // Puts `replacement` where the toolkit's handler of its type stands, so that
-// formats are still tried in the same order.
+// formats are still recognised from their content in the same order.
 void ReplaceHandler(wxImageHandler* replacement)
 {
     for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
@@ -32,8 +35,11 @@ void RegisterImageHandlers()
 {
     wxInitAllImageHandlers();
     ReplaceHandler(new JpegHandler);
+    ReplaceHandler(new PnmHandler);
+#if TOSKAVEL_NEWER_FORMATS
     wxImage::AddHandler(new WebpHandler);
     wxImage::AddHandler(new AvifHandler);
     wxImage::AddHandler(new HeifHandler);
     wxImage::AddHandler(new JxlHandler);
+#endif
 }

@@ -6,6 +6,7 @@
 
 #include <wx/intl.h>
 
+#include "batch/formats/jpeg/jpeg_precision.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/jpeg/jpeg_tables.h"
@@ -87,7 +88,13 @@ void ReadJpegHeader(const Bytes& file, ImageHeader& header)
     if (const std::optional<JpegHeader> jpeg = ::ReadJpegHeader(file)) {
         header.images.push_back({jpeg->size.width, jpeg->size.height});
         header.quality = EstimateJpegQuality(jpeg->tables);
+        return;
     }
+    // libjpeg, as the toolkit uses it, decodes 8-bit samples only; the
+    // others would be reported as a damaged file.
+    const int precision = JpegSamplePrecision(file);
+    if (precision != 0 && precision != 8)
+        header.flaw = wxString::Format(_("it is a %d-bit JPEG, which cannot be read"), precision);
 }
 
 void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHeader& header)

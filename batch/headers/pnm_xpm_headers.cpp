@@ -1,90 +1,14 @@
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <wx/intl.h>
 
+#include "batch/formats/pnm/pnm_header.h"
 #include "batch/headers/format_header_readers.h"
 
 namespace {
-
-// The toolkit skips each PNM comment line with a recursive call, so a run
-// of very many of them would exhaust the stack.
-constexpr int kMostCommentLines = 1000;
-
-// Reads the header of a text format byte by byte as the toolkit's decoders do.
-class TextReader {
-public:
-    explicit TextReader(const Bytes& file) : m_file(file) {}
-
-    bool AtEnd() const { return m_at >= m_file.size(); }
-    char Peek() const { return AtEnd() ? '\0' : static_cast<char>(m_file[m_at]); }
-    char Next() { return AtEnd() ? '\0' : static_cast<char>(m_file[m_at++]); }
-
-    // Past the end of the current line ("\n", "\r\n" or "\r"). The toolkit
-    // takes a NUL byte in a line for an error, and reads nothing more.
-    void SkipLine()
-    {
-        while (!AtEnd()) {
-            const char c = Next();
-            if (c == '\0')
-                m_broken = true;
-            if (c == '\n' || c == '\0')
-                return;
-            if (c == '\r') {
-                if (Peek() == '\n')
-                    ++m_at;
-                return;
-            }
-        }
-    }
-
-    // Skips lines that start with '#'; returns how many.
-    int SkipComments()
-    {
-        int lines = 0;
-        for (; Peek() == '#'; ++lines)
-            SkipLine();
-        return lines;
-    }
-
-    // The next word, and the separator after it. A NUL byte ends a word, or
-    // makes it empty.
-    std::string Word()
-    {
-        while (IsSeparator(Peek()) && !AtEnd())
-            ++m_at;
-        std::string word;
-        while (!AtEnd() && !m_broken) {
-            const char c = Next();
-            if (c == '\0')
-                break;
-            if (IsSeparator(c)) {
-                if (c == '\r' && Peek() == '\n')
-                    ++m_at;
-                break;
-            }
-            word += c;
-        }
-        return word;
-    }
-
-private:
-    static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-    const Bytes& m_file;
-    size_t m_at = 0;
-    bool m_broken = false;
-};
-
-// A number as the toolkit's text stream reads one: the C library's unsigned
-// conversion, cut to 32 bits.
-std::uint32_t TextNumber(const std::string& word)
-{
-    return static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10));
-}
 
 // The text of an XPM file as the toolkit's decoder reduces it: comments
 // taken out (with its quirk of passing over the character that follows
@@ -136,21 +60,13 @@ std::vector<std::string> XpmStrings(const Bytes& file, wxString& flaw)
 
 void ReadPnmHeader(const Bytes& file, ImageHeader& header)
 {
-    TextReader reader(file);
-    int comments = reader.SkipComments();
-    reader.Next();
-    reader.Next();
-    reader.SkipLine();  // the decoder ignores the rest of the first line
-    comments += reader.SkipComments();
-    const std::uint32_t width = TextNumber(reader.Word());
-    const std::uint32_t height = TextNumber(reader.Word());
-    comments += reader.SkipComments();
-    const auto largestValue = static_cast<std::uint16_t>(TextNumber(reader.Word()));
-    header.images.push_back({width, height});
-    if (comments > kMostCommentLines)
-        header.flaw = _("it has too many comment lines");
-    else if (largestValue == 0)
-        header.flaw = _("its largest sample value is 0");  // every sample is divided by it
+    PnmHeader pnm;
+    if (!ParsePnmHeader(file, pnm))
+        return;  // the decoder refuses it itself
+    header.images.push_back({pnm.width, pnm.height});
+    if (pnm.maxValue == 0 || pnm.maxValue > kPnmLargestMaxValue)
+        header.flaw = wxString::Format(_("its largest sample value is %lld, not from 1 to %lld"),
+                                       pnm.maxValue, kPnmLargestMaxValue);
 }
 
 void ReadXpmHeader(const Bytes& file, ImageHeader& header)

@@ -6,9 +6,13 @@
 void PrepareForRescale(wxImage& image, wxBitmapType outputType)
 {
     if (TraitsOf(outputType).transparency == Transparency::None) {
+        // Each call copies the pixels when another image shares them (as
+        // the source's does), so it is made only when there is something to
+        // clear.
         if (image.HasAlpha())
             image.ClearAlpha();
-        image.SetMask(false);
+        if (image.HasMask())
+            image.SetMask(false);
         return;
     }
     if (image.HasMask() && !image.HasAlpha())

@@ -8,7 +8,10 @@
 #include "batch/base/captured_log.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
+#include "batch/formats/tiff/tiff_pages.h"
+#if TOSKAVEL_NEWER_FORMATS
 #include "batch/formats/webp/webp_handler.h"
+#endif
 
 namespace {
 
@@ -54,13 +57,20 @@ bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
 
 // The frames carry their delays and the loop count as image options; WebP is
 // the one format whose handler writes animations.
+// Without the newer formats' libraries there is no such handler.
 bool EncodeHandlerAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
 {
+#if TOSKAVEL_NEWER_FORMATS
     wxMemoryOutputStream stream;
     if (!WebpHandler().SaveAnimation(frames, stream))
         return false;
     encoded = ContentsOf(stream);
     return true;
+#else
+    (void)frames;
+    (void)encoded;
+    return false;
+#endif
 }
 
 bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded)
@@ -78,8 +88,10 @@ bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& 
                   wxString& reason)
 {
     CapturedLog log;
-    const SeveralImages several = images.size() > 1 ? TraitsOf(type).several
-                                                    : SeveralImages::FirstOnly;
+    // A format of pages has its own writer, used for a single page too.
+    const SeveralImages kept = TraitsOf(type).several;
+    const SeveralImages several =
+        images.size() > 1 || kept == SeveralImages::Pages ? kept : SeveralImages::FirstOnly;
     bool ok = false;
     switch (several) {
     case SeveralImages::Animation:
@@ -90,6 +102,9 @@ bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& 
         break;
     case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);
+        break;
+    case SeveralImages::Pages:
+        ok = EncodeTiffPages(images, encoded);
         break;
     case SeveralImages::FirstOnly:
         ok = !images.empty() && EncodeOne(images.front(), type, encoded);

@@ -1,10 +1,12 @@
 #include "batch/pipeline/rescale_bytes.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <zlib.h>
 
 #include <wx/imagpng.h>
+#include <wx/imagtiff.h>
 #include <wx/intl.h>
 
 #include "batch/formats/format_table.h"
@@ -69,6 +71,16 @@ void AddDecodeWarnings(const wxImage& image, std::vector<wxString>& warnings)
     }
 }
 
+// The bits per sample of the deepest image, as its decoder recorded them
+// (the PNM and TIFF decoders do), or 0; every image is decoded to 8 bits.
+int DeepestSampleBits(const std::vector<wxImage>& images)
+{
+    int deepest = 0;
+    for (const wxImage& image : images)
+        deepest = std::max(deepest, image.GetOptionInt(wxIMAGE_OPTION_BITSPERSAMPLE));
+    return deepest;
+}
+
 }  // namespace
 
 FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
@@ -103,7 +115,7 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     };
 
     SourceImages source;
-    if (!LoadSourceImages(file, source, reason, decodeSize)) {
+    if (!LoadSourceImages(file, source, reason, decodeSize, settings.speedups)) {
         result.reason = WithDetail(_("it could not be read as an image"), reason);
         return FileOutcome::Skipped;
     }
@@ -120,6 +132,11 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         return FileOutcome::Abandoned;
     // Percentages apply to the picture's own size, not to a reduced decode.
     const std::optional<PixelSize> stored = StoredSize(source.type, source.header);
+
+    const int sampleBits = DeepestSampleBits(source.images);
+    if (sampleBits > 8)
+        result.warnings.push_back(
+            wxString::Format(_("its %d-bit samples were reduced to 8 bits"), sampleBits));
 
     std::vector<wxImage> images = source.images;
     const FormatTraits& output = TraitsOf(outputType);

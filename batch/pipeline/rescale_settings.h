@@ -6,6 +6,7 @@
 struct RescaleSettings {
     SizeRequest size;
     // Off only to measure what the fast paths gain: shrink-on-load, the
-    // integer box average and quicker PNG compression.
+    // quicker PNG decoder, the integer box average and quicker PNG
+    // compression.
     bool speedups = true;
 };

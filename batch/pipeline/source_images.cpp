@@ -6,7 +6,10 @@
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_frames.h"
 #include "batch/formats/image_options.h"
+#include "batch/formats/png/png_decoding.h"
+#if TOSKAVEL_NEWER_FORMATS
 #include "batch/formats/webp/webp_handler.h"
+#endif
 #include "batch/pipeline/content_load.h"
 
 namespace {
@@ -26,14 +29,21 @@ bool LoadAnimation(const Bytes& file, SourceImages& source)
 
 // An animation its handler decodes whole (WebP's, the one such format),
 // each frame with its delay and the loop count as options.
+// Without the newer formats' libraries there is no such handler.
 bool LoadHandlerAnimation(const Bytes& file, SourceImages& source)
 {
+#if TOSKAVEL_NEWER_FORMATS
     wxMemoryInputStream stream(file.data(), file.size());
     if (!WebpHandler().LoadFrames(stream, source.images))
         return false;
     for (const wxImage& frame : source.images)
         source.delaysMs.push_back(frame.GetOptionInt(kImageOptionFrameDelayMs));
     return true;
+#else
+    (void)file;
+    (void)source;
+    return false;
+#endif
 }
 
 bool LoadImage(const Bytes& file, wxBitmapType type, int index, wxImage& image)
@@ -42,16 +52,19 @@ bool LoadImage(const Bytes& file, wxBitmapType type, int index, wxImage& image)
     return image.LoadFile(stream, type, index) && image.IsOk();
 }
 
-// The first image (at `size` if the format can decode at a reduced size),
-// then any further ones.
-bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, SourceImages& source)
+// The first image (at `size` if the format can decode at a reduced size;
+// a PNG of the common kind, if `quickPng`, by DecodeCommonPng), then any
+// further ones.
+bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, bool quickPng,
+                SourceImages& source)
 {
     wxImage first;
     if (size.width > 0 && size.height > 0 && TraitsOf(type).shrinksOnDecode) {
         first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(size.width));
         first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(size.height));
     }
-    if (!LoadImage(file, type, 0, first))
+    const bool quickly = quickPng && type == wxBITMAP_TYPE_PNG && DecodeCommonPng(file, first);
+    if (!quickly && !LoadImage(file, type, 0, first))
         return false;
     source.images.push_back(first);
 
@@ -69,7 +82,7 @@ bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, SourceImag
 }  // namespace
 
 bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
-                      const DecodeSizer& sizer)
+                      const DecodeSizer& sizer, bool quickPng)
 {
     CapturedLog log;
     const auto decode = [&](wxBitmapType type, const ImageHeader& header) {
@@ -81,7 +94,7 @@ bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
             return LoadAnimation(file, source);
         if (TraitsOf(type).several == SeveralImages::HandlerAnimation)
             return LoadHandlerAnimation(file, source);
-        return LoadImages(file, type, size, source);
+        return LoadImages(file, type, size, quickPng, source);
     };
     wxString refusal;
     if (DecodeByContent(file, decode, refusal) != wxBITMAP_TYPE_INVALID)

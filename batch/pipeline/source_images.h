@@ -30,5 +30,6 @@ using DecodeSizer = std::function<PixelSize(wxBitmapType type, const ImageHeader
 // image once. Returns false when it cannot be read as an image, with the
 // reason: the header check's, or else the decoder's own words (either may
 // be empty).
+// With `quickPng`, a PNG of the common kind is decoded by DecodeCommonPng.
 bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
-                      const DecodeSizer& sizer = {});
+                      const DecodeSizer& sizer = {}, bool quickPng = false);

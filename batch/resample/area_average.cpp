@@ -1,6 +1,5 @@
 #include "batch/resample/area_average.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,86 +25,149 @@ std::vector<Span> Spans(int oldLength, int newLength)
     return spans;
 }
 
-// Adds one source row to the column sums: red, green and blue for opaque
-// images; for images with alpha, the colours weighted by alpha, then alpha.
-// A plain loop over the row, which the compiler vectorises. Per column a sum
-// stays below 2^32 for any box height within the size limits.
+// Adds one source row to the column sums (the first row of a box sets them,
+// which spares clearing them): red, green and blue for opaque images; for
+// images with alpha, the colours weighted by alpha, then alpha. A plain loop
+// over the row, which the compiler vectorises. Per column a sum stays below
+// 2^32 for any box height within the size limits.
+template <bool First>
 void AddRow(const unsigned char* rgb, size_t width, uint32_t* sums)
 {
     for (size_t k = 0; k < 3 * width; ++k)
-        sums[k] += rgb[k];
+        sums[k] = (First ? 0 : sums[k]) + rgb[k];
 }
 
+template <bool First>
 void AddRowWeighted(const unsigned char* rgb, const unsigned char* alpha, size_t width,
                     uint32_t* sums)
 {
     for (size_t i = 0; i < width; ++i, rgb += 3, sums += 4) {
         const uint32_t weight = alpha[i];
-        sums[0] += rgb[0] * weight;
-        sums[1] += rgb[1] * weight;
-        sums[2] += rgb[2] * weight;
-        sums[3] += weight;
+        sums[0] = (First ? 0 : sums[0]) + rgb[0] * weight;
+        sums[1] = (First ? 0 : sums[1]) + rgb[1] * weight;
+        sums[2] = (First ? 0 : sums[2]) + rgb[2] * weight;
+        sums[3] = (First ? 0 : sums[3]) + weight;
     }
 }
 
-// Exact truncating division by the pixel count of a box, by multiplication:
-// a hardware division per channel would cost more than all the additions.
-// With x < 2^24 and n < 2^16, x * ceil(2^40 / n) >> 40 is exactly x / n.
+template <bool Alpha>
+void AddRows(const wxImage& source, const Span& rows, uint32_t* sums)
+{
+    const size_t width = source.GetWidth();
+    for (int j = rows.first; j <= rows.last; ++j) {
+        const size_t offset = size_t(j) * width;
+        const unsigned char* rgb = source.GetData() + 3 * offset;
+        if (Alpha) {
+            const unsigned char* alpha = source.GetAlpha() + offset;
+            if (j == rows.first)
+                AddRowWeighted<true>(rgb, alpha, width, sums);
+            else
+                AddRowWeighted<false>(rgb, alpha, width, sums);
+        } else if (j == rows.first) {
+            AddRow<true>(rgb, width, sums);
+        } else {
+            AddRow<false>(rgb, width, sums);
+        }
+    }
+}
+
+// The sums of one box: the column sums of its columns added up. Boxes one to
+// four columns wide, nearly all in practice, get loops of a known length.
+template <int Channels, int Width>
+void AddColumnsOf(const uint32_t* s, uint64_t* box)
+{
+    for (int i = 0; i < Width; ++i, s += Channels)
+        for (int c = 0; c < Channels; ++c)
+            box[c] += s[c];
+}
+
+template <int Channels>
+void AddColumns(const uint32_t* s, int width, uint64_t* box)
+{
+    switch (width) {
+    case 1:
+        return AddColumnsOf<Channels, 1>(s, box);
+    case 2:
+        return AddColumnsOf<Channels, 2>(s, box);
+    case 3:
+        return AddColumnsOf<Channels, 3>(s, box);
+    case 4:
+        return AddColumnsOf<Channels, 4>(s, box);
+    default:
+        for (int i = 0; i < width; ++i, s += Channels)
+            for (int c = 0; c < Channels; ++c)
+                box[c] += s[c];
+    }
+}
+
+// Exact truncating division by multiplication: a hardware division per
+// channel would cost more than all the additions. With x < 2^24 and
+// n < 2^16, x * ceil(2^40 / n) >> 40 is exactly x / n. Every x divided by n
+// here is at most 255 * n, so below 2^24 whenever n is below 2^16.
+class Divider {
+public:
+    explicit Divider(uint64_t n)
+        : m_n(n), m_magic(n < (1u << 16) ? ((uint64_t(1) << 40) + n - 1) / n : 0)
+    {
+    }
+
+    uint64_t operator()(uint64_t x) const { return m_magic ? (x * m_magic) >> 40 : x / m_n; }
+
+private:
+    uint64_t m_n;
+    uint64_t m_magic;
+};
+
+// The divider of the last pixel count, made anew only when the count changes.
 class CountDivider {
 public:
-    uint64_t operator()(uint64_t x, uint64_t n)
+    const Divider& For(uint64_t n)
     {
         if (n != m_n) {
             m_n = n;
-            m_magic = ((uint64_t(1) << 40) + n - 1) / n;
+            m_divider = Divider(n);
         }
-        return (n < (1u << 16) && x < (1u << 24)) ? (x * m_magic) >> 40 : x / n;
+        return m_divider;
     }
 
 private:
     uint64_t m_n = 0;
-    uint64_t m_magic = 0;
+    Divider m_divider{1};
 };
 
 template <bool Alpha>
 void Downscale(const wxImage& source, const std::vector<Span>& columns,
                const std::vector<Span>& rows, wxImage& target)
 {
-    const size_t sourceWidth = source.GetWidth();
     constexpr int channels = Alpha ? 4 : 3;
-    const unsigned char* rgb = source.GetData();
-    const unsigned char* alpha = source.GetAlpha();
     unsigned char* out = target.GetData();
     unsigned char* outAlpha = target.GetAlpha();
 
-    std::vector<uint32_t> columnSums(sourceWidth * channels);
+    std::vector<uint32_t> columnSums(size_t(source.GetWidth()) * channels);
     for (const Span& rowSpan : rows) {
-        std::fill(columnSums.begin(), columnSums.end(), 0);
-        for (int j = rowSpan.first; j <= rowSpan.last; ++j) {
-            const size_t offset = size_t(j) * sourceWidth;
-            if (Alpha)
-                AddRowWeighted(rgb + 3 * offset, alpha + offset, sourceWidth, columnSums.data());
-            else
-                AddRow(rgb + 3 * offset, sourceWidth, columnSums.data());
-        }
+        AddRows<Alpha>(source, rowSpan, columnSums.data());
         const uint64_t height = rowSpan.last - rowSpan.first + 1;
-        CountDivider divide;
+        CountDivider byCount;
         for (const Span& span : columns) {
             uint64_t box[channels] = {};
-            const uint32_t* s = columnSums.data() + size_t(span.first) * channels;
-            for (int i = span.first; i <= span.last; ++i, s += channels)
-                for (int c = 0; c < channels; ++c)
-                    box[c] += s[c];
-            const uint64_t count = height * (span.last - span.first + 1);
+            const int width = span.last - span.first + 1;
+            AddColumns<channels>(columnSums.data() + size_t(span.first) * channels, width, box);
+            const Divider& divide = byCount.For(height * width);
             // Truncating divisions, as the toolkit's rescale does.
             if (Alpha) {
                 const uint64_t weight = box[3];
-                for (int c = 0; c < 3; ++c)
-                    *out++ = weight ? static_cast<unsigned char>(box[c] / weight) : 0;
-                *outAlpha++ = static_cast<unsigned char>(divide(weight, count));
+                if (weight) {
+                    const Divider byWeight(weight);
+                    for (int c = 0; c < 3; ++c)
+                        *out++ = static_cast<unsigned char>(byWeight(box[c]));
+                } else {
+                    out[0] = out[1] = out[2] = 0;
+                    out += 3;
+                }
+                *outAlpha++ = static_cast<unsigned char>(divide(weight));
             } else {
                 for (int c = 0; c < 3; ++c)
-                    *out++ = static_cast<unsigned char>(divide(box[c], count));
+                    *out++ = static_cast<unsigned char>(divide(box[c]));
             }
         }
     }

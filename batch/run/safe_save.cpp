@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/run/replace_file.h"
 
 namespace {
 
@@ -77,12 +78,11 @@ bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reaso
         reason = _("the run was stopped");
     }
     if (saved) {
-        CapturedLog log;
-        saved = wxRenameFile(tempPath, target, true);
+        wxString why;
+        saved = ReplaceFileWith(target, tempPath, why);
         if (!saved)
-            reason = log.LastError().empty()
-                         ? wxString::Format(_("it could not be moved into place as \"%s\""), target)
-                         : log.LastError();
+            reason = wxString::Format(_("it could not be moved into place as \"%s\" (%s)"), target,
+                                      why);
     }
     if (!saved) {
         CapturedLog log;

@@ -13,42 +13,13 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "tests/support/batch_program.h"
 #include "tests/support/test_images.h"
 
 // These tests run the program itself, as a script would, and look at its exit
 // status, what it prints and the files it leaves.
 
 namespace {
-
-struct Outcome {
-    long status = -1;
-    wxString out;
-    wxString err;
-};
-
-wxString Joined(const wxArrayString& lines)
-{
-    wxString text;
-    for (const wxString& line : lines)
-        text << line << '\n';
-    return text;
-}
-
-// Runs toskavel-batch with these arguments, after `launcher` (a command that
-// runs another, if any). Its output goes into pipes, so it does not see a
-// terminal.
-Outcome RunProgram(const std::vector<wxString>& args, const wxString& launcher = wxString())
-{
-    wxString command = launcher + wxString::Format("\"%s\"", TOSKAVEL_BATCH_PATH);
-    for (const wxString& arg : args)
-        command << " \"" << arg << '"';
-    wxArrayString out, err;
-    Outcome outcome;
-    outcome.status = wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    outcome.out = Joined(out);
-    outcome.err = Joined(err);
-    return outcome;
-}
 
 using Sizes = std::map<wxString, wxSize>;
 
@@ -120,7 +91,7 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         SCOPED_TRACE(c.what);
         TempDir fresh;
         out = fresh.Path();
-        const Outcome outcome = RunProgram(Expand(c.args));
+        const ProgramOutcome outcome = RunBatchProgram(Expand(c.args));
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err, "");
         EXPECT_EQ(outcome.out, "");
@@ -174,7 +145,7 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome outcome = RunProgram(Expand(c.args));
+        const ProgramOutcome outcome = RunBatchProgram(Expand(c.args));
         EXPECT_EQ(outcome.status, 2);
         EXPECT_TRUE(outcome.err.Contains(c.message)) << outcome.err;
         EXPECT_EQ(outcome.out, "");
@@ -185,7 +156,8 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
 TEST_F(CommandLineTest, CorruptFileIsNamedAndTheOthersAreStillWritten)
 {
     WriteBytes(wxFileName(in, "broken.jpg").GetFullPath(), "\xFF\xD8\xFF\xE0 not really a JPEG");
-    const Outcome outcome = RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
+    const ProgramOutcome outcome =
+        RunBatchProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.Contains("\"broken.jpg\" was skipped")) << outcome.err;
     EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"photo.jpg", {32, 24}}}));
@@ -207,7 +179,8 @@ TEST_F(CommandLineTest, FileWrittenWithALossIsNamedAndTheRunStillSucceeds)
     bytes.insert(2, std::string("\xff\xe1\0", 3) + static_cast<char>(exif.size() + 2) + exif);
     WriteBytes(damaged, bytes);
 
-    const Outcome outcome = RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
+    const ProgramOutcome outcome =
+        RunBatchProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}));
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(outcome.err.Contains("damaged.jpg")) << outcome.err;
     EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"damaged.jpg", {32, 24}},
@@ -221,7 +194,7 @@ TEST_F(CommandLineTest, DamagedJpegsAreReportedOnceEachAsProblemsOfTheirFiles)
     WriteDamagedJpegs(wxFileName(in, "cut.jpg").GetFullPath(),
                       wxFileName(in, "noscan.jpg").GetFullPath());
 
-    const Outcome outcome = RunProgram(
+    const ProgramOutcome outcome = RunBatchProgram(
         Expand({"--threads", "1", "--width", "32", "--height", "24", "<in>", "<out>"}));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(std::string(outcome.err.utf8_str()),
@@ -244,8 +217,8 @@ TEST_F(CommandLineTest, SourceFolderThatCannotBeReadIsReportedNotTakenForEmpty)
     ASSERT_EQ(chmod(out.fn_str(), 0777), 0);
     ASSERT_EQ(chmod(in.fn_str(), 0), 0);
 
-    const Outcome outcome =
-        RunProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}),
+    const ProgramOutcome outcome =
+        RunBatchProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}),
                    "setpriv --reuid=nobody --regid=nogroup --clear-groups ");
     chmod(in.fn_str(), 0755);
     EXPECT_EQ(outcome.status, 2);
@@ -257,14 +230,14 @@ TEST_F(CommandLineTest, SourceFolderThatCannotBeReadIsReportedNotTakenForEmpty)
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {
-    const Outcome help = RunProgram({"--help"});
+    const ProgramOutcome help = RunBatchProgram({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
                              "--percent", "--threads", "--quiet", "--version"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
-    const Outcome version = RunProgram({"--version"});
+    const ProgramOutcome version = RunBatchProgram({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, wxString("toskavel-batch ") + TOSKAVEL_VERSION + "\n");
 }

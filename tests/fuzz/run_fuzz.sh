@@ -17,7 +17,7 @@ python3 "$here/../hostile/make_corpus.py" "$dir/seeds"
 export ASAN_OPTIONS=suppressions=$here/../sanitizer/asan.supp
 status=0
 # family, the seeds' name prefixes, the extension written
-for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm ppm" \
+for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm|pbm|ppm16 ppm" \
               "pcx pcx pcx" "icons ico|cur|ani cur" "tga tga tga" "xpm xpm xpm" "bmp bmp bmp" \
               "webp webp webp" "avif avif avif" "heic heic heic" "jxl jxl jxl"; do
   set -- $family

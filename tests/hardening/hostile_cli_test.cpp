@@ -2,8 +2,8 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/utils.h>
 
+#include "tests/support/batch_program.h"
 #include "tests/support/test_images.h"
 
 // The hostile corpus through the command-line program, as a script would run
@@ -13,16 +13,11 @@ TEST(HostileCorpusThroughTheCommandLine, EndsNamesEveryBadFileAndWritesTheRest)
 {
     TempDir dir;
     const wxString out = dir.MakeSubdir("out");
-    const wxString command = wxString::Format(
-        "\"%s\" --percent --width 50 --height 50 --threads 2 \"%s\" \"%s\"", TOSKAVEL_BATCH_PATH,
-        HOSTILE_CORPUS_DIR, out);
-    wxArrayString stdoutLines, stderrLines;
-    const long status = wxExecute(command, stdoutLines, stderrLines, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    EXPECT_EQ(status, 1) << "not a normal end with files skipped";
+    const ProgramOutcome outcome = RunBatchProgram(
+        {"--percent", "--width", "50", "--height", "50", "--threads", "2", HOSTILE_CORPUS_DIR, out});
+    EXPECT_EQ(outcome.status, 1) << "not a normal end with files skipped";
 
-    wxString messages;
-    for (const wxString& line : stderrLines)
-        messages << line << '\n';
+    const wxString& messages = outcome.err;
     wxArrayString sources;
     wxDir::GetAllFiles(HOSTILE_CORPUS_DIR, &sources, wxEmptyString, wxDIR_FILES);
     ASSERT_FALSE(sources.empty());

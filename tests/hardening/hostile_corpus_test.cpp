@@ -26,6 +26,8 @@ const std::pair<const char*, wxBitmapType> kFormats[] = {
     {"tga", wxBITMAP_TYPE_TGA}, {"xpm", wxBITMAP_TYPE_XPM},   {"bmp", wxBITMAP_TYPE_BMP},
     {"webp", kBitmapTypeWebp},  {"avif", kBitmapTypeAvif},    {"heic", kBitmapTypeHeif},
     {"jxl", kBitmapTypeJxl},
+    // PNM bitmaps and 16-bit colour maps.
+    {"pbm", wxBITMAP_TYPE_PNM}, {"ppm16", wxBITMAP_TYPE_PNM},
 };
 constexpr size_t kFormatCount = std::size(kFormats);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the hostile corpus into a folder: for each of the sixteen formats a
-valid file, a truncated one, one with flipped bytes, an empty one and one
+"""Writes the hostile corpus into a folder: for each of the sixteen formats,
+and for PNM bitmaps and 16-bit PNM colour maps, a valid file, a truncated
+one, one with flipped bytes, an empty one and one
 whose header claims a huge picture; also a text file under an image
 extension, and images under another format's extension (an animated cursor
 can only be written as a cursor).
@@ -30,7 +31,7 @@ FORMATS = {
     "png": "png", "jpeg": "jpg", "tiff": "tif", "gif": "gif", "pnm": "ppm",
     "pcx": "pcx", "ico": "ico", "cur": "cur", "ani": "ani", "tga": "tga",
     "xpm": "xpm", "bmp": "bmp", "webp": "webp", "avif": "avif", "heic": "heic",
-    "jxl": "jxl",
+    "jxl": "jxl", "pbm": "pbm", "ppm16": "ppm",
 }
 
 # The encoders of the newer formats: arguments before the input PNG and the output.
@@ -42,15 +43,15 @@ ENCODERS = {
 }
 
 
-def convert(coder):
+def convert(coder, depth=8):
     """A WIDTH x HEIGHT picture with smooth and sharp parts, as ImageMagick
-    writes it in the given coder."""
+    writes it in the given coder and sample depth."""
     picture = [
         "convert", "-size", f"{WIDTH}x{HEIGHT}", "gradient:#d02010-#1040e0",
         "-fill", "#20c040", "-draw", "rectangle 10,8 30,30",
         "-fill", "white", "-draw", "circle 45,30 52,36",
     ]
-    picture += ["-depth", "8"]
+    picture += ["-depth", str(depth)]
     if coder in ("gif", "xpm", "pcx"):
         picture += ["-colors", "64"]
     if coder == "pcx":
@@ -97,13 +98,14 @@ def animated_cursor(cursors):
 def valid_files():
     files = {}
     for name in FORMATS:
-        if name in ("cur", "ani"):
+        if name in ("cur", "ani", "ppm16"):
             continue
         if name in ENCODERS:
             files[name] = encoded(name)
             continue
         coder = {"jpeg": "jpg", "pnm": "ppm"}.get(name, name)
         files[name] = convert(coder)
+    files["ppm16"] = convert("ppm", depth=16)
     files["cur"] = cursor_from_icon(files["ico"])
     files["ani"] = animated_cursor([files["cur"], files["cur"]])
     return files
@@ -172,6 +174,15 @@ def gif_bomb(gif):
 
 def pnm_bomb(_):
     return b"P6\n%d %d\n255\n" % (HUGE, HUGE) + bytes(300)
+
+
+def pbm_bomb(_):
+    """A bitmap packs 8 pixels in a byte: a claim of 4e9 x 4e9 pixels."""
+    return b"P4\n4000000000 4000000000\n" + bytes(300)
+
+
+def ppm16_bomb(_):
+    return b"P6\n%d %d\n65535\n" % (HUGE, HUGE) + bytes(300)
 
 
 def pcx_bomb(pcx):
@@ -251,7 +262,8 @@ BOMBS = {
     "png": png_bomb, "jpeg": jpeg_bomb, "tiff": tiff_bomb, "gif": gif_bomb,
     "pnm": pnm_bomb, "pcx": pcx_bomb, "ico": icon_bomb, "cur": icon_bomb,
     "tga": tga_bomb, "xpm": xpm_bomb, "bmp": bmp_bomb, "webp": webp_bomb,
-    "avif": iso_bomb, "heic": iso_bomb, "jxl": jxl_bomb,
+    "avif": iso_bomb, "heic": iso_bomb, "jxl": jxl_bomb, "pbm": pbm_bomb,
+    "ppm16": ppm16_bomb,
 }
 
 

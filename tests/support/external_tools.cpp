@@ -34,17 +34,17 @@ wxString ExifTag(const wxString& path, const wxString& tag)
     return lines.empty() ? wxString() : lines.front();
 }
 
+void RunConvert(const std::vector<wxString>& arguments)
+{
+    std::vector<wxString> command{"convert"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Run(command);
+}
+
 void JoinTiffPages(const std::vector<wxString>& pages, const wxString& joined)
 {
     std::vector<wxString> command{"tiffcp"};
     command.insert(command.end(), pages.begin(), pages.end());
     command.push_back(joined);
-    Run(command);
-}
-
-void RunConvert(const std::vector<wxString>& arguments)
-{
-    std::vector<wxString> command{"convert"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
     Run(command);
 }

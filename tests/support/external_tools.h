@@ -12,9 +12,9 @@ std::vector<wxString> RunExiftool(const std::vector<wxString>& arguments);
 // an empty string when the file has no such tag.
 wxString ExifTag(const wxString& path, const wxString& tag);
 
+// Runs ImageMagick's convert with these arguments, to make a file as other
+// programs write it.
+void RunConvert(const std::vector<wxString>& arguments);
+
 // Runs tiffcp to join TIFF files into one file of several pages.
 void JoinTiffPages(const std::vector<wxString>& pages, const wxString& joined);
-
-// Runs ImageMagick's convert with these arguments (test pictures in the
-// variants only it writes easily: progressive, CMYK, ...).
-void RunConvert(const std::vector<wxString>& arguments);

@@ -5,7 +5,6 @@
 #include <wx/textctrl.h>
 
 #include "batch/run/request_check.h"
-#include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -164,15 +163,14 @@ TEST_F(StartButton, TheBarIsFullAfterEveryRunOfQuicklyEndingFiles)
 
 TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
 {
-    const wxString page = source.File("page.tif");
-    WriteTestImage(page, 40, 30, wxBITMAP_TYPE_TIFF);
-    JoinTiffPages({page, page}, source.File("pages.tif"));
+    // Its 16-bit samples are written with 8.
+    WriteBytes(source.File("deep.ppm"), "P6\n2 2\n65535\n" + std::string(24, '\x80'));
     RunBatchToTheEnd();
 
     EXPECT_TRUE(log.Errors().empty());
     ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].Contains("pages.tif")) << log.Warnings()[0];
-    EXPECT_TRUE(wxFileExists(destination.File("pages.tif")));
+    EXPECT_TRUE(log.Warnings()[0].Contains("deep.ppm")) << log.Warnings()[0];
+    EXPECT_TRUE(wxFileExists(destination.File("deep.ppm")));
 }
 
 TEST_F(StartButton, DamagedJpegsAreToldOnceEachInTheRunsMessage)

@@ -35,7 +35,7 @@ protected:
 
 const Rgb kRed{220, 20, 20}, kGreen{20, 200, 20}, kBlue{20, 20, 220};
 
-std::vector<wxSize> IconSizes(const wxString& path, wxBitmapType type)
+std::vector<wxSize> ImageSizes(const wxString& path, wxBitmapType type)
 {
     std::vector<wxSize> sizes;
     wxFileInputStream stream(path);
@@ -110,7 +110,7 @@ TEST(IconFiles, JoinedIconHoldsEveryPartInOrder)
 {
     TempDir dir;
     WriteIcon(dir.File("app.ico"), {16, 48, 32}, wxBITMAP_TYPE_ICO);
-    EXPECT_EQ(IconSizes(dir.File("app.ico"), wxBITMAP_TYPE_ICO),
+    EXPECT_EQ(ImageSizes(dir.File("app.ico"), wxBITMAP_TYPE_ICO),
               (std::vector<wxSize>{{16, 16}, {48, 48}, {32, 32}}));
     Bytes joined;
     EXPECT_FALSE(JoinIconFiles({Bytes{'n', 'o'}}, joined));
@@ -120,18 +120,18 @@ TEST_F(SeveralImagesTest, IconKeepsEverySizeScaledLikeItsLargest)
 {
     WriteIcon(In("app.ico"), {16, 32, 48}, wxBITMAP_TYPE_ICO);
     ASSERT_EQ(Rescale("app.ico", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
-    EXPECT_EQ(IconSizes(Out("app.ico"), wxBITMAP_TYPE_ICO),
+    EXPECT_EQ(ImageSizes(Out("app.ico"), wxBITMAP_TYPE_ICO),
               (std::vector<wxSize>{{8, 8}, {16, 16}, {24, 24}}));
 
     ASSERT_EQ(Rescale("app.ico", 96, 96, SizeMode::Pixel), FileOutcome::Written) << problem;
-    EXPECT_EQ(IconSizes(Out("app.ico"), wxBITMAP_TYPE_ICO),
+    EXPECT_EQ(ImageSizes(Out("app.ico"), wxBITMAP_TYPE_ICO),
               (std::vector<wxSize>{{32, 32}, {64, 64}, {96, 96}}));
 }
 
 TEST_F(SeveralImagesTest, CursorKeepsEverySizeAndItsHotSpotMoves)
 {
     WriteIcon(In("pointer.cur"), {32, 16}, wxBITMAP_TYPE_CUR);
-    ASSERT_EQ(IconSizes(In("pointer.cur"), wxBITMAP_TYPE_CUR),
+    ASSERT_EQ(ImageSizes(In("pointer.cur"), wxBITMAP_TYPE_CUR),
               (std::vector<wxSize>{{32, 32}, {16, 16}}));
     wxImage withHotSpot = MakeTestImage(32, 32);
     withHotSpot.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 10);
@@ -139,7 +139,7 @@ TEST_F(SeveralImagesTest, CursorKeepsEverySizeAndItsHotSpotMoves)
     ASSERT_TRUE(withHotSpot.SaveFile(In("hand.cur"), wxBITMAP_TYPE_CUR));
 
     ASSERT_EQ(Rescale("pointer.cur", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
-    EXPECT_EQ(IconSizes(Out("pointer.cur"), wxBITMAP_TYPE_CUR),
+    EXPECT_EQ(ImageSizes(Out("pointer.cur"), wxBITMAP_TYPE_CUR),
               (std::vector<wxSize>{{16, 16}, {8, 8}}));
     ASSERT_EQ(Rescale("hand.cur", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
     wxImage hand;
@@ -148,17 +148,26 @@ TEST_F(SeveralImagesTest, CursorKeepsEverySizeAndItsHotSpotMoves)
     EXPECT_EQ(hand.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), 10);
 }
 
-TEST_F(SeveralImagesTest, MultiPageTiffKeepsItsFirstPageWithAWarningNamingIt)
+TEST_F(SeveralImagesTest, MultiPageTiffKeepsEveryPageScaledLikeItsLargest)
 {
-    WriteTestImage(dir.File("page1.tif"), 40, 30, wxBITMAP_TYPE_TIFF);
-    WriteTestImage(dir.File("page2.tif"), 20, 10, wxBITMAP_TYPE_TIFF);
-    JoinTiffPages({dir.File("page1.tif"), dir.File("page2.tif")}, In("scan.tif"));
-    {
-        wxFileInputStream stream(In("scan.tif"));
-        ASSERT_EQ(wxImage::GetImageCount(stream, wxBITMAP_TYPE_TIFF), 2);
+    const wxSize pages[] = {{40, 30}, {20, 10}, {60, 44}};
+    std::vector<wxString> pageFiles;
+    for (const wxSize& page : pages) {
+        pageFiles.push_back(dir.File(wxString::Format("page%d.tif", page.x)));
+        WriteTestImage(pageFiles.back(), page.x, page.y, wxBITMAP_TYPE_TIFF);
     }
-    ASSERT_EQ(Rescale("scan.tif", 50, 50, SizeMode::Percentage), FileOutcome::Written);
-    EXPECT_TRUE(problem.Contains("scan.tif")) << problem;
-    EXPECT_TRUE(problem.Contains("first image")) << problem;
-    EXPECT_EQ(IconSizes(Out("scan.tif"), wxBITMAP_TYPE_TIFF), std::vector<wxSize>{wxSize(20, 15)});
+    JoinTiffPages(pageFiles, In("scan.tif"));
+
+    ASSERT_EQ(Rescale("scan.tif", 50, 50, SizeMode::Percentage), FileOutcome::Written) << problem;
+    EXPECT_TRUE(problem.empty()) << problem;
+    EXPECT_EQ(ImageSizes(Out("scan.tif"), wxBITMAP_TYPE_TIFF),
+              (std::vector<wxSize>{{20, 15}, {10, 5}, {30, 22}}));
+    wxImage second;
+    ASSERT_TRUE(second.LoadFile(Out("scan.tif"), wxBITMAP_TYPE_TIFF, 1));
+    // The test pattern's corner: red ramps across, green down, blue in bands.
+    EXPECT_TRUE(PixelNear(second, 9, 4, {248, 240, 210}, 6));
+
+    ASSERT_EQ(Rescale("scan.tif", 120, 88, SizeMode::Pixel), FileOutcome::Written) << problem;
+    EXPECT_EQ(ImageSizes(Out("scan.tif"), wxBITMAP_TYPE_TIFF),
+              (std::vector<wxSize>{{80, 60}, {40, 20}, {120, 88}}));
 }

@@ -128,6 +128,13 @@ std::string Repeated(const std::string& text, int times)
     return repeated;
 }
 
+// The start of a JPEG whose frame has 12-bit samples, up to its frame header.
+std::string TwelveBitJpeg()
+{
+    const std::string frame("\x0C\0\x08\0\x08\x01\x01\x11\0", 9);
+    return std::string("\xFF\xD8\xFF\xC1\0\x0B", 6) + frame;
+}
+
 Bytes ToBytes(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
@@ -173,9 +180,8 @@ TEST(ImageHeader, ReadsTheSizeEachDecoderWouldSee)
         {"TGA: the origin is taken off", Tga(300, 200, 100), 200, 200, 1},
         {"PCX: corners are inclusive", Pcx(639, 479, 640), 640, 480, 1},
         {"TIFF: LONG and SHORT values", Tiff(70000, 5), 70000, 5, 1},
-        {"PNM: the rest of the first line is ignored", "P6 1 1 255\n#c\n300 200\n255\n", 300,
-         200, 1},
-        {"PNM with comments", "#a\nP5\n#b\n 7\t9 255\n", 7, 9, 1},
+        {"PNM with comments", "P5 #a\n#b\n 7\t9 # c\n255\n", 7, 9, 1},
+        {"PNM bitmap: no largest value", "P4 300 200\n", 300, 200, 1},
         {"XPM: comments and the decoder's skipped character",
          "/* XPM */\nstatic char *x[] = {\n/* \"1 1\" */ \"12 34 1 1\",\n\"a c #000\"};\n", 12,
          34, 1},
@@ -208,9 +214,9 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
         {"all the images of a file together", TwoFrameGif(16384), "2 images of 536870912"},
         {"PCX rows shorter than the width", Pcx(99, 9, 50), "rows are declared shorter"},
         {"PNM largest value 0", "P6\n2 2\n0\n", "largest sample value is 0"},
-        {"PNM largest value that wraps to 0", "P5\n2 2\n65536\n", "largest sample value is 0"},
-        {"PNM comment lines beyond the stack", "P6\n" + Repeated("#\n", 3000),
-         "too many comment lines"},
+        {"PNM largest value beyond 16 bits", "P5\n2 2\n65536\n", "is 65536, not from 1"},
+        {"PNM bitmap bomb", "P4\n4000000000 4000000000\n", "claims 4000000000 x 4000000000"},
+        {"JPEG of 12-bit samples", TwelveBitJpeg(), "a 12-bit JPEG, which cannot be read"},
         {"XPM string that never ends", "/* XPM */\n\"1 1 1 1\",\n\"a c #000", "never ends"},
         {"XPM comment that never ends", "/* XPM */\n\"1 1 1 1\" /* cut", "never ends"},
         {"XPM ending right after a string", "/* XPM */\n\"1 1 1 1\"", "ends right after"},
@@ -255,6 +261,8 @@ TEST(HeaderCheck, LetsOrdinaryAndUnknownFilesThrough)
     for (const std::string& file :
          {Png(640, 480), Bmp(16384, 16384), Tga(10, 10), Pcx(63, 47, 64), Tiff(100, 100),
           Ani(2, 2, 2), Gif("89a", 2, 2, 2, kTwoByTwo), TwoFrameGif(1000),
+          // Read without recursion, whatever the number of comment lines.
+          "P6\n" + Repeated("#\n", 3000) + "1 1 65535\n" + std::string(6, '\0'),
           std::string("just some text here")}) {
         EXPECT_EQ(ProblemOf(file), wxString()) << file.substr(0, 4);
     }

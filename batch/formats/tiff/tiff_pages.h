@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/image.h>
+
+#include "batch/base/bytes.h"
+
+// Writes images as the pages of one TIFF file, in order, each as the
+// toolkit writes a TIFF of one image: 8-bit RGB, alpha as an extra sample
+// where the image has it, uncompressed, rows top down, with the image's
+// resolution. Unlike the toolkit's writer, it never takes a bit depth or a
+// sample count from the options the image was loaded with: the pixels are
+// always 8-bit RGB, and a 16-bit or grey source left at its own size would
+// otherwise be labelled as what it no longer is. Returns false when libtiff
+// cannot write them; libtiff's errors go to the toolkit's log, where its TIFF
+// handler sends them.
+bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded);

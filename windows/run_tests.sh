@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs the Windows build under Wine, on a display of its own:
+#   1. every test suite (CTest, with Wine as the emulator),
+#   2. the window: started, its title looked for, a screenshot taken
+#      (BUILD_DIR/windows-window.png),
+#   3. the installer: installed silently for the user, the installed
+#      program run, then removed again with its uninstaller.
+#
+#   windows/run_tests.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+jobs=${JOBS:-$(nproc)}
+
+if [ -z "${TOSKAVEL_ON_XVFB:-}" ]; then
+    TOSKAVEL_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+fi
+
+# A Wine prefix of the build's own; the fixtures' tools (exiftool, tiffcp)
+# are Linux programs that Wine starts from its search path.
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH='Z:\usr\bin'
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    echo "== Making the Wine prefix"
+    wine wineboot -i >/dev/null 2>&1
+fi
+# One server for all the processes below, and Wine's own background
+# processes started now, away from the pipes CTest reads (they would hold
+# them open).
+wineserver -p
+trap 'wineserver -k || true' EXIT
+wine cmd /c exit >/dev/null 2>&1
+
+# A drive and a share of their own, empty, for windows_tests' drive root
+# (T:\) and share (\\localhost\toskavel).
+drive=$build/wine-drive-t share=$build/wine-share
+rm -rf "$drive" "$share"
+mkdir -p "$drive" "$share" "$WINEPREFIX/dosdevices/unc/localhost"
+ln -sfn "$drive" "$WINEPREFIX/dosdevices/t:"
+ln -sfn "$share" "$WINEPREFIX/dosdevices/unc/localhost/toskavel"
+export TOSKAVEL_TEST_DRIVE='T:' TOSKAVEL_TEST_SHARE='\\localhost\toskavel'
+
+echo "== Test suites under Wine"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== The window under Wine"
+"$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"
+
+echo "== The installer under Wine"
+"$(dirname "$0")/installer_under_wine.sh" "$build"/dist/*-setup.exe
