@@ -21,6 +21,9 @@ const wxString kImageOptionLoopCount = "LoopCount";
 const wxString kImageOptionExif = "ExifBytes";
 const wxString kImageOptionXmp = "XmpBytes";
 const wxString kImageOptionIccProfile = "IccProfileBytes";
+// What a decoder found damaged but read past, one complaint a line, in its
+// own words; absent when the data was whole.
+const wxString kImageOptionDecodeWarnings = "DecodeWarnings";
 
 // Copies the options above that describe how an image is stored and shown
 // (loss, frame delay, loop count; not the metadata, which changes with the

@@ -60,6 +60,19 @@ size_t ReferenceIndex(const std::vector<wxImage>& images)
     return reference;
 }
 
+// What the decoder read past in damaged data, each a warning about the file.
+// libjpeg's words begin with what they are about, which the clause says.
+void AddDecodeWarnings(const wxImage& image, std::vector<wxString>& warnings)
+{
+    const wxArrayString complaints =
+        wxSplit(image.GetOption(kImageOptionDecodeWarnings), '\n', '\0');
+    for (wxString complaint : complaints) {
+        complaint.StartsWith("Corrupt JPEG data: ", &complaint);
+        warnings.push_back(wxString::Format(
+            _("its data is damaged (%s); what could not be read was filled in"), complaint));
+    }
+}
+
 // The bits per sample of the deepest image, as its decoder recorded them
 // (the PNM and TIFF decoders do), or 0; every image is decoded to 8 bits.
 int DeepestSampleBits(const std::vector<wxImage>& images)
@@ -108,6 +121,7 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         result.reason = WithDetail(_("it could not be read as an image"), reason);
         return FileOutcome::Skipped;
     }
+    AddDecodeWarnings(source.images.front(), result.warnings);
     const FormatTraits& input = TraitsOf(source.type);
     if (input.metadataInOptions) {
         metadataRead = ReadOptionMetadata(source.images.front(), metadata, metadataProblem);

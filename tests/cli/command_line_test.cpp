@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __UNIX__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -200,6 +205,47 @@ TEST_F(CommandLineTest, FileWrittenWithALossIsNamedAndTheRunStillSucceeds)
     EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"damaged.jpg", {32, 24}},
                                 {"photo.jpg", {32, 24}}}));
 }
+
+TEST_F(CommandLineTest, DamagedJpegsAreReportedOnceEachAsProblemsOfTheirFiles)
+{
+    // The decoder's own complaints must not reach standard error bare, naming
+    // no file: each comes once, in the line about its file.
+    WriteDamagedJpegs(wxFileName(in, "cut.jpg").GetFullPath(),
+                      wxFileName(in, "noscan.jpg").GetFullPath());
+
+    const ProgramOutcome outcome = RunBatchProgram(
+        Expand({"--threads", "1", "--width", "32", "--height", "24", "<in>", "<out>"}));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(std::string(outcome.err.utf8_str()),
+              "\"cut.jpg\" was written, but its data is damaged (premature end of data segment); "
+              "what could not be read was filled in\n"
+              "\"noscan.jpg\" was skipped: it could not be read as an image (Invalid JPEG file "
+              "structure: missing SOS marker)\n");
+    EXPECT_EQ(Written(), (Sizes{{"chart.png", {32, 24}}, {"cut.jpg", {32, 24}},
+                                {"photo.jpg", {32, 24}}}));
+}
+
+#ifdef __UNIX__
+TEST_F(CommandLineTest, SourceFolderThatCannotBeReadIsReportedNotTakenForEmpty)
+{
+    // Root reads every folder, so the program runs as an ordinary user, who
+    // may pass through the test's folder but not list the source.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the program as the user nobody";
+    ASSERT_EQ(chmod(dir.Path().fn_str(), 0755), 0);
+    ASSERT_EQ(chmod(out.fn_str(), 0777), 0);
+    ASSERT_EQ(chmod(in.fn_str(), 0), 0);
+
+    const ProgramOutcome outcome =
+        RunBatchProgram(Expand({"--width", "32", "--height", "24", "<in>", "<out>"}),
+                   "setpriv --reuid=nobody --regid=nogroup --clear-groups ");
+    chmod(in.fn_str(), 0755);
+    EXPECT_EQ(outcome.status, 2);
+    const wxString expected = wxString::Format("The source folder \"%s\" cannot be read.\n", in);
+    EXPECT_EQ(std::string(outcome.err.utf8_str()), std::string(expected.utf8_str()));
+    EXPECT_TRUE(Written().empty());
+}
+#endif
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {

@@ -44,9 +44,9 @@ wxString Quoted(const wxString& argument)
 
 }  // namespace
 
-ProgramOutcome RunBatchProgram(const std::vector<wxString>& args)
+ProgramOutcome RunBatchProgram(const std::vector<wxString>& args, const wxString& launcher)
 {
-    wxString command = Quoted(TOSKAVEL_BATCH_PATH);
+    wxString command = launcher + Quoted(TOSKAVEL_BATCH_PATH);
     for (const wxString& arg : args)
         command << ' ' << Quoted(arg);
     wxArrayString out, err;

@@ -12,5 +12,7 @@ struct ProgramOutcome {
 };
 
 // Runs toskavel-batch (TOSKAVEL_BATCH_PATH) with these arguments, as a script
-// would. Its output goes into pipes, so it does not see a terminal.
-ProgramOutcome RunBatchProgram(const std::vector<wxString>& args);
+// would, after `launcher` (a command that runs another, if any). Its output
+// goes into pipes, so it does not see a terminal.
+ProgramOutcome RunBatchProgram(const std::vector<wxString>& args,
+                               const wxString& launcher = wxString());

@@ -8,6 +8,7 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "batch/pipeline/format_preparation.h"
 
@@ -44,6 +45,18 @@ void WriteBytes(const wxString& path, const std::string& bytes)
     wxFFile file(path, "wb");
     ASSERT_TRUE(file.IsOpened()) << path;
     ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
+}
+
+void WriteDamagedJpegs(const wxString& cut, const wxString& noScan)
+{
+    wxMemoryOutputStream stream;
+    ASSERT_TRUE(MakeTestImage(640, 480).SaveFile(stream, wxBITMAP_TYPE_JPEG));
+    std::string bytes(stream.GetLength(), '\0');
+    stream.CopyTo(&bytes[0], bytes.size());
+    const size_t scan = bytes.find("\xff\xda");
+    ASSERT_NE(scan, std::string::npos);
+    WriteBytes(cut, bytes.substr(0, (scan + bytes.size()) / 2));
+    WriteBytes(noScan, bytes.substr(0, scan) + "\xff\xd9");
 }
 
 wxSize ReadImageSize(const wxString& path)

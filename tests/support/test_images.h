@@ -18,6 +18,10 @@ void WriteTestImage(const wxString& path, int width, int height, wxBitmapType ty
 // Writes raw bytes to `path` (for text files and damaged images).
 void WriteBytes(const wxString& path, const std::string& bytes);
 
+// Writes two damaged JPEGs of a 640 x 480 test picture: `cut` ends halfway
+// through its picture data; `noScan` has its headers but no picture data.
+void WriteDamagedJpegs(const wxString& cut, const wxString& noScan);
+
 // The size of an image file as read back, or -1 x -1 when it cannot be read.
 wxSize ReadImageSize(const wxString& path);
 

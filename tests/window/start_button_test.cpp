@@ -173,6 +173,21 @@ TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
     EXPECT_TRUE(wxFileExists(destination.File("deep.ppm")));
 }
 
+TEST_F(StartButton, DamagedJpegsAreToldOnceEachInTheRunsMessage)
+{
+    WriteDamagedJpegs(source.File("cut.jpg"), source.File("noscan.jpg"));
+    RunBatchToTheEnd();
+
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(log.Warnings()[0].Contains("\"cut.jpg\" was written, but its data is damaged"))
+        << log.Warnings()[0];
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].Contains("\"noscan.jpg\" was skipped")) << log.Errors()[0];
+    EXPECT_TRUE(log.Errors()[0].Contains("missing SOS marker")) << log.Errors()[0];
+    EXPECT_TRUE(wxFileExists(destination.File("cut.jpg")));
+    EXPECT_FALSE(wxFileExists(destination.File("noscan.jpg")));
+}
+
 // A run long enough to be caught in the middle.
 class LongRun : public StartButton {
 protected:

@@ -1,0 +1,214 @@
+#include "batch/formats/jpeg/jpeg_handler.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include <wx/log.h>
+#include <wx/stream.h>
+
+#include "batch/formats/image_options.h"
+
+namespace {
+
+// Reads the stream as the toolkit's handler does: in small pieces, with an
+// end of image made up where the data ends early, so that a damaged file
+// decodes to the very same pixels.
+struct StreamSource {
+    jpeg_source_mgr base;
+    wxInputStream* stream;
+    JOCTET buffer[2048];
+};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillBuffer(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    source->base.next_input_byte = source->buffer;
+    source->base.bytes_in_buffer =
+        source->stream->Read(source->buffer, sizeof source->buffer).LastRead();
+    if (source->base.bytes_in_buffer == 0) {
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        source->base.bytes_in_buffer = 2;
+    }
+    return TRUE;
+}
+
+void SkipData(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr* source = info->src;
+    while (count > static_cast<long>(source->bytes_in_buffer)) {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        source->fill_input_buffer(info);
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+// Leaves the stream just after the image, as the toolkit's handler does.
+void TermSource(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    if (source->base.bytes_in_buffer > 0)
+        source->stream->SeekI(-static_cast<wxFileOffset>(source->base.bytes_in_buffer),
+                              wxFromCurrent);
+}
+
+void UseStreamSource(StreamSource& source, wxInputStream& stream)
+{
+    source.base.init_source = InitSource;
+    source.base.fill_input_buffer = FillBuffer;
+    source.base.skip_input_data = SkipData;
+    source.base.resync_to_restart = jpeg_resync_to_restart;
+    source.base.term_source = TermSource;
+    source.base.bytes_in_buffer = 0;
+    source.base.next_input_byte = nullptr;
+    source.stream = &stream;
+}
+
+// libjpeg's messages, kept instead of printed. A fatal error jumps back to
+// the caller, which must not return.
+struct CollectingErrors {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char fatal[JMSG_LENGTH_MAX];
+    std::vector<std::string>* warnings;
+};
+
+void JumpOnError(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<CollectingErrors*>(info->err);
+    errors->base.format_message(info, errors->fatal);
+    std::longjmp(errors->jump, 1);
+}
+
+// Level -1 is a warning about damaged data; the others are traces.
+void CollectWarning(j_common_ptr info, int level)
+{
+    if (level != -1)
+        return;
+    auto* errors = reinterpret_cast<CollectingErrors*>(info->err);
+    char text[JMSG_LENGTH_MAX];
+    errors->base.format_message(info, text);
+    for (const std::string& known : *errors->warnings)
+        if (known == text)
+            return;
+    errors->warnings->push_back(text);
+}
+
+// CMYK as Adobe stores it, inverted, taken to RGB as the toolkit does.
+void CmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = 255 - cmyk[3];
+        const int k2 = cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const int value = k + k2 * (255 - cmyk[c]) / 255;
+            rgb[c] = static_cast<unsigned char>(value > 255 ? 0 : 255 - value);
+        }
+    }
+}
+
+// Kept apart from LoadFile so that no object with a destructor lives in the
+// frame that a libjpeg error jumps back to. `fatal` gets libjpeg's words
+// when it returns false.
+bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned maxHeight,
+            std::vector<std::string>& warnings, char (&fatal)[JMSG_LENGTH_MAX])
+{
+    jpeg_decompress_struct info;
+    CollectingErrors errors;
+    StreamSource source;
+    jpeg_std_error(&errors.base);
+    errors.base.error_exit = JumpOnError;
+    errors.base.emit_message = CollectWarning;
+    errors.fatal[0] = '\0';
+    errors.warnings = &warnings;
+    info.err = &errors.base;
+    if (setjmp(errors.jump)) {
+        if (info.src)
+            TermSource(&info);
+        jpeg_destroy_decompress(&info);
+        if (image.IsOk())
+            image.Destroy();
+        std::copy(std::begin(errors.fatal), std::end(errors.fatal), fatal);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    UseStreamSource(source, stream);
+    info.src = &source.base;
+    jpeg_read_header(&info, TRUE);
+
+    const bool cmyk = info.out_color_space == JCS_CMYK || info.out_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    if (maxWidth > 0 || maxHeight > 0) {
+        unsigned& scale = info.scale_denom;
+        while ((maxWidth && info.image_width / scale > maxWidth) ||
+               (maxHeight && info.image_height / scale > maxHeight))
+            scale *= 2;
+    }
+    jpeg_start_decompress(&info);
+
+    image.Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    if (!image.IsOk()) {
+        jpeg_abort_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    image.SetMask(false);
+    unsigned char* pixels = image.GetData();
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
+    JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                            info.output_width * (cmyk ? 4 : 3), 1);
+    while (info.output_scanline < info.output_height) {
+        jpeg_read_scanlines(&info, row, 1);
+        if (cmyk)
+            CmykToRgb(row[0], pixels, info.output_width);
+        else
+            std::copy(row[0], row[0] + rowBytes, pixels);
+        pixels += rowBytes;
+    }
+
+    if (info.saw_JFIF_marker) {
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONX, info.X_density);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONY, info.Y_density);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, info.density_unit);
+    }
+    if (info.image_width != info.output_width || info.image_height != info.output_height) {
+        image.SetOption(wxIMAGE_OPTION_ORIGINAL_WIDTH, static_cast<int>(info.image_width));
+        image.SetOption(wxIMAGE_OPTION_ORIGINAL_HEIGHT, static_cast<int>(info.image_height));
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+bool JpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int)
+{
+    const unsigned maxWidth = static_cast<unsigned>(image->GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH));
+    const unsigned maxHeight =
+        static_cast<unsigned>(image->GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT));
+    image->Destroy();
+    std::vector<std::string> warnings;
+    char fatal[JMSG_LENGTH_MAX] = "";
+    if (!Decode(*image, stream, maxWidth, maxHeight, warnings, fatal)) {
+        if (verbose && fatal[0] != '\0')
+            wxLogError("%s", wxString::FromUTF8(fatal));
+        return false;
+    }
+    wxString joined;
+    for (const std::string& warning : warnings)
+        joined << (joined.empty() ? "" : "\n") << wxString::FromUTF8(warning);
+    if (!joined.empty())
+        image->SetOption(kImageOptionDecodeWarnings, joined);
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <wx/imagjpeg.h>
+
+// The toolkit's JPEG handler, loading the same pixels and options, but
+// keeping libjpeg's own messages from standard error: a fatal one becomes the
+// logged reason the load failed, and the warnings about damaged data it could
+// read past are left on the image (kImageOptionDecodeWarnings), so that they
+// reach the user once, as part of what is said about the file.
+class JpegHandler : public wxJPEGHandler {
+public:
+    bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
+                  int index = -1) override;
+};
