@@ -18,13 +18,17 @@ FileResult Skipped(FileResult result, const wxString& reason)
     return result;
 }
 
-// A folder that another worker may be creating at the same moment.
+// Level by level, as another worker may be creating some of the same folders
+// at the same moment: one it made first counts as made.
 bool MakeFolder(const wxString& folder)
 {
+    if (wxFileName::DirExists(folder))
+        return true;
+    const wxString parent = wxFileName(folder).GetPath();
+    if (!parent.empty() && parent != folder && !MakeFolder(parent))
+        return false;
     wxLogNull quiet;  // the file's result says it
-    return wxFileName::DirExists(folder) ||
-           wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) ||
-           wxFileName::DirExists(folder);
+    return wxFileName::Mkdir(folder, wxS_DIR_DEFAULT) || wxFileName::DirExists(folder);
 }
 
 }  // namespace
