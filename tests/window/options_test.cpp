@@ -142,7 +142,7 @@ TEST_F(Options, TabReachesEveryOption)
             if (WaitUntil([this, chosen] { return SaveAs()->GetSelection() != chosen; }))
                 focus = SaveAs();
         }
-        if (!focus || wxDynamicCast(focus, wxTextCtrl))
+        if (!focus || dynamic_cast<wxTextCtrl*>(focus))
             break;
         visited.push_back(focus);
     }
