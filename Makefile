@@ -9,10 +9,12 @@ JOBS ?= $(shell nproc)
 # What building and running need; the tests need more (tools that make and
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
-            libexiv2-dev libjpeg-dev libgif-dev libtiff-dev
+            libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libwebp-dev libavif-dev libheif-dev \
+            libjxl-dev
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
-                 python3 imagemagick
-FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick
+                 python3 imagemagick webp libavif-bin libheif-examples libjxl-tools
+FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick webp libavif-bin libheif-examples \
+                 libjxl-tools
 
 .PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize bench fuzz \
         install clean

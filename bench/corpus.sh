@@ -4,8 +4,14 @@
 # ukui-wallpapers: 24 JPEGs of 8 to 12 megapixels at quality 90 and 8 PNGs of
 # 4 to 8 megapixels, half of them with an alpha channel. The same packages
 # give the same files, byte for byte: no dates or other metadata are written.
+# With --webp first: 12 WebP photos of 6 to 12 megapixels at quality 90.
 set -euo pipefail
 
+webp=no
+if [[ ${1:-} == --webp ]]; then
+    webp=yes
+    shift
+fi
 target=$1
 photos=/usr/share/backgrounds/mate/nature
 artwork=/usr/share/backgrounds
@@ -63,9 +69,23 @@ build() {
     done
 }
 
+# Each photo once, at the sizes of the JPEGs' first round.
+build_webp() {
+    local folder=$1 i=0 photo
+    for photo in "${jpeg_photos[@]}"; do
+        fill "$photos/$photo.jpg" "${jpeg_sizes[$i]}" "${gravities[$((i % 3))]}" \
+            -strip -quality 90 "$folder/$(printf 'photo-%02d' "$((i + 1))")-${photo,,}.webp"
+        i=$((i + 1))
+    done
+}
+
 # Built aside and renamed into place, so an interrupted build is never taken
 # for a finished corpus.
 rm -rf "$target.partial"
 mkdir -p "$target.partial"
-build "$target.partial"
+if [[ $webp == yes ]]; then
+    build_webp "$target.partial"
+else
+    build "$target.partial"
+fi
 mv "$target.partial" "$target"

@@ -9,6 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export TOSKAVEL_BATCH=${TOSKAVEL_BATCH:-$(dirname "$here")/build/toskavel-batch}
 corpus=$here/corpus
+webp_corpus=$here/corpus-webp
 out=$here/out
 runs=${RUNS:-5}
 
@@ -47,9 +48,19 @@ tools=(
     "vipsthumbnail, one per file|run_vipsthumbnail"
 )
 
+# The peers that read and write WebP here (GraphicsMagick 1.3.40 does not).
+webp_tools=("${tools[0]}" "mogrify -resize|run_mogrify"
+            "vipsthumbnail, one per file|run_vipsthumbnail")
+
 # The jobs, a function each.
 job_half() { run_job "50% job" 50; }
 job_thumbnails() { run_job "10% job (thumbnails)" 10; }
+# The 50% job on WebP photos: the corpus and the contenders are swapped for it.
+job_webp() {
+    local corpus=$webp_corpus
+    local -a tools=("${webp_tools[@]}")
+    run_job "50% job, WebP photos" 50 webp
+}
 
 # How long the window's event loop goes without serving a 10 ms timer during
 # a whole 50% run of the window itself (under Xvfb): how frozen it looks.
@@ -125,11 +136,16 @@ check_outputs() {
 # Total bytes of the files of `folder` whose names end in `extension`.
 bytes() { find "$1" -maxdepth 1 -name "*.$2" -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
 
+# How many files of each extension the corpus holds: "24 JPG + 8 PNG".
+corpus_summary() {
+    (cd "$corpus" && ls) | awk -F. '{ n[toupper($NF)]++ }
+        END { for (e in n) printf "%s%d %s", (k++ ? " + " : ""), n[e], e }'
+}
+
 report_times() {
     local title=$1 percent=$2 work=$3 i
     echo
-    echo "$title: $(ls "$corpus"/*.jpg | wc -l) JPEG + $(ls "$corpus"/*.png | wc -l) PNG files," \
-        "median of $runs runs; ratios to ${tools[0]%%|*}"
+    echo "$title: $(corpus_summary) files, median of $runs runs; ratios to ${tools[0]%%|*}"
     printf '%-30s %8s %8s %9s %7s %7s %7s  %s\n' tool "wall s" "cpu s" "peak MiB" \
         "wall x" "cpu x" "peak x" check
     local base
@@ -163,9 +179,29 @@ report_sizes() {
     done
 }
 
+# The WebP job's bytes: its sources, and what each tool wrote.
+report_webp_sizes() {
+    local title=$1 work=$2 i
+    echo
+    echo "$title: WebP bytes written, and their ratios to the sources and to ${tools[0]%%|*}"
+    local reference
+    reference="$(bytes "$corpus" webp) $(bytes "$work/0" webp)"
+    for i in source "${!tools[@]}"; do
+        local label=sources folder=$corpus
+        if [[ $i != source ]]; then
+            label=${tools[$i]%%|*}
+            folder=$work/$i
+        fi
+        echo "$reference $(bytes "$folder" webp)" |
+            awk -v label="$label" '{ printf "%-30s %12d %7.3f %7.3f\n", label, $3, $3 / $1, $3 / $2 }'
+    done
+}
+
+# Runs a job of `percent` on the corpus; `name` (by default the percentage)
+# names its folder under bench/out.
 run_job() {
-    local title=$1 percent=$2 i run
-    local work=$out/job-$percent
+    local title=$1 percent=$2 name=${3:-$2} i run
+    local work=$out/job-$name
     rm -rf "$work"
     mkdir -p "$work"
     write_targets "$percent"
@@ -178,7 +214,11 @@ run_job() {
         done
     done
     report_times "$title" "$percent" "$work"
-    report_sizes "$title" "$work"
+    if [[ $name == webp ]]; then
+        report_webp_sizes "$title" "$work"
+    else
+        report_sizes "$title" "$work"
+    fi
 }
 
 main() {
@@ -191,12 +231,17 @@ main() {
         echo "Building the corpus in $corpus (once)..."
         "$here/corpus.sh" "$corpus"
     fi
+    if [[ ! -d $webp_corpus ]]; then
+        echo "Building the WebP corpus in $webp_corpus (once)..."
+        "$here/corpus.sh" --webp "$webp_corpus"
+    fi
     mkdir -p "$out"
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
     job_half
     job_thumbnails
+    job_webp
     event_loop_stalls
 }
 

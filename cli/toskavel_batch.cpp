@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/console_progress.h"
 #include "cli/console_text.h"
+#include "cli/exact_file_names.h"
 #include "cli/exit_status.h"
 #include "cli/interruption.h"
 #include "cli/terminal.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         return kUnusable;
     }
     RegisterImageHandlers();
+    KeepFileNamesExact();
 
     const CommandLine line = ReadCommandLine(argc, argv);
     switch (line.action) {

@@ -1,32 +1,60 @@
 #include "batch/formats/format_table.h"
 
+#include "batch/formats/bitmap_types.h"
+
 namespace {
 
 using SI = SeveralImages;
 using TR = Transparency;
 
+constexpr MetadataKinds kPhotoMetadata = kExif | kXmp | kIccProfile;
+
 // TIFF's own EXIF describes the layout of its pixels rather than the photo,
-// so of TIFF only the colour profile is carried over.
+// so of TIFF only the colour profile is carried over. The quality of a lossy
+// WebP, AVIF, HEIC or JPEG XL cannot be read back from the file: their
+// handlers choose it (and write a lossless source lossless).
 const FormatTraits kFormats[] = {
-    // type              writable several          transparency paletted quality metadata   shrinks
-    {wxBITMAP_TYPE_BMP,  true,    SI::FirstOnly,     TR::None,  false,   false,  0,           false},
-    {wxBITMAP_TYPE_PNG,  true,    SI::FirstOnly,     TR::Alpha, false,   false,  kIccProfile, false},
-    {wxBITMAP_TYPE_JPEG, true,    SI::FirstOnly,     TR::None,  false,   true,   kAllMetadata, true},
-    {wxBITMAP_TYPE_TIFF, true,    SI::Pages,         TR::Alpha, false,   false,  kIccProfile, false},
-    {wxBITMAP_TYPE_GIF,  true,    SI::Animation,     TR::Mask,  true,    false,  0,           false},
-    {wxBITMAP_TYPE_PNM,  true,    SI::FirstOnly,     TR::None,  false,   false,  0,           false},
-    {wxBITMAP_TYPE_PCX,  true,    SI::FirstOnly,     TR::None,  false,   false,  0,           false},
-    {wxBITMAP_TYPE_ICO,  true,    SI::IconDirectory, TR::Alpha, false,   false,  0,           false},
-    {wxBITMAP_TYPE_CUR,  true,    SI::IconDirectory, TR::Alpha, false,   false,  0,           false},
-    {wxBITMAP_TYPE_ANI,  false,   SI::FirstOnly,     TR::None,  false,   false,  0,           false},
-    {wxBITMAP_TYPE_TGA,  true,    SI::FirstOnly,     TR::Alpha, false,   false,  0,           false},
-    {wxBITMAP_TYPE_XPM,  true,    SI::FirstOnly,     TR::Mask,  false,   false,  0,           false},
+    // type              writable several          transparency paletted quality metadata
+    //                   shrinks metadata in options, oriented by container
+    {wxBITMAP_TYPE_BMP,  true,  SI::FirstOnly,        TR::None,  false, false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_PNG,  true,  SI::FirstOnly,        TR::Alpha, false, false, kIccProfile,
+                         false, false, false},
+    {wxBITMAP_TYPE_JPEG, true,  SI::FirstOnly,        TR::None,  false, true,  kAllMetadata,
+                         true,  false, false},
+    {wxBITMAP_TYPE_TIFF, true,  SI::Pages,            TR::Alpha, false, false, kIccProfile,
+                         false, false, false},
+    {wxBITMAP_TYPE_GIF,  true,  SI::Animation,        TR::Mask,  true,  false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_PNM,  true,  SI::FirstOnly,        TR::None,  false, false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_PCX,  true,  SI::FirstOnly,        TR::None,  false, false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_ICO,  true,  SI::IconDirectory,    TR::Alpha, false, false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_CUR,  true,  SI::IconDirectory,    TR::Alpha, false, false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_ANI,  false, SI::FirstOnly,        TR::None,  false, false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_TGA,  true,  SI::FirstOnly,        TR::Alpha, false, false, 0,
+                         false, false, false},
+    {wxBITMAP_TYPE_XPM,  true,  SI::FirstOnly,        TR::Mask,  false, false, 0,
+                         false, false, false},
     // The toolkit decodes IFF too; its header check refuses it (see headers/).
-    {wxBITMAP_TYPE_IFF,  false,   SI::FirstOnly,     TR::None,  false,   false,  0,           false},
+    {wxBITMAP_TYPE_IFF,  false, SI::FirstOnly,        TR::None,  false, false, 0,
+                         false, false, false},
+    {kBitmapTypeWebp,    true,  SI::HandlerAnimation, TR::Alpha, false, false, kPhotoMetadata,
+                         false, true,  false},
+    {kBitmapTypeAvif,    true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
+                         false, true,  true},
+    {kBitmapTypeHeif,    true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
+                         false, true,  true},
+    {kBitmapTypeJxl,     true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
+                         false, true,  true},
 };
 
 const FormatTraits kUnknown = {wxBITMAP_TYPE_INVALID, false, SI::FirstOnly, TR::None,
-                               false, false, 0, false};
+                               false, false, 0, false, false, false};
 
 }  // namespace
 

@@ -7,10 +7,9 @@
 // instead of naming formats.
 //
 // Adding a format: register its wxImageHandler in RegisterImageHandlers()
-// (image_handlers.cpp) and add its row to kFormats in format_table.cpp. A
-// handler written for this program checks the size its file claims against
-// the limits of base/pixel_size.h itself before it allocates anything; the
-// header readers of headers/ are for the toolkit's own decoders.
+// (image_handlers.cpp), add its row to kFormats in format_table.cpp, and a
+// reader of its header to headers/, so that the size its file claims is
+// checked before its decoder runs.
 
 // How a format keeps transparent areas.
 enum class Transparency {
@@ -22,7 +21,10 @@ enum class Transparency {
 // How a file of several images is written in a format.
 enum class SeveralImages {
     FirstOnly,      // only the first image can be written
-    Animation,      // the frames of an animation, with their timing
+    Animation,      // the frames of an animation, with their timing (GIF: the
+                    // toolkit's encoder, the timing set afterwards by giflib)
+    HandlerAnimation,  // the frames of an animation by its own handler, their
+                       // timing carried as image options (see image_options.h)
     IconDirectory,  // every size of an icon or cursor
     Pages,          // every page of a TIFF, each of its own size
 };
@@ -46,6 +48,10 @@ struct FormatTraits {
     MetadataKinds metadata;      // what of a photo's metadata it carries
     bool shrinksOnDecode;        // its decoder can decode at 1/2, 1/4 or 1/8 of the size
                                  // (wxIMAGE_OPTION_MAX_WIDTH and _HEIGHT)
+    bool metadataInOptions;      // its handler reads and writes the metadata as image
+                                 // options (see image_options.h), not exiv2 on the file
+    bool orientedByContainer;    // its handler turns the picture as its container says;
+                                 // an EXIF orientation in the file is not applied again
 };
 
 // The row of a format. A type without a row (a handler this program does not

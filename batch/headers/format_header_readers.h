@@ -25,3 +25,9 @@ void ReadXpmHeader(const Bytes& file, ImageHeader& header);
 // An icon (or cursor) file starting at `at`: the size of each of its images.
 void ReadIconHeader(ByteView& view, size_t at, ImageHeader& header);
 void ReadAniHeader(ByteView& view, ImageHeader& header);
+
+// The newer formats, whose libraries decode whatever size a file claims.
+void ReadWebpHeader(ByteView& view, ImageHeader& header);
+// AVIF and HEIF: the largest image item's size ('ispe' property).
+void ReadIsoImageHeader(ByteView& view, ImageHeader& header);
+void ReadJxlHeader(ByteView& view, ImageHeader& header);

@@ -8,6 +8,7 @@
 
 #include "batch/formats/jpeg/jpeg_precision.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
+#include "batch/formats/bitmap_types.h"
 #include "batch/formats/jpeg/jpeg_tables.h"
 #include "batch/headers/format_header_readers.h"
 
@@ -98,6 +99,12 @@ void ReadJpegHeader(const Bytes& file, ImageHeader& header)
 
 void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHeader& header)
 {
+    if (type == kBitmapTypeWebp)
+        return ReadWebpHeader(view, header);
+    if (type == kBitmapTypeAvif || type == kBitmapTypeHeif)
+        return ReadIsoImageHeader(view, header);
+    if (type == kBitmapTypeJxl)
+        return ReadJxlHeader(view, header);
     switch (type) {
     case wxBITMAP_TYPE_BMP:
         return AddSize(DibSize(view, 14, false), view, header);

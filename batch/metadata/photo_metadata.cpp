@@ -4,6 +4,7 @@
 
 #include <wx/intl.h>
 
+#include "batch/formats/image_options.h"
 #include "batch/metadata/orientation.h"
 
 namespace {
@@ -172,6 +173,55 @@ bool WritePhotoMetadata(Bytes& encoded, MetadataKinds kinds, const PhotoMetadata
             SetIccProfile(*image, metadata.iccProfile);
         image->writeMetadata();
         encoded = ContentsOf(image->io());
+        return true;
+    } catch (const Exiv2::AnyError& error) {
+        reason = ReasonFrom(error);
+        return false;
+    }
+}
+
+bool ReadOptionMetadata(const wxImage& image, PhotoMetadata& metadata, wxString& reason)
+{
+    PrepareExiv2();
+    metadata = PhotoMetadata();
+    metadata.iccProfile = GetBytesOption(image, kImageOptionIccProfile);
+    try {
+        const Bytes exif = GetBytesOption(image, kImageOptionExif);
+        if (!exif.empty() &&
+            Exiv2::ExifParser::decode(metadata.exif, exif.data(),
+                                      static_cast<uint32_t>(exif.size())) ==
+                Exiv2::invalidByteOrder)
+            reason = _("its EXIF data is damaged");
+        const Bytes xmp = GetBytesOption(image, kImageOptionXmp);
+        if (!xmp.empty() &&
+            Exiv2::XmpParser::decode(metadata.xmp, std::string(xmp.begin(), xmp.end())) != 0)
+            reason = _("its XMP data is damaged");
+    } catch (const Exiv2::AnyError& error) {
+        reason = ReasonFrom(error);
+    }
+    if (reason.empty())
+        return true;
+    metadata = PhotoMetadata();
+    return false;
+}
+
+bool AttachOptionMetadata(wxImage& image, const PhotoMetadata& metadata, wxSize size,
+                          wxString& reason)
+{
+    PrepareExiv2();
+    const PhotoMetadata output = DescribingOutput(metadata, size);
+    try {
+        Exiv2::Blob exif;
+        if (!output.exif.empty())
+            Exiv2::ExifParser::encode(exif, Exiv2::littleEndian, output.exif);
+        std::string xmp;
+        if (!output.xmp.empty() && Exiv2::XmpParser::encode(xmp, output.xmp) != 0) {
+            reason = _("its XMP data could not be written");
+            return false;
+        }
+        SetBytesOption(image, kImageOptionExif, Bytes(exif.begin(), exif.end()));
+        SetBytesOption(image, kImageOptionXmp, Bytes(xmp.begin(), xmp.end()));
+        SetBytesOption(image, kImageOptionIccProfile, output.iccProfile);
         return true;
     } catch (const Exiv2::AnyError& error) {
         reason = ReasonFrom(error);

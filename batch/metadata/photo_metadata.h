@@ -4,6 +4,7 @@
 
 #include <exiv2/exiv2.hpp>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include "batch/base/bytes.h"
@@ -41,3 +42,15 @@ void ReplaceExifThumbnail(PhotoMetadata& metadata, const Bytes& jpeg);
 // `encoded` is then unchanged.
 bool WritePhotoMetadata(Bytes& encoded, MetadataKinds kinds, const PhotoMetadata& metadata,
                         wxSize size, wxString& reason);
+
+// The metadata of an image whose handler loaded it as options (see
+// FormatTraits::metadataInOptions): EXIF, XMP and the colour profile.
+// Returns false, with a reason, when it is there but cannot be read.
+bool ReadOptionMetadata(const wxImage& image, PhotoMetadata& metadata, wxString& reason);
+
+// Sets the metadata as options of an image about to be saved by such a
+// handler, with the size and orientation tags describing it as
+// WritePhotoMetadata does. Returns false, with a reason, when it cannot be
+// written; the image is then unchanged.
+bool AttachOptionMetadata(wxImage& image, const PhotoMetadata& metadata, wxSize size,
+                          wxString& reason);

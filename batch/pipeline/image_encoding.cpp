@@ -9,6 +9,7 @@
 #include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
 #include "batch/formats/tiff/tiff_pages.h"
+#include "batch/formats/webp/webp_handler.h"
 
 namespace {
 
@@ -52,6 +53,17 @@ bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
     return true;
 }
 
+// The frames carry their delays and the loop count as image options; WebP is
+// the one format whose handler writes animations.
+bool EncodeHandlerAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
+{
+    wxMemoryOutputStream stream;
+    if (!WebpHandler().SaveAnimation(frames, stream))
+        return false;
+    encoded = ContentsOf(stream);
+    return true;
+}
+
 bool EncodeIcons(const std::vector<wxImage>& images, wxBitmapType type, Bytes& encoded)
 {
     std::vector<Bytes> parts(images.size());
@@ -75,6 +87,9 @@ bool EncodeImages(const std::vector<wxImage>& images, wxBitmapType type, Bytes& 
     switch (several) {
     case SeveralImages::Animation:
         ok = EncodeAnimation(images, encoded);
+        break;
+    case SeveralImages::HandlerAnimation:
+        ok = EncodeHandlerAnimation(images, encoded);
         break;
     case SeveralImages::IconDirectory:
         ok = EncodeIcons(images, type, encoded);

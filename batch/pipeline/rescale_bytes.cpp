@@ -11,6 +11,7 @@
 
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
+#include "batch/formats/image_options.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
 #include "batch/metadata/exif_thumbnail.h"
@@ -87,7 +88,10 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     int orientation = kUpright;
     const auto decodeSize = [&](wxBitmapType type, const ImageHeader& header) {
         metadataProblem.clear();
-        metadataRead = ReadPhotoMetadata(file, TraitsOf(type).metadata, metadata, metadataProblem);
+        // The handlers of some formats read the metadata with the pixels.
+        const FormatTraits& traits = TraitsOf(type);
+        metadataRead = ReadPhotoMetadata(file, traits.metadataInOptions ? 0 : traits.metadata,
+                                         metadata, metadataProblem);
         orientation = OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
         if (!stored || !settings.speedups)
@@ -101,6 +105,11 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     if (!LoadSourceImages(file, source, reason, decodeSize)) {
         result.reason = WithDetail(_("it could not be read as an image"), reason);
         return FileOutcome::Skipped;
+    }
+    const FormatTraits& input = TraitsOf(source.type);
+    if (input.metadataInOptions) {
+        metadataRead = ReadOptionMetadata(source.images.front(), metadata, metadataProblem);
+        orientation = input.orientedByContainer ? kUpright : OrientationOf(metadata);
     }
     if (!metadataRead)
         result.warnings.push_back(
@@ -146,6 +155,12 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
             image = RescaledHighQuality(image, size, settings.speedups);
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(orientation));
+        if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
+            image.SetOption(kImageOptionFrameDelayMs, source.delaysMs[i]);
+            if (source.header.loopCount)
+                image.SetOption(kImageOptionLoopCount, *source.header.loopCount);
+        }
+        CopyStorageOptions(source.images[i], image);
         if (stopped())
             return FileOutcome::Abandoned;
     }
@@ -158,6 +173,14 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         for (wxImage& image : images)
             image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
+    // A thumbnail still lying on its side would contradict the upright picture.
+    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
+        ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
+    if (output.metadataInOptions &&
+        !AttachOptionMetadata(images.front(), metadata, images.front().GetSize(), reason))
+        result.warnings.push_back(
+            WithDetail(_("its metadata could not be written and was left out"), reason));
+
     Bytes& encoded = result.encoded;
     if (!EncodeImages(images, outputType, encoded, reason)) {
         result.reason = WithDetail(_("it could not be saved"), reason);
@@ -167,10 +190,8 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         !ApplyGifTiming(encoded, GifTiming{source.delaysMs, source.header.loopCount}))
         result.warnings.push_back(_("the timing of its frames could not be kept"));
 
-    // A thumbnail still lying on its side would contradict the upright picture.
-    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
-        ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
-    if (!WritePhotoMetadata(encoded, output.metadata, metadata, images.front().GetSize(), reason))
+    if (!output.metadataInOptions &&
+        !WritePhotoMetadata(encoded, output.metadata, metadata, images.front().GetSize(), reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
     if (stopped())

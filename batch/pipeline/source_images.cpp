@@ -5,6 +5,8 @@
 #include "batch/base/captured_log.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_frames.h"
+#include "batch/formats/image_options.h"
+#include "batch/formats/webp/webp_handler.h"
 #include "batch/pipeline/content_load.h"
 
 namespace {
@@ -19,6 +21,18 @@ bool LoadAnimation(const Bytes& file, SourceImages& source)
         source.images.push_back(frame.image);
         source.delaysMs.push_back(frame.delayMs);
     }
+    return true;
+}
+
+// An animation its handler decodes whole (WebP's, the one such format),
+// each frame with its delay and the loop count as options.
+bool LoadHandlerAnimation(const Bytes& file, SourceImages& source)
+{
+    wxMemoryInputStream stream(file.data(), file.size());
+    if (!WebpHandler().LoadFrames(stream, source.images))
+        return false;
+    for (const wxImage& frame : source.images)
+        source.delaysMs.push_back(frame.GetOptionInt(kImageOptionFrameDelayMs));
     return true;
 }
 
@@ -65,6 +79,8 @@ bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
         const PixelSize size = sizer ? sizer(type, header) : PixelSize{};
         if (TraitsOf(type).several == SeveralImages::Animation)
             return LoadAnimation(file, source);
+        if (TraitsOf(type).several == SeveralImages::HandlerAnimation)
+            return LoadHandlerAnimation(file, source);
         return LoadImages(file, type, size, source);
     };
     wxString refusal;

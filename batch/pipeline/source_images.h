@@ -11,8 +11,9 @@
 #include "batch/headers/image_header.h"
 
 // Every image a source file holds, in file order: the frames of an animated
-// GIF (each composed as it is shown), the pages of a TIFF, the sizes of an
-// icon; a single image for the other formats.
+// GIF or WebP (each composed as it is shown), the pages of a TIFF, the sizes
+// of an icon, the images of a HEIF file (its primary one first); a single
+// image for the other formats.
 struct SourceImages {
     wxBitmapType type = wxBITMAP_TYPE_INVALID;  // the format found in the content
     ImageHeader header;                         // what its header says

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes each format family for FUZZ_SECONDS (default 180), seeded with the
+# Fuzzes each format family (or those named in FUZZ_ONLY, such as
+# "webp jxl") for FUZZ_SECONDS (default 180), seeded with the
 # hostile corpus and writing into its own format. Crashing inputs are kept
 # in FUZZ_DIR/crashes; the executions of each family are printed at the end.
 # An image may have 2^28 pixels, which under the sanitizers takes seconds
@@ -17,9 +18,13 @@ export ASAN_OPTIONS=suppressions=$here/../sanitizer/asan.supp
 status=0
 # family, the seeds' name prefixes, the extension written
 for family in "png png png" "jpeg jpeg jpg" "tiff tiff tif" "gif gif gif" "pnm pnm|pbm|ppm16 ppm" \
-              "pcx pcx pcx" "icons ico|cur|ani cur" "tga tga tga" "xpm xpm xpm" "bmp bmp bmp"; do
+              "pcx pcx pcx" "icons ico|cur|ani cur" "tga tga tga" "xpm xpm xpm" "bmp bmp bmp" \
+              "webp webp webp" "avif avif avif" "heic heic heic" "jxl jxl jxl"; do
   set -- $family
   name=$1 prefixes=$2 extension=$3
+  if [ -n "${FUZZ_ONLY:-}" ] && ! [[ " $FUZZ_ONLY " == *" $name "* ]]; then
+    continue
+  fi
   corpus="$dir/corpus-$name"
   mkdir -p "$corpus"
   find "$dir/seeds" -type f | grep -E "/($prefixes)-" | xargs -r cp -t "$corpus"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include "batch/run/batch_run.h"
 #include "tests/support/run_record.h"
@@ -100,5 +101,23 @@ TEST_F(FileNames, NameThatIsNotUtf8IsHandledOrReportedNeverRenamed)
         EXPECT_EQ(record.Messages().size(), 1u);
         EXPECT_TRUE(RawNames(out).empty());
     }
+    EXPECT_EQ(RawNames(in), std::vector<std::string>{raw});
+}
+
+// The command line, like the window, writes such a file under its exact bytes.
+TEST_F(FileNames, TheCommandLineWritesANameThatIsNotUtf8UnderItsExactBytes)
+{
+    const std::string raw = "caf\xE9-latin1.png";
+    WriteTestImage(wxFileName(in, "plain.png").GetFullPath(), 40, 30, wxBITMAP_TYPE_PNG);
+    const std::string folder(in.fn_str());
+    ASSERT_EQ(rename((folder + "/plain.png").c_str(), (folder + "/" + raw).c_str()), 0);
+
+    const wxString command =
+        wxString::Format("\"%s\" --percent --width 50 --height 50 \"%s\" \"%s\"",
+                         TOSKAVEL_BATCH_PATH, in, out);
+    wxArrayString stdoutLines, stderrLines;
+    EXPECT_EQ(wxExecute(command, stdoutLines, stderrLines, wxEXEC_SYNC | wxEXEC_NODISABLE), 0)
+        << (stderrLines.empty() ? wxString() : stderrLines[0]);
+    EXPECT_EQ(RawNames(out), std::vector<std::string>{raw});
     EXPECT_EQ(RawNames(in), std::vector<std::string>{raw});
 }

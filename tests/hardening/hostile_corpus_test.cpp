@@ -6,6 +6,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "batch/formats/bitmap_types.h"
 #include "batch/headers/header_check.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/file_bytes.h"
@@ -23,6 +24,8 @@ const std::pair<const char*, wxBitmapType> kFormats[] = {
     {"gif", wxBITMAP_TYPE_GIF}, {"pnm", wxBITMAP_TYPE_PNM},   {"pcx", wxBITMAP_TYPE_PCX},
     {"ico", wxBITMAP_TYPE_ICO}, {"cur", wxBITMAP_TYPE_CUR},   {"ani", wxBITMAP_TYPE_ANI},
     {"tga", wxBITMAP_TYPE_TGA}, {"xpm", wxBITMAP_TYPE_XPM},   {"bmp", wxBITMAP_TYPE_BMP},
+    {"webp", kBitmapTypeWebp},  {"avif", kBitmapTypeAvif},    {"heic", kBitmapTypeHeif},
+    {"jxl", kBitmapTypeJxl},
     // PNM bitmaps and 16-bit colour maps.
     {"pbm", wxBITMAP_TYPE_PNM}, {"ppm16", wxBITMAP_TYPE_PNM},
 };

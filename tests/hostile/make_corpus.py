@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the hostile corpus into a folder: for each of the twelve formats,
-and for PNM bitmaps and 16-bit PNM colour maps, a valid file, a truncated one, one with flipped bytes, an empty one and one
+"""Writes the hostile corpus into a folder: for each of the sixteen formats,
+and for PNM bitmaps and 16-bit PNM colour maps, a valid file, a truncated
+one, one with flipped bytes, an empty one and one
 whose header claims a huge picture; also a text file under an image
 extension, and images under another format's extension (an animated cursor
 can only be written as a cursor).
 
 Names say what each file is: <format>-<kind>.<extension>. The valid files
 come from ImageMagick (cursors are icons with another type field, animated
-cursors are icons wrapped in RIFF chunks); everything else is derived from
-them byte by byte, so the corpus is the same on every run.
+cursors are icons wrapped in RIFF chunks) and, for WebP, AVIF, HEIC and JPEG
+XL, from their Debian command-line encoders fed ImageMagick's PNG; everything
+else is derived from them byte by byte, so the corpus is the same on every
+run.
 """
 
 import os
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 WIDTH, HEIGHT = 61, 47  # odd sizes, so that rescaling does not line up
@@ -26,7 +30,16 @@ HUGE_JPEG = 65500       # the most libjpeg accepts
 FORMATS = {
     "png": "png", "jpeg": "jpg", "tiff": "tif", "gif": "gif", "pnm": "ppm",
     "pcx": "pcx", "ico": "ico", "cur": "cur", "ani": "ani", "tga": "tga",
-    "xpm": "xpm", "bmp": "bmp", "pbm": "pbm", "ppm16": "ppm",
+    "xpm": "xpm", "bmp": "bmp", "webp": "webp", "avif": "avif", "heic": "heic",
+    "jxl": "jxl", "pbm": "pbm", "ppm16": "ppm",
+}
+
+# The encoders of the newer formats: arguments before the input PNG and the output.
+ENCODERS = {
+    "webp": lambda src, dst: ["cwebp", "-quiet", "-q", "80", src, "-o", dst],
+    "avif": lambda src, dst: ["avifenc", "-s", "9", src, dst],
+    "heic": lambda src, dst: ["heif-enc", "-q", "50", src, "-o", dst],
+    "jxl": lambda src, dst: ["cjxl", src, dst, "-e", "3", "--quiet"],
 }
 
 
@@ -44,6 +57,18 @@ def convert(coder, depth=8):
     if coder == "pcx":
         picture += ["-type", "palette"]
     return subprocess.run(picture + [f"{coder}:-"], check=True, capture_output=True).stdout
+
+
+def encoded(name):
+    """The picture in one of the newer formats, through its Debian encoder."""
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, "in.png")
+        target = os.path.join(work, "out." + FORMATS[name])
+        with open(source, "wb") as out:
+            out.write(convert("png"))
+        subprocess.run(ENCODERS[name](source, target), check=True, capture_output=True)
+        with open(target, "rb") as result:
+            return result.read()
 
 
 def cursor_from_icon(icon):
@@ -74,6 +99,9 @@ def valid_files():
     files = {}
     for name in FORMATS:
         if name in ("cur", "ani", "ppm16"):
+            continue
+        if name in ENCODERS:
+            files[name] = encoded(name)
             continue
         coder = {"jpeg": "jpg", "pnm": "ppm"}.get(name, name)
         files[name] = convert(coder)
@@ -196,10 +224,45 @@ def bmp_bomb(bmp):
     return bytes(data)
 
 
+def webp_bomb(webp):
+    """An extended header (VP8X) in front of the picture's chunks, claiming
+    a canvas of HUGE x HUGE."""
+    chunks = webp[12:]
+    if chunks[:4] == b"VP8X":
+        chunks = chunks[8 + 10:]
+    extended = chunk(b"VP8X", struct.pack("<I", 0)[:4] + (HUGE - 1).to_bytes(3, "little")
+                     + (HUGE - 1).to_bytes(3, "little"))
+    body = b"WEBP" + extended + chunks
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def iso_bomb(data):
+    """Every image item's size ('ispe' property) becomes HUGE x HUGE."""
+    out = bytearray(data)
+    at = out.find(b"ispe")
+    while at >= 0:
+        struct.pack_into(">II", out, at + 8, HUGE, HUGE)
+        at = out.find(b"ispe", at + 4)
+    return bytes(out)
+
+
+def jxl_bomb(_):
+    """A bare codestream whose size header claims HUGE x HUGE, followed by
+    nothing a decoder could use."""
+    bits = [0]                                                       # not small
+    bits += [1, 1] + [(HUGE - 1) >> i & 1 for i in range(30)]        # height: 30 bits
+    bits += [0, 0, 0]                                                # no fixed ratio
+    bits += [1, 1] + [(HUGE - 1) >> i & 1 for i in range(30)]        # width: 30 bits
+    bits += [0] * (-len(bits) % 8)
+    header = bytes(sum(bits[i + j] << j for j in range(8)) for i in range(0, len(bits), 8))
+    return b"\xff\x0a" + header + bytes(64)
+
+
 BOMBS = {
     "png": png_bomb, "jpeg": jpeg_bomb, "tiff": tiff_bomb, "gif": gif_bomb,
     "pnm": pnm_bomb, "pcx": pcx_bomb, "ico": icon_bomb, "cur": icon_bomb,
-    "tga": tga_bomb, "xpm": xpm_bomb, "bmp": bmp_bomb, "pbm": pbm_bomb,
+    "tga": tga_bomb, "xpm": xpm_bomb, "bmp": bmp_bomb, "webp": webp_bomb,
+    "avif": iso_bomb, "heic": iso_bomb, "jxl": jxl_bomb, "pbm": pbm_bomb,
     "ppm16": ppm16_bomb,
 }
 

@@ -1,0 +1,281 @@
+#include "batch/formats/heif/heif_handler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "batch/formats/bitmap_types.h"
+#include "batch/formats/file_type_box.h"
+#include "batch/formats/image_options.h"
+#include "batch/formats/interleaved_pixels.h"
+#include "batch/formats/stream_bytes.h"
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageDeleter {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct EncoderDeleter {
+    void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
+};
+struct OptionsDeleter {
+    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+struct EncodingOptionsDeleter {
+    void operator()(heif_encoding_options* options) const { heif_encoding_options_free(options); }
+};
+using Context = std::unique_ptr<heif_context, ContextDeleter>;
+using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
+using Image = std::unique_ptr<heif_image, ImageDeleter>;
+
+bool Failed(const heif_error& error)
+{
+    if (error.code == heif_error_Ok)
+        return false;
+    wxLogError("%s", wxString::FromUTF8(error.message));
+    return true;
+}
+
+// Parses the file; `file` must outlive the context.
+Context Open(const Bytes& file)
+{
+    Context context(heif_context_alloc());
+    if (!context)
+        return nullptr;
+    // The run already gives each processor core a file of its own.
+    heif_context_set_max_decoding_threads(context.get(), 1);
+    if (Failed(heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(),
+                                                          nullptr)))
+        return nullptr;
+    return context;
+}
+
+// The top-level images, the primary one first.
+std::vector<heif_item_id> ImageIds(heif_context* context)
+{
+    const int count = heif_context_get_number_of_top_level_images(context);
+    std::vector<heif_item_id> ids(static_cast<size_t>(std::max(0, count)));
+    heif_context_get_list_of_top_level_image_IDs(context, ids.data(), count);
+    heif_item_id primary = 0;
+    if (heif_context_get_primary_image_ID(context, &primary).code == heif_error_Ok) {
+        const auto it = std::find(ids.begin(), ids.end(), primary);
+        if (it != ids.end())
+            std::rotate(ids.begin(), it, it + 1);
+    }
+    return ids;
+}
+
+Bytes MetadataBlock(const heif_image_handle* handle, const char* type, const char* contentType)
+{
+    const int count = heif_image_handle_get_number_of_metadata_blocks(handle, type);
+    std::vector<heif_item_id> ids(static_cast<size_t>(std::max(0, count)));
+    heif_image_handle_get_list_of_metadata_block_IDs(handle, type, ids.data(), count);
+    for (const heif_item_id id : ids) {
+        if (contentType &&
+            std::strcmp(heif_image_handle_get_metadata_content_type(handle, id), contentType) != 0)
+            continue;
+        Bytes data(heif_image_handle_get_metadata_size(handle, id));
+        if (heif_image_handle_get_metadata(handle, id, data.data()).code == heif_error_Ok)
+            return data;
+    }
+    return Bytes();
+}
+
+// An EXIF item starts with the offset of its TIFF header past those 4 bytes.
+Bytes ExifFromTiffHeader(const Bytes& item)
+{
+    if (item.size() < 4)
+        return Bytes();
+    const size_t offset = (size_t{item[0]} << 24) | (size_t{item[1]} << 16) |
+                          (size_t{item[2]} << 8) | item[3];
+    if (offset > item.size() - 4)
+        return Bytes();
+    return Bytes(item.begin() + 4 + static_cast<long>(offset), item.end());
+}
+
+Bytes IccProfile(const heif_image_handle* handle)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC)
+        return Bytes();
+    Bytes profile(heif_image_handle_get_raw_color_profile_size(handle));
+    if (profile.empty() ||
+        heif_image_handle_get_raw_color_profile(handle, profile.data()).code != heif_error_Ok)
+        return Bytes();
+    return profile;
+}
+
+bool Decode(const Bytes& file, int index, wxImage& image)
+{
+    const Context context = Open(file);
+    if (!context)
+        return false;
+    const std::vector<heif_item_id> ids = ImageIds(context.get());
+    if (index >= static_cast<int>(ids.size())) {
+        wxLogError(_("the file holds no image %d"), index);
+        return false;
+    }
+    heif_image_handle* rawHandle = nullptr;
+    if (Failed(heif_context_get_image_handle(context.get(), ids[static_cast<size_t>(index)],
+                                             &rawHandle)))
+        return false;
+    const Handle handle(rawHandle);
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    options->convert_hdr_to_8bit = 1;
+    heif_image* rawImage = nullptr;
+    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                 options.get())))
+        return false;
+    const Image decoded(rawImage);
+    int stride = 0;
+    const uint8_t* pixels =
+        heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    if (!pixels ||
+        !ImageFromInterleaved(image, heif_image_get_width(decoded.get(), heif_channel_interleaved),
+                              heif_image_get_height(decoded.get(), heif_channel_interleaved),
+                              pixels, static_cast<size_t>(stride), alpha))
+        return false;
+    SetBytesOption(image, kImageOptionExif,
+                   ExifFromTiffHeader(MetadataBlock(handle.get(), "Exif", nullptr)));
+    SetBytesOption(image, kImageOptionXmp,
+                   MetadataBlock(handle.get(), "mime", "application/rdf+xml"));
+    SetBytesOption(image, kImageOptionIccProfile, IccProfile(handle.get()));
+    image.SetOption(kImageOptionLossless, 0);
+    return true;
+}
+
+heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
+{
+    const auto* begin = static_cast<const unsigned char*>(data);
+    static_cast<Bytes*>(bytes)->insert(static_cast<Bytes*>(bytes)->end(), begin, begin + size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
+}
+
+Image MakeImage(const wxImage& source)
+{
+    const bool alpha = HasTransparency(source);
+    const int width = source.GetWidth(), height = source.GetHeight();
+    heif_image* raw = nullptr;
+    if (Failed(heif_image_create(width, height, heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                 &raw)))
+        return nullptr;
+    Image image(raw);
+    if (Failed(heif_image_add_plane(image.get(), heif_channel_interleaved, width, height, 8)))
+        return nullptr;
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    const Bytes pixels = InterleavedPixels(source, alpha);
+    const size_t row = static_cast<size_t>(width) * (alpha ? 4 : 3);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(plane + static_cast<size_t>(y) * stride, pixels.data() + y * row, row);
+    const Bytes icc = GetBytesOption(source, kImageOptionIccProfile);
+    if (!icc.empty() &&
+        Failed(heif_image_set_raw_color_profile(image.get(), "prof", icc.data(), icc.size())))
+        return nullptr;
+    return image;
+}
+
+bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder, Bytes& encoded)
+{
+    const Context context(heif_context_alloc());
+    heif_encoder* rawEncoder = nullptr;
+    if (!context || findEncoder(context.get(), heif_compression_HEVC, &rawEncoder).code !=
+                        heif_error_Ok) {
+        wxLogError(_("no HEIC encoder is available on this system"));
+        return false;
+    }
+    const std::unique_ptr<heif_encoder, EncoderDeleter> encoder(rawEncoder);
+    const int quality = source.HasOption(wxIMAGE_OPTION_QUALITY)
+                            ? source.GetOptionInt(wxIMAGE_OPTION_QUALITY)
+                            : kDefaultHeicQuality;
+    if (Failed(heif_encoder_set_lossy_quality(encoder.get(), std::min(100, std::max(0, quality)))))
+        return false;
+    // x265's own default preset takes many seconds a photo; another HEVC
+    // encoder may not know this parameter, and keeps its own default.
+    heif_encoder_set_parameter_string(encoder.get(), "preset", kHeicEncoderPreset);
+    const Image image = MakeImage(source);
+    if (!image)
+        return false;
+    heif_image_handle* rawHandle = nullptr;
+    if (Failed(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr,
+                                         &rawHandle)))
+        return false;
+    const Handle handle(rawHandle);
+    const Bytes exif = GetBytesOption(source, kImageOptionExif);
+    const Bytes xmp = GetBytesOption(source, kImageOptionXmp);
+    if (!exif.empty() && Failed(heif_context_add_exif_metadata(context.get(), handle.get(), exif.data(),
+                                                           static_cast<int>(exif.size()))))
+        return false;
+    if (!xmp.empty() && Failed(heif_context_add_XMP_metadata(context.get(), handle.get(),
+                                                             xmp.data(),
+                                                             static_cast<int>(xmp.size()))))
+        return false;
+    heif_writer writer{1, AppendTo};
+    encoded.clear();
+    return !Failed(heif_context_write(context.get(), &writer, &encoded));
+}
+
+}  // namespace
+
+HeifHandler::HeifHandler(EncoderLookup findEncoder) : m_findEncoder(findEncoder)
+{
+    // Counted by libheif: each handler's start is matched by its end below.
+    heif_init(nullptr);
+    SetName("HEIF file");
+    SetExtension("heic");
+    wxArrayString alternatives;
+    alternatives.Add("heif");
+    alternatives.Add("hif");
+    SetAltExtensions(alternatives);
+    SetType(kBitmapTypeHeif);
+    SetMimeType("image/heic");
+}
+
+HeifHandler::~HeifHandler()
+{
+    heif_deinit();
+}
+
+bool HeifHandler::DoCanRead(wxInputStream& stream)
+{
+    return ReadIsoImageFormat(stream) == IsoImageFormat::Heif;
+}
+
+int HeifHandler::DoGetImageCount(wxInputStream& stream)
+{
+    Bytes file;
+    if (!ReadRemainingBytes(stream, file))
+        return 0;
+    wxLogNull quiet;
+    const Context context = Open(file);
+    return context ? heif_context_get_number_of_top_level_images(context.get()) : 0;
+}
+
+bool HeifHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
+{
+    Bytes file;
+    if (!ReadRemainingBytes(stream, file))
+        return false;
+    std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
+    return Decode(file, std::max(0, index), *image);
+}
+
+bool HeifHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
+{
+    Bytes encoded;
+    return Encode(*image, m_findEncoder, encoded) &&
+           WriteAllBytes(stream, encoded.data(), encoded.size());
+}

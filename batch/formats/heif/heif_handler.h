@@ -1,0 +1,38 @@
+#pragma once
+
+#include <libheif/heif.h>
+#include <wx/image.h>
+
+// HEIC and other HEIF files through libheif. Each top-level image of a file
+// can be loaded (index 0 is the primary one, the one a viewer shows), turned
+// and mirrored as the file says, with alpha, EXIF, XMP and the ICC profile
+// (as the options of image_options.h). Saving writes one HEVC image at
+// wxIMAGE_OPTION_QUALITY (kDefaultHeicQuality when not set), when libheif
+// offers an HEVC encoder at run time; otherwise it writes nothing and logs
+// that no encoder is available. Keeps no state: threads may share it.
+class HeifHandler : public wxImageHandler {
+public:
+    // How the encoder is found: libheif's own lookup, or a stand-in.
+    using EncoderLookup = heif_error (*)(heif_context*, heif_compression_format, heif_encoder**);
+
+    explicit HeifHandler(EncoderLookup findEncoder = heif_context_get_encoder_for_format);
+    ~HeifHandler() override;
+
+    bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
+                  int index = -1) override;
+    bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
+
+protected:
+    bool DoCanRead(wxInputStream& stream) override;
+    int DoGetImageCount(wxInputStream& stream) override;
+
+private:
+    EncoderLookup m_findEncoder;
+};
+
+// libheif's quality for x265 is a scale of its own: 75 gives files about the
+// size of a JPEG at 90.
+constexpr int kDefaultHeicQuality = 75;
+// x265's fastest preset: about 0.5 s of one core per megapixel, a third of
+// its "fast" one; the slower presets gain little on a single picture.
+constexpr const char* kHeicEncoderPreset = "ultrafast";

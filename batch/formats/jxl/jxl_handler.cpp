@@ -1,0 +1,319 @@
+#include "batch/formats/jxl/jxl_handler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include <jxl/decode.h>
+#include <jxl/encode.h>
+#include <wx/log.h>
+
+#include "batch/formats/bitmap_types.h"
+#include "batch/formats/image_options.h"
+#include "batch/formats/interleaved_pixels.h"
+#include "batch/formats/stream_bytes.h"
+
+namespace {
+
+struct DecoderDeleter {
+    void operator()(JxlDecoder* decoder) const { JxlDecoderDestroy(decoder); }
+};
+struct EncoderDeleter {
+    void operator()(JxlEncoder* encoder) const { JxlEncoderDestroy(encoder); }
+};
+
+// No metadata box a file may bring is allowed to grow past this.
+constexpr size_t kMaxBoxSize = 16 << 20;
+
+// The EXIF and XML boxes as they are read, one at a time.
+class BoxReader {
+public:
+    explicit BoxReader(JxlDecoder* decoder) : m_decoder(decoder) {}
+
+    void Start()
+    {
+        Finish();
+        JxlBoxType type;
+        if (JxlDecoderGetBoxType(m_decoder, type, JXL_TRUE) != JXL_DEC_SUCCESS)
+            return;
+        if (std::memcmp(type, "Exif", 4) == 0)
+            m_target = &exif;
+        else if (std::memcmp(type, "xml ", 4) == 0)
+            m_target = &xmp;
+        else
+            return;
+        m_target->assign(65536, 0);
+        JxlDecoderSetBoxBuffer(m_decoder, m_target->data(), m_target->size());
+    }
+
+    bool Grow()
+    {
+        if (!m_target)
+            return false;
+        const size_t used = m_target->size() - JxlDecoderReleaseBoxBuffer(m_decoder);
+        if (2 * m_target->size() > kMaxBoxSize) {
+            m_target->clear();
+            m_target = nullptr;
+            return false;
+        }
+        m_target->resize(2 * m_target->size());
+        JxlDecoderSetBoxBuffer(m_decoder, m_target->data() + used, m_target->size() - used);
+        return true;
+    }
+
+    void Finish()
+    {
+        if (m_target)
+            m_target->resize(m_target->size() - JxlDecoderReleaseBoxBuffer(m_decoder));
+        m_target = nullptr;
+    }
+
+    Bytes exif, xmp;
+
+private:
+    JxlDecoder* m_decoder;
+    Bytes* m_target = nullptr;
+};
+
+// An EXIF box starts with the offset of its TIFF header past those 4 bytes.
+Bytes ExifFromTiffHeader(const Bytes& box)
+{
+    if (box.size() < 4)
+        return Bytes();
+    const size_t offset =
+        (size_t{box[0]} << 24) | (size_t{box[1]} << 16) | (size_t{box[2]} << 8) | box[3];
+    if (offset > box.size() - 4)
+        return Bytes();
+    return Bytes(box.begin() + 4 + static_cast<long>(offset), box.end());
+}
+
+Bytes OriginalIccProfile(JxlDecoder* decoder)
+{
+    JxlColorEncoding encoding;
+    // A profile the codestream describes by its parameters is plain sRGB or
+    // the like, which every reader assumes anyway; only an embedded one is kept.
+    if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL,
+                                           &encoding) == JXL_DEC_SUCCESS)
+        return Bytes();
+    size_t size = 0;
+    if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL, &size) !=
+            JXL_DEC_SUCCESS ||
+        size == 0)
+        return Bytes();
+    Bytes profile(size);
+    if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL,
+                                       profile.data(), size) != JXL_DEC_SUCCESS)
+        return Bytes();
+    return profile;
+}
+
+bool Decode(const Bytes& file, wxImage& image)
+{
+    std::unique_ptr<JxlDecoder, DecoderDeleter> owner(JxlDecoderCreate(nullptr));
+    JxlDecoder* decoder = owner.get();
+    if (!decoder ||
+        JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                               JXL_DEC_FULL_IMAGE | JXL_DEC_BOX) !=
+            JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder, file.data(), file.size()) != JXL_DEC_SUCCESS)
+        return false;
+    JxlDecoderCloseInput(decoder);
+    JxlDecoderSetDecompressBoxes(decoder, JXL_TRUE);
+
+    JxlBasicInfo info{};
+    JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    Bytes pixels, profile;
+    BoxReader boxes(decoder);
+    bool decoded = false;
+    for (bool more = true; more;) {
+        switch (JxlDecoderProcessInput(decoder)) {
+        case JXL_DEC_BASIC_INFO:
+            if (JxlDecoderGetBasicInfo(decoder, &info) != JXL_DEC_SUCCESS)
+                return false;
+            format.num_channels = info.alpha_bits > 0 ? 4 : 3;
+            break;
+        case JXL_DEC_COLOR_ENCODING:
+            if (info.uses_original_profile)
+                profile = OriginalIccProfile(decoder);
+            break;
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            // Only the first frame of an animation is kept.
+            if (decoded) {
+                more = false;
+                break;
+            }
+            size_t size = 0;
+            if (JxlDecoderImageOutBufferSize(decoder, &format, &size) != JXL_DEC_SUCCESS)
+                return false;
+            pixels.resize(size);
+            if (JxlDecoderSetImageOutBuffer(decoder, &format, pixels.data(), size) !=
+                JXL_DEC_SUCCESS)
+                return false;
+            break;
+        }
+        case JXL_DEC_FULL_IMAGE:
+            decoded = true;
+            break;
+        case JXL_DEC_BOX:
+            boxes.Start();
+            break;
+        case JXL_DEC_BOX_NEED_MORE_OUTPUT:
+            if (!boxes.Grow())
+                more = false;
+            break;
+        case JXL_DEC_SUCCESS:
+            boxes.Finish();
+            more = false;
+            break;
+        default:
+            // An error, or a file cut short: the picture counts if it is whole.
+            more = false;
+            break;
+        }
+    }
+    if (!decoded) {
+        wxLogError("the JPEG XL picture could not be decoded");
+        return false;
+    }
+    // Frames turned sideways by the file's orientation swap the sizes.
+    size_t width = info.xsize, height = info.ysize;
+    if (info.orientation >= JXL_ORIENT_TRANSPOSE)
+        std::swap(width, height);
+    const bool alpha = format.num_channels == 4;
+    if (!ImageFromInterleaved(image, static_cast<int>(width), static_cast<int>(height),
+                              pixels.data(), width * format.num_channels, alpha))
+        return false;
+    SetBytesOption(image, kImageOptionExif, ExifFromTiffHeader(boxes.exif));
+    SetBytesOption(image, kImageOptionXmp, boxes.xmp);
+    SetBytesOption(image, kImageOptionIccProfile, profile);
+    image.SetOption(kImageOptionLossless, info.uses_original_profile ? 1 : 0);
+    return true;
+}
+
+// The distance (0 lossless, 1 visually lossless, up to 15) for a quality
+// from 0 to 100, as libjxl's own command-line encoder maps them.
+float DistanceFor(int quality)
+{
+    quality = std::min(100, std::max(0, quality));
+    if (quality >= 30)
+        return 0.1f + static_cast<float>(100 - quality) * 0.09f;
+    return 6.4f + static_cast<float>(std::pow(2.5, (30 - quality) / 5.0) / 6.25);
+}
+
+bool AddBoxes(JxlEncoder* encoder, const wxImage& source)
+{
+    Bytes exif = GetBytesOption(source, kImageOptionExif);
+    const Bytes xmp = GetBytesOption(source, kImageOptionXmp);
+    if (exif.empty() && xmp.empty())
+        return true;
+    if (JxlEncoderUseBoxes(encoder) != JXL_ENC_SUCCESS)
+        return false;
+    if (!exif.empty()) {
+        exif.insert(exif.begin(), 4, 0);  // the TIFF header follows at once
+        if (JxlEncoderAddBox(encoder, "Exif", exif.data(), exif.size(), JXL_FALSE) !=
+            JXL_ENC_SUCCESS)
+            return false;
+    }
+    return xmp.empty() ||
+           JxlEncoderAddBox(encoder, "xml ", xmp.data(), xmp.size(), JXL_FALSE) == JXL_ENC_SUCCESS;
+}
+
+bool Encode(const wxImage& source, Bytes& encoded)
+{
+    std::unique_ptr<JxlEncoder, EncoderDeleter> owner(JxlEncoderCreate(nullptr));
+    JxlEncoder* encoder = owner.get();
+    if (!encoder)
+        return false;
+    const bool lossless = source.GetOptionInt(kImageOptionLossless) == 1;
+    const bool alpha = HasTransparency(source);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = static_cast<uint32_t>(source.GetWidth());
+    info.ysize = static_cast<uint32_t>(source.GetHeight());
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    info.alpha_bits = alpha ? 8 : 0;
+    info.num_extra_channels = alpha ? 1 : 0;
+    info.uses_original_profile = lossless ? JXL_TRUE : JXL_FALSE;
+    if (!AddBoxes(encoder, source) || JxlEncoderSetBasicInfo(encoder, &info) != JXL_ENC_SUCCESS)
+        return false;
+
+    const Bytes icc = GetBytesOption(source, kImageOptionIccProfile);
+    JxlColorEncoding srgb;
+    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
+    if (icc.empty() ? JxlEncoderSetColorEncoding(encoder, &srgb) != JXL_ENC_SUCCESS
+                    : JxlEncoderSetICCProfile(encoder, icc.data(), icc.size()) != JXL_ENC_SUCCESS)
+        return false;
+
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder, nullptr);
+    const int quality = source.HasOption(wxIMAGE_OPTION_QUALITY)
+                            ? source.GetOptionInt(wxIMAGE_OPTION_QUALITY)
+                            : kDefaultJxlQuality;
+    if (!settings ||
+        JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, lossless ? kJxlLosslessEffort : kJxlLossyEffort) !=
+            JXL_ENC_SUCCESS ||
+        (lossless ? JxlEncoderSetFrameLossless(settings, JXL_TRUE)
+                  : JxlEncoderSetFrameDistance(settings, DistanceFor(quality))) != JXL_ENC_SUCCESS)
+        return false;
+
+    const JxlPixelFormat format{alpha ? 4u : 3u, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    const Bytes pixels = InterleavedPixels(source, alpha);
+    if (JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()) !=
+        JXL_ENC_SUCCESS)
+        return false;
+    JxlEncoderCloseInput(encoder);
+
+    encoded.assign(65536, 0);
+    size_t used = 0;
+    while (true) {
+        uint8_t* next = encoded.data() + used;
+        size_t available = encoded.size() - used;
+        const JxlEncoderStatus status = JxlEncoderProcessOutput(encoder, &next, &available);
+        used = encoded.size() - available;
+        if (status == JXL_ENC_SUCCESS)
+            break;
+        if (status != JXL_ENC_NEED_MORE_OUTPUT)
+            return false;
+        encoded.resize(2 * encoded.size());
+    }
+    encoded.resize(used);
+    return true;
+}
+
+}  // namespace
+
+JxlHandler::JxlHandler()
+{
+    SetName("JPEG XL file");
+    SetExtension("jxl");
+    SetType(kBitmapTypeJxl);
+    SetMimeType("image/jxl");
+}
+
+bool JxlHandler::DoCanRead(wxInputStream& stream)
+{
+    uint8_t head[12];
+    const size_t got = stream.Read(head, sizeof head).LastRead();
+    const JxlSignature signature = JxlSignatureCheck(head, got);
+    return signature == JXL_SIG_CODESTREAM || signature == JXL_SIG_CONTAINER;
+}
+
+bool JxlHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
+{
+    Bytes file;
+    if (index > 0 || !ReadRemainingBytes(stream, file))
+        return false;
+    std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
+    return Decode(file, *image);
+}
+
+bool JxlHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
+{
+    Bytes encoded;
+    if (!Encode(*image, encoded)) {
+        wxLogError("the JPEG XL encoder failed");
+        return false;
+    }
+    return WriteAllBytes(stream, encoded.data(), encoded.size());
+}

@@ -1,0 +1,411 @@
+#include "batch/formats/webp/webp_handler.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+#include <wx/log.h>
+
+#include "batch/formats/bitmap_types.h"
+#include "batch/formats/image_options.h"
+#include "batch/formats/interleaved_pixels.h"
+#include "batch/formats/stream_bytes.h"
+
+namespace {
+
+struct DemuxDeleter {
+    void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
+};
+struct AnimDecoderDeleter {
+    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+};
+struct AnimEncoderDeleter {
+    void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
+};
+struct MuxDeleter {
+    void operator()(WebPMux* mux) const { WebPMuxDelete(mux); }
+};
+using Demuxer = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
+
+Demuxer Demux(const Bytes& file)
+{
+    const WebPData data{file.data(), file.size()};
+    return Demuxer(WebPDemux(&data));
+}
+
+Bytes Chunk(WebPDemuxer* demux, const char* fourcc)
+{
+    WebPChunkIterator chunk;
+    if (!WebPDemuxGetChunk(demux, fourcc, 1, &chunk))
+        return Bytes();
+    Bytes bytes(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return bytes;
+}
+
+// True when every frame is stored in the lossless format.
+bool AllFramesLossless(WebPDemuxer* demux)
+{
+    WebPIterator frame;
+    if (!WebPDemuxGetFrame(demux, 1, &frame))
+        return false;
+    bool lossless = true;
+    do {
+        WebPBitstreamFeatures features;
+        lossless = lossless &&
+                   WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) ==
+                       VP8_STATUS_OK &&
+                   features.format == 2;
+    } while (lossless && WebPDemuxNextFrame(&frame));
+    WebPDemuxReleaseIterator(&frame);
+    return lossless;
+}
+
+// What every image of the file carries along: metadata, and how it was stored.
+void SetFileOptions(WebPDemuxer* demux, wxImage& image)
+{
+    SetBytesOption(image, kImageOptionExif, Chunk(demux, "EXIF"));
+    SetBytesOption(image, kImageOptionXmp, Chunk(demux, "XMP "));
+    SetBytesOption(image, kImageOptionIccProfile, Chunk(demux, "ICCP"));
+    image.SetOption(kImageOptionLossless, AllFramesLossless(demux) ? 1 : 0);
+}
+
+// The size the toolkit would shrink to under MaxWidth and MaxHeight: halves,
+// until both fit. libwebp scales while it decodes, so it is done here.
+void ApplyMaxSize(const wxImage& image, int& width, int& height)
+{
+    const int maxWidth = image.GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH);
+    const int maxHeight = image.GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT);
+    while ((maxWidth > 0 && width > maxWidth) || (maxHeight > 0 && height > maxHeight)) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        if (width == 1 && height == 1)
+            break;
+    }
+}
+
+bool DecodeStill(const Bytes& file, wxImage& image)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) ||
+        WebPGetFeatures(file.data(), file.size(), &config.input) != VP8_STATUS_OK)
+        return false;
+    const bool alpha = config.input.has_alpha;
+    const int width = config.input.width;
+    const int height = config.input.height;
+    int outWidth = width, outHeight = height;
+    ApplyMaxSize(image, outWidth, outHeight);
+    if (outWidth != width || outHeight != height) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = outWidth;
+        config.options.scaled_height = outHeight;
+    }
+    config.output.colorspace = alpha ? MODE_RGBA : MODE_RGB;
+    config.options.use_threads = 0;
+    const bool decoded = WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK;
+    bool made = false;
+    if (decoded) {
+        const WebPRGBABuffer& rgba = config.output.u.RGBA;
+        made = ImageFromInterleaved(image, config.output.width, config.output.height, rgba.rgba,
+                                    static_cast<size_t>(rgba.stride), alpha);
+    }
+    WebPFreeDecBuffer(&config.output);
+    if (made && (outWidth != width || outHeight != height)) {
+        image.SetOption(wxIMAGE_OPTION_ORIGINAL_WIDTH, width);
+        image.SetOption(wxIMAGE_OPTION_ORIGINAL_HEIGHT, height);
+    }
+    return made;
+}
+
+// Decodes the frames of an animation up to `last` (all of them when it is
+// negative), each composed on the canvas as it is shown.
+bool DecodeAnimation(const Bytes& file, int last, std::vector<wxImage>& frames)
+{
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options))
+        return false;
+    options.color_mode = MODE_RGBA;
+    options.use_threads = 0;
+    const WebPData data{file.data(), file.size()};
+    std::unique_ptr<WebPAnimDecoder, AnimDecoderDeleter> decoder(
+        WebPAnimDecoderNew(&data, &options));
+    WebPAnimInfo info;
+    if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info))
+        return false;
+    const Demuxer demux = Demux(file);
+    if (!demux)
+        return false;
+    const bool alpha = (WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS) & ALPHA_FLAG) != 0;
+    wxImage options0;
+    SetFileOptions(demux.get(), options0);
+    int previous = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder.get()) &&
+           (last < 0 || static_cast<int>(frames.size()) <= last)) {
+        uint8_t* canvas = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp))
+            return false;
+        wxImage frame;
+        if (!ImageFromInterleaved(frame, static_cast<int>(info.canvas_width),
+                                  static_cast<int>(info.canvas_height), canvas,
+                                  4 * static_cast<size_t>(info.canvas_width), true))
+            return false;
+        if (!alpha)
+            frame.ClearAlpha();
+        for (const wxString& name : {kImageOptionExif, kImageOptionXmp, kImageOptionIccProfile,
+                                     kImageOptionLossless})
+            if (options0.HasOption(name))
+                frame.SetOption(name, options0.GetOption(name));
+        frame.SetOption(kImageOptionFrameDelayMs, timestamp - previous);
+        frame.SetOption(kImageOptionLoopCount, static_cast<int>(info.loop_count));
+        previous = timestamp;
+        frames.push_back(frame);
+    }
+    return last < 0 ? !frames.empty() : static_cast<int>(frames.size()) == last + 1;
+}
+
+bool IsAnimation(const Bytes& file)
+{
+    WebPBitstreamFeatures features;
+    return WebPGetFeatures(file.data(), file.size(), &features) == VP8_STATUS_OK &&
+           features.has_animation;
+}
+
+bool MakeConfig(const wxImage& image, WebPConfig& config)
+{
+    if (!WebPConfigInit(&config))
+        return false;
+    if (image.GetOptionInt(kImageOptionLossless) == 1) {
+        // libwebp's default effort takes about 0.8 s of one core per
+        // megapixel of a photo, level 2 about 0.3 s.
+        if (!WebPConfigLosslessPreset(&config, kWebpLosslessLevel))
+            return false;
+        // Colours under fully transparent pixels are kept too.
+        config.exact = 1;
+    } else {
+        const int quality = image.HasOption(wxIMAGE_OPTION_QUALITY)
+                                ? image.GetOptionInt(wxIMAGE_OPTION_QUALITY)
+                                : kDefaultWebpQuality;
+        config.quality = static_cast<float>(std::min(100, std::max(0, quality)));
+    }
+    return WebPValidateConfig(&config) != 0;
+}
+
+// Fills a picture with the image's pixels; free it with WebPPictureFree.
+bool ImportPicture(const wxImage& image, bool withAlpha, bool argb, WebPPicture& picture)
+{
+    if (!WebPPictureInit(&picture))
+        return false;
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    picture.use_argb = argb;
+    const Bytes pixels = InterleavedPixels(image, withAlpha);
+    return withAlpha ? WebPPictureImportRGBA(&picture, pixels.data(), 4 * picture.width) != 0
+                     : WebPPictureImportRGB(&picture, pixels.data(), 3 * picture.width) != 0;
+}
+
+const char* EncodingError(WebPEncodingError error)
+{
+    switch (error) {
+    case VP8_ENC_ERROR_OUT_OF_MEMORY:
+    case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
+        return "out of memory";
+    case VP8_ENC_ERROR_BAD_DIMENSION:
+        return "the image is too large for WebP (at most 16383 x 16383 pixels)";
+    default:
+        return "the WebP encoder failed";
+    }
+}
+
+bool EncodeStill(const wxImage& image, Bytes& encoded)
+{
+    WebPConfig config;
+    if (!MakeConfig(image, config))
+        return false;
+    WebPPicture picture;
+    if (!ImportPicture(image, HasTransparency(image), config.lossless != 0, picture)) {
+        WebPPictureFree(&picture);
+        wxLogError("%s", EncodingError(picture.error_code));
+        return false;
+    }
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool ok = WebPEncode(&config, &picture) != 0;
+    if (!ok)
+        wxLogError("%s", EncodingError(picture.error_code));
+    else
+        encoded.assign(writer.mem, writer.mem + writer.size);
+    WebPPictureFree(&picture);
+    WebPMemoryWriterClear(&writer);
+    return ok;
+}
+
+bool EncodeFrames(const std::vector<wxImage>& frames, Bytes& encoded)
+{
+    const wxImage& first = frames.front();
+    WebPConfig config;
+    WebPAnimEncoderOptions options;
+    if (!MakeConfig(first, config) || !WebPAnimEncoderOptionsInit(&options))
+        return false;
+    options.anim_params.loop_count =
+        first.HasOption(kImageOptionLoopCount) ? first.GetOptionInt(kImageOptionLoopCount) : 0;
+    std::unique_ptr<WebPAnimEncoder, AnimEncoderDeleter> encoder(
+        WebPAnimEncoderNew(first.GetWidth(), first.GetHeight(), &options));
+    if (!encoder)
+        return false;
+    bool withAlpha = false;
+    for (const wxImage& frame : frames)
+        withAlpha = withAlpha || HasTransparency(frame);
+    int timestamp = 0;
+    for (const wxImage& frame : frames) {
+        if (frame.GetSize() != first.GetSize())
+            return false;
+        WebPPicture picture;
+        const bool added = ImportPicture(frame, withAlpha, true, picture) &&
+                           WebPAnimEncoderAdd(encoder.get(), &picture, timestamp, &config);
+        WebPPictureFree(&picture);
+        if (!added) {
+            wxLogError("%s", WebPAnimEncoderGetError(encoder.get()));
+            return false;
+        }
+        timestamp += std::max(0, frame.GetOptionInt(kImageOptionFrameDelayMs));
+    }
+    WebPData data;
+    WebPDataInit(&data);
+    const bool ok = WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) &&
+                    WebPAnimEncoderAssemble(encoder.get(), &data);
+    if (ok)
+        encoded.assign(data.bytes, data.bytes + data.size);
+    else
+        wxLogError("%s", WebPAnimEncoderGetError(encoder.get()));
+    WebPDataClear(&data);
+    return ok;
+}
+
+// Adds the metadata options of `image` to an encoded WebP as chunks.
+bool AddMetadata(const wxImage& image, Bytes& encoded)
+{
+    const std::pair<const char*, Bytes> chunks[] = {
+        {"EXIF", GetBytesOption(image, kImageOptionExif)},
+        {"XMP ", GetBytesOption(image, kImageOptionXmp)},
+        {"ICCP", GetBytesOption(image, kImageOptionIccProfile)},
+    };
+    bool any = false;
+    for (const auto& chunk : chunks)
+        any = any || !chunk.second.empty();
+    if (!any)
+        return true;
+    const WebPData input{encoded.data(), encoded.size()};
+    std::unique_ptr<WebPMux, MuxDeleter> mux(WebPMuxCreate(&input, 0));
+    if (!mux)
+        return false;
+    for (const auto& [fourcc, bytes] : chunks) {
+        const WebPData data{bytes.data(), bytes.size()};
+        if (!bytes.empty() && WebPMuxSetChunk(mux.get(), fourcc, &data, 1) != WEBP_MUX_OK)
+            return false;
+    }
+    WebPData output;
+    WebPDataInit(&output);
+    if (WebPMuxAssemble(mux.get(), &output) != WEBP_MUX_OK)
+        return false;
+    Bytes assembled(output.bytes, output.bytes + output.size);
+    WebPDataClear(&output);
+    encoded.swap(assembled);
+    return true;
+}
+
+bool Write(wxOutputStream& stream, const wxImage& image, Bytes& encoded)
+{
+    if (!AddMetadata(image, encoded)) {
+        wxLogError("the metadata could not be added to the WebP file");
+        return false;
+    }
+    return WriteAllBytes(stream, encoded.data(), encoded.size());
+}
+
+}  // namespace
+
+WebpHandler::WebpHandler()
+{
+    SetName("WebP file");
+    SetExtension("webp");
+    SetType(kBitmapTypeWebp);
+    SetMimeType("image/webp");
+}
+
+bool WebpHandler::DoCanRead(wxInputStream& stream)
+{
+    unsigned char head[12];
+    return stream.Read(head, sizeof head).LastRead() == sizeof head &&
+           std::equal(head, head + 4, "RIFF") && std::equal(head + 8, head + 12, "WEBP");
+}
+
+int WebpHandler::DoGetImageCount(wxInputStream& stream)
+{
+    Bytes file;
+    if (!ReadRemainingBytes(stream, file))
+        return 0;
+    const Demuxer demux = Demux(file);
+    return demux ? static_cast<int>(WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT)) : 0;
+}
+
+bool WebpHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
+{
+    Bytes file;
+    if (!ReadRemainingBytes(stream, file))
+        return false;
+    if (index < 0)
+        index = 0;
+    if (!IsAnimation(file)) {
+        const Demuxer demux = Demux(file);
+        if (index != 0 || !demux || !DecodeStill(file, *image)) {
+            if (verbose)
+                wxLogError("the WebP picture could not be decoded");
+            return false;
+        }
+        SetFileOptions(demux.get(), *image);
+        return true;
+    }
+    std::vector<wxImage> frames;
+    if (!DecodeAnimation(file, index, frames)) {
+        if (verbose)
+            wxLogError("the WebP animation could not be decoded");
+        return false;
+    }
+    *image = frames.back();
+    return true;
+}
+
+bool WebpHandler::LoadFrames(wxInputStream& stream, std::vector<wxImage>& frames)
+{
+    frames.clear();
+    Bytes file;
+    if (!ReadRemainingBytes(stream, file))
+        return false;
+    if (IsAnimation(file))
+        return DecodeAnimation(file, -1, frames);
+    wxImage still;
+    const Demuxer demux = Demux(file);
+    if (!demux || !DecodeStill(file, still))
+        return false;
+    SetFileOptions(demux.get(), still);
+    frames.push_back(still);
+    return true;
+}
+
+bool WebpHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
+{
+    Bytes encoded;
+    return EncodeStill(*image, encoded) && Write(stream, *image, encoded);
+}
+
+bool WebpHandler::SaveAnimation(const std::vector<wxImage>& frames, wxOutputStream& stream)
+{
+    Bytes encoded;
+    return !frames.empty() && EncodeFrames(frames, encoded) && Write(stream, frames.front(), encoded);
+}
