@@ -10,8 +10,8 @@
 #include "batch/base/captured_log.h"
 #include "batch/formats/jpeg/jpeg_precision.h"
 #include "batch/formats/pnm/pnm_handler.h"
-#include "batch/run/file_rescale.h"
 #include "batch/formats/tiff/tiff_pages.h"
+#include "batch/run/file_rescale.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 
@@ -33,7 +33,7 @@ std::string Raw(const std::vector<unsigned>& samples, bool wide)
 const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
 // Loads bytes through PnmHandler alone; false when it refuses them.
-bool LoadPnm(const std::string& bytes, wxImage& image, wxString* error = nullptr)
+bool LoadPnm(const std::string& bytes, wxImage& image, wxString& error)
 {
     PnmHandler handler;
     wxMemoryInputStream canRead(bytes.data(), bytes.size());
@@ -42,8 +42,7 @@ bool LoadPnm(const std::string& bytes, wxImage& image, wxString* error = nullptr
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     CapturedLog log;
     const bool loaded = handler.LoadFile(&image, stream);
-    if (error)
-        *error = log.LastError();
+    error = log.LastError();
     return loaded && image.IsOk();
 }
 
@@ -118,7 +117,7 @@ TEST(PnmHandler, ReadsEveryKindAndDepthScaledToEightBits)
         SCOPED_TRACE(c.what);
         wxImage image;
         wxString error;
-        ASSERT_TRUE(LoadPnm(c.file, image, &error)) << error;
+        ASSERT_TRUE(LoadPnm(c.file, image, error)) << error;
         EXPECT_EQ(image.GetSize(), c.size);
         for (const auto& [at, colour] : c.pixels)
             EXPECT_TRUE(PixelNear(image, at.x, at.y, colour, 0))
@@ -153,7 +152,7 @@ TEST(PnmHandler, RefusesWhatItCannotReadRightWithAReason)
     for (const auto& c : cases) {
         wxImage image;
         wxString error;
-        EXPECT_FALSE(LoadPnm(c.file, image, &error)) << c.what;
+        EXPECT_FALSE(LoadPnm(c.file, image, error)) << c.what;
         EXPECT_TRUE(error.Contains(c.reason)) << c.what << ": \"" << error << '"';
     }
 }
