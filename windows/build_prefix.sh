@@ -31,7 +31,7 @@ CXX_HOST=$HOST-g++-posix
 # comes from these versions; a library added later gets a stamp with its own
 # version instead, so adding or updating one rebuilds only that one.
 KEY_PACKAGES=(zlib libpng1.6 libjpeg-turbo tiff expat giflib exiv2 wxwidgets3.2 googletest)
-PACKAGES=("${KEY_PACKAGES[@]}")
+PACKAGES=("${KEY_PACKAGES[@]}" libdeflate)
 
 # Picks, for each package, the newest version whose source can be fetched
 # (a mirror may lack the security archive's sources; the point release's
@@ -181,6 +181,16 @@ build_wxwidgets3_2() {
         --disable-grid
     make -j "$JOBS"
     make install
+}
+
+build_libdeflate() {
+    # Its Makefile names the static library for MinGW as for MSVC.
+    make -j "$JOBS" libdeflatestatic.lib CC=$CC_HOST AR=$HOST-ar CFLAGS="$CFLAGS"
+    install -m 644 libdeflatestatic.lib "$PREFIX/lib/libdeflate.a"
+    install -m 644 libdeflate.h "$PREFIX/include/"
+    sed -e "s|@PREFIX@|$PREFIX|" -e "s|@LIBDIR@|$PREFIX/lib|" -e "s|@INCDIR@|$PREFIX/include|" \
+        -e "s|@VERSION@|$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING[^"]*"\(.*\)"/\1/p' libdeflate.h)|" \
+        libdeflate.pc.in >"$PREFIX/lib/pkgconfig/libdeflate.pc"
 }
 
 build_googletest() {
