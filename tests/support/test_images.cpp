@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "batch/formats/image_options.h"
 #include "batch/pipeline/format_preparation.h"
 
 wxImage MakeTestImage(int width, int height, bool withAlpha)
@@ -103,6 +104,19 @@ std::vector<wxString> TempDir::Names() const
         names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<wxImage> MakeTimedFrames(int width, int height, int bandStep)
+{
+    std::vector<wxImage> frames;
+    for (int i = 0; i < 3; ++i) {
+        wxImage frame = MakeTestImage(width, height, true);
+        frame.SetRGB(wxRect(0, 0, bandStep * (i + 1), height), 255, 255, 255);
+        frame.SetOption(kImageOptionFrameDelayMs, kTimedFrameDelaysMs[i]);
+        frame.SetOption(kImageOptionLoopCount, 3);
+        frames.push_back(frame);
+    }
+    return frames;
 }
 
 std::vector<wxString> FileNamesIn(const wxString& folder)

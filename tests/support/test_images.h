@@ -11,6 +11,14 @@
 // a diagonal), optionally with an alpha ramp.
 wxImage MakeTestImage(int width, int height, bool withAlpha = false);
 
+// The frame delays of MakeTimedFrames, in milliseconds.
+constexpr long kTimedFrameDelaysMs[] = {100, 200, 350};
+
+// Three frames of an animation with alpha, timed by kTimedFrameDelaysMs and
+// repeated 3 times; a white band from the left edge grows by `bandStep`
+// pixels a frame.
+std::vector<wxImage> MakeTimedFrames(int width, int height, int bandStep);
+
 // Writes MakeTestImage(width, height) to `path` in the given format; fails the
 // test if it cannot.
 void WriteTestImage(const wxString& path, int width, int height, wxBitmapType type);

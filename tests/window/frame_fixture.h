@@ -15,6 +15,17 @@
 #include "main_window/toskavel_frame.h"
 #include "tests/support/wx_test_environment.h"
 
+// Lets the toolkit handle the simulated input until `done` or a timeout.
+template <class Done>
+bool WaitUntil(Done done)
+{
+    for (int i = 0; i < 100 && !done(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
 struct ShownMessage {
     wxString message;
     wxString caption;

@@ -107,17 +107,6 @@ TEST_F(Options, KeepProportionsIsDisabledInPercentageMode)
     EXPECT_TRUE(Box(F::ID_CHECKBOX2)->IsEnabled());
 }
 
-// Lets the toolkit handle the simulated input until `done` or a timeout.
-template <class Done>
-bool WaitUntil(Done done)
-{
-    for (int i = 0; i < 100 && !done(); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return done();
-}
-
 // Real key presses through the X server, from the start button on until the
 // focus comes back round to a text box, which keeps the Tab key.
 TEST_F(Options, TabReachesEveryOption)

@@ -7,17 +7,6 @@ namespace {
 
 using F = ToskavelFrame;
 
-// Lets the toolkit handle the simulated input until `done` or a timeout.
-template <class Done>
-bool WaitUntil(Done done)
-{
-    for (int i = 0; i < 100 && !done(); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return done();
-}
-
 using TabKey = FrameTest;
 
 // Real key presses through the X server: wxGTK moves the focus on Tab unless

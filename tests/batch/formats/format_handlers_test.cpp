@@ -154,15 +154,8 @@ INSTANTIATE_TEST_SUITE_P(NewerFormats, FormatRoundTrip, testing::ValuesIn(kRound
 TEST(WebpAnimation, EveryFrameWithItsDelayAndTheLoopCountComesBack)
 {
     WebpHandler handler;
-    const long delays[] = {100, 200, 350};
-    std::vector<wxImage> frames;
-    for (int i = 0; i < 3; ++i) {
-        wxImage frame = MakeTestImage(30, 20, true);
-        frame.SetRGB(wxRect(0, 0, 8 * (i + 1), 20), 255, 255, 255);
-        frame.SetOption(kImageOptionFrameDelayMs, delays[i]);
-        frame.SetOption(kImageOptionLoopCount, 3);
-        frames.push_back(frame);
-    }
+    const long* delays = kTimedFrameDelaysMs;
+    const std::vector<wxImage> frames = MakeTimedFrames(30, 20, 8);
     wxMemoryOutputStream out;
     ASSERT_TRUE(handler.SaveAnimation(frames, out));
     Bytes file(out.GetLength());

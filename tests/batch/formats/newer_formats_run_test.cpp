@@ -275,15 +275,8 @@ TEST(NewerFormatsRun, SeveralImageHeicIsWrittenFromItsPrimaryImageWithAWarning)
 
 TEST(NewerFormatsRun, AnimatedWebpKeepsEveryFrameItsDelaysAndLoopCount)
 {
-    const long delays[] = {100, 200, 350};
-    std::vector<wxImage> frames;
-    for (int i = 0; i < 3; ++i) {
-        wxImage frame = MakeTestImage(40, 30, true);
-        frame.SetRGB(wxRect(0, 0, 10 * (i + 1), 30), 255, 255, 255);
-        frame.SetOption(kImageOptionFrameDelayMs, delays[i]);
-        frame.SetOption(kImageOptionLoopCount, 3);
-        frames.push_back(frame);
-    }
+    const long* delays = kTimedFrameDelaysMs;
+    const std::vector<wxImage> frames = MakeTimedFrames(40, 30, 10);
     wxMemoryOutputStream stream;
     ASSERT_TRUE(WebpHandler().SaveAnimation(frames, stream));
     TempDir dir;
