@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/run/read_only.h"
 #include "batch/run/replace_file.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reaso
 {
     // Replacing by rename would pass over a file marked read-only on some
     // systems and not on others; it is left alone everywhere.
-    if (wxFileExists(target) && !wxFileName::IsFileWritable(target)) {
+    if (wxFileExists(target) && IsMarkedReadOnly(target)) {
         reason = wxString::Format(_("\"%s\" is read-only"), target);
         return false;
     }
