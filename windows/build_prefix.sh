@@ -31,7 +31,11 @@ CXX_HOST=$HOST-g++-posix
 # comes from these versions; a library added later gets a stamp with its own
 # version instead, so adding or updating one rebuilds only that one.
 KEY_PACKAGES=(zlib libpng1.6 libjpeg-turbo tiff expat giflib exiv2 wxwidgets3.2 googletest)
-PACKAGES=("${KEY_PACKAGES[@]}" libdeflate)
+# The newer formats' libraries, each after what it needs. libavif is not
+# among them: its source package cannot be fetched from Debian's archive (the
+# orig tarball of 0.11.1 answers 404), so the Windows build has no AVIF.
+FORMAT_PACKAGES=(libwebp brotli highway lcms2 jpeg-xl libde265 x265 libheif)
+PACKAGES=("${KEY_PACKAGES[@]}" libdeflate "${FORMAT_PACKAGES[@]}")
 
 # Picks, for each package, the newest version whose source can be fetched
 # (a mirror may lack the security archive's sources; the point release's
@@ -195,6 +199,64 @@ build_libdeflate() {
 
 build_googletest() {
     cmake_install . -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+}
+
+build_libwebp() {
+    cmake_install . -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+        -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+        -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
+        -DWEBP_BUILD_LIBWEBPMUX=ON
+}
+
+build_brotli() {
+    cmake_install . -DBROTLI_DISABLE_TESTS=ON
+    # brotli 1.0 always builds DLLs too; keep only the static libraries,
+    # under the names its pkg-config files give.
+    rm -f "$PREFIX"/lib/libbrotli*.dll.a "$PREFIX"/bin/libbrotli*.dll "$PREFIX"/bin/brotli.exe
+    for lib in common dec enc; do
+        mv "$PREFIX/lib/libbrotli$lib-static.a" "$PREFIX/lib/libbrotli$lib.a"
+    done
+}
+
+build_highway() {
+    cmake_install . -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF -DHWY_ENABLE_CONTRIB=OFF
+}
+
+build_lcms2() {
+    ./configure "${CONFIGURE_COMMON[@]}" --without-jpeg --without-tiff
+    make -j "$JOBS" -C src
+    make -C src install
+    make -C include install
+    make install-pkgconfigDATA
+}
+
+build_jpeg_xl() {
+    cmake_install . -DJPEGXL_ENABLE_TOOLS=OFF -DJPEGXL_ENABLE_DEVTOOLS=OFF \
+        -DJPEGXL_ENABLE_BENCHMARK=OFF -DJPEGXL_ENABLE_EXAMPLES=OFF -DJPEGXL_ENABLE_MANPAGES=OFF \
+        -DJPEGXL_ENABLE_JNI=OFF -DJPEGXL_ENABLE_SJPEG=OFF -DJPEGXL_ENABLE_OPENEXR=OFF \
+        -DJPEGXL_ENABLE_SKCMS=OFF -DJPEGXL_ENABLE_PLUGINS=OFF -DJPEGXL_ENABLE_VIEWERS=OFF \
+        -DJPEGXL_ENABLE_DOXYGEN=OFF -DJPEGXL_ENABLE_FUZZERS=OFF -DJPEGXL_ENABLE_TCMALLOC=OFF \
+        -DJPEGXL_ENABLE_COVERAGE=OFF -DJPEGXL_ENABLE_TRANSCODE_JPEG=ON \
+        -DJPEGXL_FORCE_SYSTEM_BROTLI=ON -DJPEGXL_FORCE_SYSTEM_HWY=ON \
+        -DJPEGXL_FORCE_SYSTEM_LCMS2=ON -DJPEGXL_BUNDLE_LIBPNG=OFF -DJPEGXL_WARNINGS_AS_ERRORS=OFF
+}
+
+build_libde265() {
+    CXXFLAGS="$CXXFLAGS -DLIBDE265_STATIC_BUILD" \
+    cmake_install . -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF
+}
+
+build_x265() {
+    cmake_install source -DENABLE_SHARED=OFF -DENABLE_CLI=OFF -DENABLE_ASSEMBLY=ON
+}
+
+build_libheif() {
+    CXXFLAGS="$CXXFLAGS -DLIBDE265_STATIC_BUILD -DLIBHEIF_STATIC_BUILD" \
+    cmake_install . -DWITH_EXAMPLES=OFF -DWITH_LIBDE265=ON -DWITH_X265=ON \
+        -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_DAV1D=OFF -DWITH_RAV1E=OFF \
+        -DWITH_SvtEnc=OFF -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF \
+        -DWITH_OpenJPEG_DECODER=OFF -DWITH_OpenJPEG_ENCODER=OFF -DENABLE_PLUGIN_LOADING=OFF \
+        -DWITH_GDK_PIXBUF=OFF -DWITH_FUZZERS=OFF
 }
 
 # Fetches one source package into a fresh folder, builds and installs it.

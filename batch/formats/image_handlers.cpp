@@ -4,10 +4,17 @@
 
 #include "batch/formats/jpeg/jpeg_handler.h"
 #include "batch/formats/pnm/pnm_handler.h"
-#if TOSKAVEL_NEWER_FORMATS
+// A build has the newer formats whose libraries it was made with.
+#if TOSKAVEL_AVIF
 #include "batch/formats/avif/avif_handler.h"
+#endif
+#if TOSKAVEL_HEIF
 #include "batch/formats/heif/heif_handler.h"
+#endif
+#if TOSKAVEL_JXL
 #include "batch/formats/jxl/jxl_handler.h"
+#endif
+#if TOSKAVEL_WEBP
 #include "batch/formats/webp/webp_handler.h"
 #endif
 
@@ -36,10 +43,16 @@ void RegisterImageHandlers()
     wxInitAllImageHandlers();
     ReplaceHandler(new JpegHandler);
     ReplaceHandler(new PnmHandler);
-#if TOSKAVEL_NEWER_FORMATS
+#if TOSKAVEL_WEBP
     wxImage::AddHandler(new WebpHandler);
+#endif
+#if TOSKAVEL_AVIF
     wxImage::AddHandler(new AvifHandler);
+#endif
+#if TOSKAVEL_HEIF
     wxImage::AddHandler(new HeifHandler);
+#endif
+#if TOSKAVEL_JXL
     wxImage::AddHandler(new JxlHandler);
 #endif
 }

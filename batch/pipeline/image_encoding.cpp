@@ -9,7 +9,7 @@
 #include "batch/formats/format_table.h"
 #include "batch/formats/icon/icon_files.h"
 #include "batch/formats/tiff/tiff_pages.h"
-#if TOSKAVEL_NEWER_FORMATS
+#if TOSKAVEL_WEBP
 #include "batch/formats/webp/webp_handler.h"
 #endif
 
@@ -57,10 +57,10 @@ bool EncodeAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
 
 // The frames carry their delays and the loop count as image options; WebP is
 // the one format whose handler writes animations.
-// Without the newer formats' libraries there is no such handler.
+// Without libwebp there is no such handler.
 bool EncodeHandlerAnimation(const std::vector<wxImage>& frames, Bytes& encoded)
 {
-#if TOSKAVEL_NEWER_FORMATS
+#if TOSKAVEL_WEBP
     wxMemoryOutputStream stream;
     if (!WebpHandler().SaveAnimation(frames, stream))
         return false;

@@ -7,7 +7,7 @@
 #include "batch/formats/gif/gif_frames.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/png/png_decoding.h"
-#if TOSKAVEL_NEWER_FORMATS
+#if TOSKAVEL_WEBP
 #include "batch/formats/webp/webp_handler.h"
 #endif
 #include "batch/pipeline/content_load.h"
@@ -29,10 +29,10 @@ bool LoadAnimation(const Bytes& file, SourceImages& source)
 
 // An animation its handler decodes whole (WebP's, the one such format),
 // each frame with its delay and the loop count as options.
-// Without the newer formats' libraries there is no such handler.
+// Without libwebp there is no such handler.
 bool LoadHandlerAnimation(const Bytes& file, SourceImages& source)
 {
-#if TOSKAVEL_NEWER_FORMATS
+#if TOSKAVEL_WEBP
     wxMemoryInputStream stream(file.data(), file.size());
     if (!WebpHandler().LoadFrames(stream, source.images))
         return false;

@@ -13,6 +13,7 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include "batch/formats/bitmap_types.h"
 #include "batch/run/replace_file.h"
 #include "tests/support/batch_program.h"
 #include "tests/support/test_images.h"
@@ -144,6 +145,18 @@ TEST_F(WindowsFilesTest, FolderOfEveryFormatIsRescaledAndTheAnimatedCursorNamed)
         {"a.tif", wxBITMAP_TYPE_TIFF}, {"a.gif", wxBITMAP_TYPE_GIF}, {"a.pnm", wxBITMAP_TYPE_PNM},
         {"a.pcx", wxBITMAP_TYPE_PCX}, {"a.ico", wxBITMAP_TYPE_ICO}, {"a.cur", wxBITMAP_TYPE_CUR},
         {"a.tga", wxBITMAP_TYPE_TGA}, {"a.xpm", wxBITMAP_TYPE_XPM},
+#if TOSKAVEL_WEBP
+        {"a.webp", kBitmapTypeWebp},
+#endif
+#if TOSKAVEL_AVIF
+        {"a.avif", kBitmapTypeAvif},
+#endif
+#if TOSKAVEL_HEIF
+        {"a.heic", kBitmapTypeHeif},
+#endif
+#if TOSKAVEL_JXL
+        {"a.jxl", kBitmapTypeJxl},
+#endif
     };
     for (const auto& format : formats)
         WriteTestImage(wxFileName(in, format.name).GetFullPath(), 64, 48, format.type);
