@@ -6,7 +6,7 @@
 #   windows/make_dist.sh BUILD_DIR
 set -eu
 
-build=$1
+build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 version=$(sed -n 's/^project(toskavel VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
@@ -22,6 +22,6 @@ cp "$top/README.md" "$stage/README.md"
 (cd "$dist" && zip -q -r -9 "toskavel-$version-windows-x64.zip" "toskavel-$version-windows-x64")
 
 makensis -V2 -DVERSION="$version" -DBINDIR="$stage" -DICON="$top/resources/toskavel.ico" \
-    -DOUTFILE="$(cd "$dist" && pwd)/toskavel-$version-windows-x64-setup.exe" \
+    -DOUTFILE="$dist/toskavel-$version-windows-x64-setup.exe" \
     "$here/toskavel.nsi"
 ls -l "$dist"/*.zip "$dist"/*.exe

@@ -16,19 +16,19 @@ if [ -z "${TOSKAVEL_ON_XVFB:-}" ]; then
     TOSKAVEL_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
 fi
 
-# A Wine prefix of the build's own; the fixtures' tools (exiftool, tiffcp)
-# are Linux programs that Wine starts from its search path.
+# A Wine prefix of the build's own.
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPATH='Z:\usr\bin'
+# One server for all the processes below (any left from an earlier run is
+# stopped first), and Wine's own background processes started now, away from
+# the pipes CTest reads (they would hold them open).
+mkdir -p "$WINEPREFIX"
+wineserver -k 2>/dev/null || true
+wineserver -p
+trap 'wineserver -k || true' EXIT
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     echo "== Making the Wine prefix"
     wine wineboot -i >/dev/null 2>&1
 fi
-# One server for all the processes below, and Wine's own background
-# processes started now, away from the pipes CTest reads (they would hold
-# them open).
-wineserver -p
-trap 'wineserver -k || true' EXIT
 wine cmd /c exit >/dev/null 2>&1
 
 # A drive and a share of their own, empty, for windows_tests' drive root
@@ -41,7 +41,11 @@ ln -sfn "$share" "$WINEPREFIX/dosdevices/unc/localhost/toskavel"
 export TOSKAVEL_TEST_DRIVE='T:' TOSKAVEL_TEST_SHARE='\\localhost\toskavel'
 
 echo "== Test suites under Wine"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# Wine on Xvfb passes no simulated key presses on to the window, so the
+# window tests that type are left to the Linux run.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 \
+    -E '^(TabKey\.|Options\.TabReachesEveryOption$)'
+
 
 echo "== The window under Wine"
 "$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"

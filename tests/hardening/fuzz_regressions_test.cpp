@@ -21,6 +21,9 @@ TEST(FuzzRegressions, EachFindingIsRefusedQuickly)
         wxString reason;
         ASSERT_TRUE(ReadFileBytes(path, file, reason)) << reason;
         const wxImageHandler* writer = FindWritingHandler(wxFileName(path).GetFullName());
+        // A build without a newer format's library has nothing to try it on.
+        if (!writer && !wxImage::FindHandler(wxFileName(path).GetExt(), wxBITMAP_TYPE_ANY))
+            continue;
         ASSERT_NE(writer, nullptr);
         const RescaleSettings settings{{37, 61, SizeMode::Percentage}};
         RescaledBytes result;

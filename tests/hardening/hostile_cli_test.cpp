@@ -2,6 +2,7 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include "tests/support/batch_program.h"
 #include "tests/support/test_images.h"
@@ -13,8 +14,10 @@ TEST(HostileCorpusThroughTheCommandLine, EndsNamesEveryBadFileAndWritesTheRest)
 {
     TempDir dir;
     const wxString out = dir.MakeSubdir("out");
+    // In the system's own form: on Windows a leading '/' would start an option.
+    const wxString corpus = wxFileName::DirName(HOSTILE_CORPUS_DIR).GetFullPath();
     const ProgramOutcome outcome = RunBatchProgram(
-        {"--percent", "--width", "50", "--height", "50", "--threads", "2", HOSTILE_CORPUS_DIR, out});
+        {"--percent", "--width", "50", "--height", "50", "--threads", "2", corpus, out});
     EXPECT_EQ(outcome.status, 1) << "not a normal end with files skipped";
 
     const wxString& messages = outcome.err;
@@ -27,7 +30,9 @@ TEST(HostileCorpusThroughTheCommandLine, EndsNamesEveryBadFileAndWritesTheRest)
         const bool named = messages.Contains("\"" + name + "\" was skipped");
         EXPECT_NE(written, named) << name << " is " << (written ? "written and " : "")
                                   << (named ? "skipped" : "neither written nor skipped");
-        if (name.Contains("-valid.") && !name.EndsWith(".ani")) {
+        // A build without a newer format's library skips its files.
+        const bool readable = wxImage::FindHandler(name.AfterLast('.'), wxBITMAP_TYPE_ANY);
+        if (name.Contains("-valid.") && !name.EndsWith(".ani") && readable) {
             EXPECT_TRUE(written) << name;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include "batch/formats/bitmap_types.h"
 #include "batch/headers/header_check.h"
@@ -29,7 +30,25 @@ const std::pair<const char*, wxBitmapType> kFormats[] = {
     // PNM bitmaps and 16-bit colour maps.
     {"pbm", wxBITMAP_TYPE_PNM}, {"ppm16", wxBITMAP_TYPE_PNM},
 };
-constexpr size_t kFormatCount = std::size(kFormats);
+
+// Whether this build reads the format a corpus file is named after (by the
+// part of its name before the first '-'): a Windows build may lack a newer
+// format's library, and its files are then left out.
+bool FormatIsBuiltIn(const wxString& name)
+{
+    for (const auto& [format, type] : kFormats)
+        if (name.BeforeFirst('-') == format)
+            return wxImage::FindHandler(type) != nullptr;
+    return true;
+}
+
+size_t BuiltInFormatCount()
+{
+    size_t count = 0;
+    for (const auto& format : kFormats)
+        count += FormatIsBuiltIn(format.first) ? 1 : 0;
+    return count;
+}
 
 std::vector<wxString> CorpusNames(const wxString& folder)
 {
@@ -63,9 +82,12 @@ protected:
     {
         in = dir.MakeSubdir("in");
         out = dir.MakeSubdir("out");
-        for (const wxString& name : CorpusNames(kCorpus))
-            ASSERT_TRUE(wxCopyFile(wxFileName(kCorpus, name).GetFullPath(), In(name)));
-        ASSERT_EQ(CorpusNames(in).size(), kFormatCount * 5 + 3) << "the corpus is incomplete";
+        for (const wxString& name : CorpusNames(kCorpus)) {
+            if (FormatIsBuiltIn(name)) {
+                ASSERT_TRUE(wxCopyFile(wxFileName(kCorpus, name).GetFullPath(), In(name)));
+            }
+        }
+        ASSERT_EQ(CorpusNames(in).size(), BuiltInFormatCount() * 5 + 3) << "the corpus is incomplete";
     }
     wxString In(const wxString& name) const { return wxFileName(in, name).GetFullPath(); }
     wxString Out(const wxString& name) const { return wxFileName(out, name).GetFullPath(); }
@@ -112,6 +134,8 @@ TEST_F(HostileCorpus, EveryBadFileIsNamedEveryGoodOneWrittenAndTheRunEnds)
 TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
 {
     for (const auto& [format, type] : kFormats) {
+        if (!FormatIsBuiltIn(format))
+            continue;
         wxArrayString bombs;
         wxDir::GetAllFiles(in, &bombs, wxString(format) + "-bomb.*", wxDIR_FILES);
         ASSERT_EQ(bombs.size(), 1u) << format;
@@ -125,7 +149,7 @@ TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
     // format is written under its extension.
     const BatchResult result =
         RunBatch(BatchRequest{In("*-bomb.*"), out, 50, 50, SizeMode::Percentage}, record);
-    EXPECT_EQ(result.failed, kFormatCount);
+    EXPECT_EQ(result.failed, BuiltInFormatCount());
     for (const wxString& message : record.Messages()) {
         if (!message.Contains(".ani")) {
             EXPECT_TRUE(message.Contains("-bomb.") && message.Contains("claims")) << message;
@@ -136,6 +160,8 @@ TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
 TEST_F(HostileCorpus, ValidFilesPassTheHeaderCheck)
 {
     for (const auto& [format, type] : kFormats) {
+        if (!FormatIsBuiltIn(format))
+            continue;
         wxArrayString valid;
         wxDir::GetAllFiles(in, &valid, wxString(format) + "-valid.*", wxDIR_FILES);
         ASSERT_EQ(valid.size(), 1u) << format;
@@ -167,9 +193,9 @@ TEST_F(HostileCorpus, FileThatVanishesAfterTheListingIsReported)
 
     const BatchResult result =
         RunBatch(BatchRequest{In("*-valid.*"), out, 50, 50, SizeMode::Percentage}, deleting);
-    EXPECT_EQ(result.listed, kFormatCount);
+    EXPECT_EQ(result.listed, BuiltInFormatCount());
     // Not the animated cursor, which cannot be written, nor the deleted file.
-    EXPECT_EQ(result.written, kFormatCount - 2);
+    EXPECT_EQ(result.written, BuiltInFormatCount() - 2);
     ASSERT_EQ(deleting.MessagesNaming("png-valid.png").size(), 1u);
     EXPECT_TRUE(deleting.MessagesNaming("png-valid.png")[0].Contains("could not be read"));
     EXPECT_FALSE(wxFileExists(Out("png-valid.png")));

@@ -21,6 +21,19 @@ std::vector<wxString> Run(const std::vector<wxString>& command)
 
 }  // namespace
 
+bool ExternalToolsRun()
+{
+#ifdef __WINDOWS__
+    static const bool runs = [] {
+        wxArrayString output, errors;
+        return wxExecute("exiftool -ver", output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+    }();
+    return runs;
+#else
+    return true;
+#endif
+}
+
 std::vector<wxString> RunExiftool(const std::vector<wxString>& arguments)
 {
     std::vector<wxString> command{"exiftool"};

@@ -2,7 +2,17 @@
 
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/string.h>
+
+// Whether the tools below can be run here. Under Wine they cannot: it starts
+// a Linux program but cannot wait for it, nor give it a Linux path.
+bool ExternalToolsRun();
+
+// For a test that makes or reads its files with the tools below.
+#define SKIP_WITHOUT_EXTERNAL_TOOLS() \
+    if (!ExternalToolsRun())           \
+    GTEST_SKIP() << "exiftool, convert and tiffcp cannot be run here"
 
 // Runs exiftool with these arguments (no shell in between) and returns its
 // standard output, one line per element; fails the test if it cannot run.

@@ -77,9 +77,39 @@ TempDir::TempDir()
     wxFileName::Mkdir(m_path, wxS_DIR_DEFAULT);
 }
 
+namespace {
+
+// Removes `folder` and everything in it, links to folders as links, and
+// never through a path it did not list itself: Wine's recursive delete (the
+// toolkit's on Windows) cuts long paths short and can then remove files
+// from the working folder instead.
+void RemoveTree(const wxString& folder)
+{
+    std::vector<wxString> entries;
+    {
+        wxDir dir(folder);
+        wxString name;
+        for (bool more = dir.IsOpened() &&
+                         dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+             more; more = dir.GetNext(&name))
+            entries.push_back(wxFileName(folder, name).GetFullPath());
+    }
+    for (const wxString& path : entries) {
+        const bool link = wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW);
+        if (wxDirExists(path) && !link)
+            RemoveTree(path);
+        else if (!wxRemoveFile(path))
+            wxRmdir(path);  // a link to a folder, on Windows
+    }
+    wxRmdir(folder);
+}
+
+}  // namespace
+
 TempDir::~TempDir()
 {
-    wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+    wxLogNull quiet;  // what is already gone is no error
+    RemoveTree(m_path);
 }
 
 wxString TempDir::File(const wxString& name) const

@@ -234,6 +234,7 @@ struct ClassicCase {
 
 TEST(ClassicFormats, FilesFromElsewhereComeOutRightOrSayWhatWasLost)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     const wxString orange = "xc:#FF8000";  // 0x8080 in 16 bits, 0x80 in 8
     const char* kDepthReduced = "its 16-bit samples were reduced to 8 bits";
     const ClassicCase cases[] = {

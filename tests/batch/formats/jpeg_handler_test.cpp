@@ -91,6 +91,7 @@ protected:
 
 TEST_F(JpegHandlerTest, DecodesEveryKindOfJpegToTheToolkitsPixels)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     const struct {
         const char* what;
         std::vector<wxString> options;
@@ -132,6 +133,7 @@ TEST_F(JpegHandlerTest, DecodesAPhotoAtEveryReducedSizeToTheToolkitsPixels)
 
 TEST_F(JpegHandlerTest, DamagedDataIsReadAsTheToolkitReadsItAndNamed)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     for (const bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
         Bytes file = Made(progressive ? std::vector<wxString>{"-interlace", "JPEG"}
@@ -147,6 +149,7 @@ TEST_F(JpegHandlerTest, DamagedDataIsReadAsTheToolkitReadsItAndNamed)
 
 TEST_F(JpegHandlerTest, UnreadableDataFailsWithLibjpegsReason)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     const Bytes whole = Made({});
     const std::string bytes(whole.begin(), whole.end());
     const size_t scan = bytes.find("\xff\xda");

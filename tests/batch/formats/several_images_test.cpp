@@ -69,6 +69,7 @@ void WriteIcon(const wxString& path, const std::vector<int>& sides, wxBitmapType
 
 TEST_F(SeveralImagesTest, AnimatedGifKeepsEveryFrameItsDelaysAndItsRepeatCount)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     // The middle frame covers only part of the canvas: around it the first
     // frame must still show.
     WriteAnimatedGif(In("wave.gif"), wxSize(40, 30), {kRed, kGreen, kBlue},
@@ -99,6 +100,7 @@ TEST_F(SeveralImagesTest, AnimatedGifKeepsEveryFrameItsDelaysAndItsRepeatCount)
 
 TEST_F(SeveralImagesTest, StillGifStaysAStillGif)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     WriteAnimatedGif(In("still.gif"), wxSize(20, 20), {kRed}, {{wxRect(0, 0, 20, 20), 0, 0}},
                      std::nullopt);
     ASSERT_EQ(Rescale("still.gif", 10, 10, SizeMode::Pixel), FileOutcome::Written) << problem;
@@ -150,6 +152,7 @@ TEST_F(SeveralImagesTest, CursorKeepsEverySizeAndItsHotSpotMoves)
 
 TEST_F(SeveralImagesTest, MultiPageTiffKeepsEveryPageScaledLikeItsLargest)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     const wxSize pages[] = {{40, 30}, {20, 10}, {60, 44}};
     std::vector<wxString> pageFiles;
     for (const wxSize& page : pages) {

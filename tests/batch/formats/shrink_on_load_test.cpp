@@ -96,6 +96,7 @@ TEST_F(ShrinkOnLoad, LooksLikeAFullDecodeAtTheExactPercentageSize)
 
 TEST_F(ShrinkOnLoad, SidewaysPhotoIsSizedAsSeen)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     RunExiftool({"-q", "-overwrite_original", "-n", "-Orientation=6", in + "/photo.jpg"});
     wxImage fast, full;
     Rescale({"", "", 10, 20, SizeMode::Percentage}, fast, full);

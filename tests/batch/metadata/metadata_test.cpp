@@ -78,6 +78,7 @@ protected:
 
 TEST_F(MetadataTest, JpegKeepsExifIptcXmpAndProfileWhileDimensionsChange)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     WriteWithResolution(In("photo.jpg"), wxBITMAP_TYPE_JPEG, 300);
     RunExiftool({"-q", "-overwrite_original", "-Model=Toskavel Test Cam",
                  "-DateTimeOriginal=2021:06:05 04:03:02", "-ExifImageWidth=64",
@@ -102,6 +103,7 @@ TEST_F(MetadataTest, JpegKeepsExifIptcXmpAndProfileWhileDimensionsChange)
 
 TEST_F(MetadataTest, PngAndTiffKeepTheirColourProfile)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     const struct {
         const char* name;
         wxBitmapType type;
@@ -144,6 +146,7 @@ TEST_F(MetadataTest, ResolutionIsKept)
 
 TEST_F(MetadataTest, TurnedPhotoGetsAnUprightThumbnail)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     WriteTestImage(In("phone.jpg"), 64, 32, wxBITMAP_TYPE_JPEG);
     WriteTestImage(dir.File("thumb.jpg"), 32, 16, wxBITMAP_TYPE_JPEG);
     RunExiftool({"-q", "-overwrite_original", "-n", "-Orientation=6",
@@ -196,6 +199,7 @@ TEST(PhotoMetadata, UnwritableOutputIsRefusedAndLeftUnchanged)
 
 TEST_F(MetadataTest, RemovingPrivateDetailsKeepsWhatDescribesThePicture)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     WriteWithResolution(In("photo.jpg"), wxBITMAP_TYPE_JPEG, 300);
     // A thumbnail for IFD1, so that its removal shows.
     WriteTestImage(dir.File("thumb.jpg"), 16, 12, wxBITMAP_TYPE_JPEG);

@@ -61,6 +61,7 @@ class OrientationTest : public testing::TestWithParam<int> {};
 
 TEST_P(OrientationTest, PhotoComesOutUprightAtHalfItsShownSizeAndTaggedUpright)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     const int orientation = GetParam();
     TempDir dir;
     const wxString in = dir.MakeSubdir("in");
@@ -90,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(EveryExifValue, OrientationTest, testing::Range(1, 9));
 
 TEST(Orientation, PixelSizesApplyToThePictureAsItIsSeen)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     TempDir dir;
     const wxString in = dir.MakeSubdir("in");
     const wxString out = dir.MakeSubdir("out");

@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
@@ -13,6 +11,7 @@
 #include "batch/run/batch_run.h"
 #include "batch/run/file_bytes.h"
 #include "tests/support/external_tools.h"
+#include "tests/support/hidden_and_linked.h"
 #include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
@@ -93,7 +92,8 @@ TEST_F(OptionsRun, SubfoldersAreMirroredWithoutHiddenFoldersLinksOrTheDestinatio
     Image("one/two/b.jpg", 200, 100, wxBITMAP_TYPE_JPEG);
     Image("one/two/three/c.png", 200, 100, wxBITMAP_TYPE_PNG);
     Image(".hidden/secret.jpg", 200, 100, wxBITMAP_TYPE_JPEG);
-    ASSERT_EQ(symlink(In("one").utf8_str(), In("link").utf8_str()), 0);
+    ASSERT_TRUE(Hide(In(".hidden")));
+    ASSERT_TRUE(LinkFolder(In("one"), In("link")));
     // The destination inside the source, already holding an earlier copy.
     out = In("small");
     Image("small/old.jpg", 200, 100, wxBITMAP_TYPE_JPEG);
@@ -135,6 +135,7 @@ TEST_F(OptionsRun, AFolderThatCannotBeCreatedIsReportedAndItsFilesSkipped)
 
 TEST_F(OptionsRun, KeepProportionsFitsEachPictureAsItIsSeen)
 {
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
     Image("landscape.png", 400, 300, wxBITMAP_TYPE_PNG);
     Image("portrait.png", 300, 400, wxBITMAP_TYPE_PNG);
     Image("sideways.jpg", 400, 300, wxBITMAP_TYPE_JPEG);

@@ -41,8 +41,9 @@ protected:
         for (int i = 0; i < 12; ++i)
             WriteTestImage(wxString::Format("%s/img%02d.%s", in, i, extensions[i % 4]),
                            160 + 17 * i, 120 + 9 * i, types[i % 4]);
-        RunExiftool({"-q", "-overwrite_original", "-ext", "jpg", "-XMP-dc:Title=Shared parser",
-                     "-XMP-xmpRights:Owner=Toskavel", in});
+        if (ExternalToolsRun())
+            RunExiftool({"-q", "-overwrite_original", "-ext", "jpg",
+                         "-XMP-dc:Title=Shared parser", "-XMP-xmpRights:Owner=Toskavel", in});
     }
 
     TempDir dir;

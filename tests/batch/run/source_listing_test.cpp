@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "batch/run/source_listing.h"
+#include "tests/support/hidden_and_linked.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -21,6 +22,7 @@ protected:
     {
         for (const char* name : {"b.png", "A.jpg", "c.PNG", "notes.txt", ".hidden.png"})
             WriteBytes(dir.File(name), "x");
+        Hide(dir.File(".hidden.png"));
         dir.MakeSubdir("sub.png");
     }
     TempDir dir;
@@ -41,7 +43,13 @@ TEST_F(SourceListingTest, FolderWithOrWithoutSeparatorListsPlainVisibleFilesSort
 
 TEST_F(SourceListingTest, LastPartThatIsNoFolderIsANamePattern)
 {
-    EXPECT_EQ(NamesOf(ListSourceFiles(dir.File("*.png"))), std::vector<wxString>{"b.png"});
+#ifdef __WINDOWS__
+    // Windows matches names as it compares them, without regard to case.
+    const std::vector<wxString> pngs = {"b.png", "c.PNG"};
+#else
+    const std::vector<wxString> pngs = {"b.png"};
+#endif
+    EXPECT_EQ(NamesOf(ListSourceFiles(dir.File("*.png"))), pngs);
     EXPECT_EQ(NamesOf(ListSourceFiles(dir.File("notes.txt"))), std::vector<wxString>{"notes.txt"});
     EXPECT_TRUE(ListSourceFiles(dir.File("nothing-like-this")).paths.empty());
 }
