@@ -55,7 +55,7 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
     // Left ticked but greyed out in percentage mode, where it means nothing.
     request.keepProportions = m_proportionsBox->GetValue() && request.mode == SizeMode::Pixel;
     request.onlyShrink = m_onlyShrinkBox->GetValue();
-    request.saveAs = kSaveAsChoices[m_saveAsChoice->GetSelection()].format;
+    request.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     request.stripPrivate = m_stripPrivateBox->GetValue();
 }
 

@@ -189,9 +189,10 @@ void ToskavelFrame::CreateOptionControls()
                                      wxPoint(8, 194), "ID_CHECKBOX4");
     m_saveAsCaption =
         MakeCaption(this, ID_STATICTEXT5, _("Save as:"), wxPoint(470, 172), "ID_STATICTEXT5");
+    m_saveAsFormats = WritableSaveAsChoices();
     wxArrayString formats;
-    for (const SaveAsChoice& choice : kSaveAsChoices)
-        formats.Add(wxGetTranslation(choice.label));
+    for (SaveAs format : m_saveAsFormats)
+        formats.Add(wxGetTranslation(ChoiceOf(format).label));
     m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxPoint(536, 164), wxSize(146, -1), formats,
                                   0, wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
@@ -218,8 +219,8 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
     m_subfoldersBox->SetValue(settings.subfolders);
     m_proportionsBox->SetValue(settings.keepProportions);
     m_onlyShrinkBox->SetValue(settings.onlyShrink);
-    for (size_t i = 0; i < WXSIZEOF(kSaveAsChoices); ++i)
-        if (kSaveAsChoices[i].format == settings.saveAs)
+    for (size_t i = 0; i < m_saveAsFormats.size(); ++i)
+        if (m_saveAsFormats[i] == settings.saveAs)
             m_saveAsChoice->SetSelection(static_cast<int>(i));
     m_stripPrivateBox->SetValue(settings.stripPrivate);
     EnableProportionsForMode();
@@ -239,7 +240,7 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.subfolders = m_subfoldersBox->GetValue();
     settings.keepProportions = m_proportionsBox->GetValue();
     settings.onlyShrink = m_onlyShrinkBox->GetValue();
-    settings.saveAs = kSaveAsChoices[m_saveAsChoice->GetSelection()].format;
+    settings.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     settings.stripPrivate = m_stripPrivateBox->GetValue();
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();

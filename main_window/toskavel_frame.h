@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <wx/frame.h>
 
@@ -108,6 +109,7 @@ private:
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
     wxChoice* m_saveAsChoice = nullptr;
+    std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

@@ -17,3 +17,12 @@ wxImageHandler* FindSaveAsHandler(SaveAs format)
         return nullptr;
     return FindWritingHandler(wxString("x.") + choice.extension);
 }
+
+std::vector<SaveAs> WritableSaveAsChoices()
+{
+    std::vector<SaveAs> formats;
+    for (const SaveAsChoice& choice : kSaveAsChoices)
+        if (choice.format == SaveAs::Same || FindSaveAsHandler(choice.format))
+            formats.push_back(choice.format);
+    return formats;
+}

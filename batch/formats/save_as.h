@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/image.h>
 #include <wx/intl.h>
 
@@ -30,6 +32,10 @@ constexpr SaveAsChoice kSaveAsChoices[] = {
 };
 
 const SaveAsChoice& ChoiceOf(SaveAs format);
+
+// The choices of kSaveAsChoices this build can write (a build without a
+// newer format's library lacks that one), in their order.
+std::vector<SaveAs> WritableSaveAsChoices();
 
 // The registered handler that writes files of the chosen format, found by its
 // extension; nullptr for Same, or when no handler for it is registered.

@@ -93,9 +93,16 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
         EXPECT_FALSE(Box(id)->GetValue());
         EXPECT_TRUE(Box(id)->IsEnabled());
     }
+    // Only what this build can write.
+    std::vector<wxString> expected = {"Same format", "JPEG", "PNG"};
+#if TOSKAVEL_WEBP
+    expected.push_back("WebP");
+#endif
+#if TOSKAVEL_AVIF
+    expected.push_back("AVIF");
+#endif
     const wxArrayString offered = SaveAs()->GetStrings();
-    EXPECT_EQ(std::vector<wxString>(offered.begin(), offered.end()),
-              (std::vector<wxString>{"Same format", "JPEG", "PNG", "WebP", "AVIF"}));
+    EXPECT_EQ(std::vector<wxString>(offered.begin(), offered.end()), expected);
     EXPECT_EQ(SaveAs()->GetSelection(), 0);
 }
 
