@@ -46,7 +46,6 @@ echo "== Test suites under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 \
     -E '^(TabKey\.|Options\.TabReachesEveryOption$)'
 
-
 echo "== The window under Wine"
 "$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"
 
