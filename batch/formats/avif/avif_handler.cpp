@@ -6,6 +6,7 @@
 #include <avif/avif.h>
 #include <wx/log.h>
 
+#include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/file_type_box.h"
 #include "batch/formats/image_options.h"
@@ -14,15 +15,6 @@
 
 namespace {
 
-struct DecoderDeleter {
-    void operator()(avifDecoder* decoder) const { avifDecoderDestroy(decoder); }
-};
-struct EncoderDeleter {
-    void operator()(avifEncoder* encoder) const { avifEncoderDestroy(encoder); }
-};
-struct ImageDeleter {
-    void operator()(avifImage* image) const { avifImageDestroy(image); }
-};
 
 Bytes BytesOf(const avifRWData& data)
 {
@@ -60,7 +52,7 @@ wxImage Transformed(const wxImage& stored, const avifImage& image)
 
 bool Decode(const Bytes& file, wxImage& image)
 {
-    std::unique_ptr<avifDecoder, DecoderDeleter> decoder(avifDecoderCreate());
+    Owned<avifDecoder, avifDecoderDestroy> decoder(avifDecoderCreate());
     if (!decoder)
         return false;
     // The run already gives each processor core a file of its own.
@@ -115,7 +107,7 @@ bool Encode(const wxImage& source, Bytes& encoded)
     const bool lossless = source.GetOptionInt(kImageOptionLossless) == 1;
     const bool alpha = HasTransparency(source);
     const int width = source.GetWidth(), height = source.GetHeight();
-    std::unique_ptr<avifImage, ImageDeleter> image(avifImageCreate(
+    Owned<avifImage, avifImageDestroy> image(avifImageCreate(
         width, height, 8, lossless ? AVIF_PIXEL_FORMAT_YUV444 : AVIF_PIXEL_FORMAT_YUV420));
     if (!image)
         return false;
@@ -147,7 +139,7 @@ bool Encode(const wxImage& source, Bytes& encoded)
     if (!icc.empty())
         avifImageSetProfileICC(image.get(), icc.data(), icc.size());
 
-    std::unique_ptr<avifEncoder, EncoderDeleter> encoder(avifEncoderCreate());
+    Owned<avifEncoder, avifEncoderDestroy> encoder(avifEncoderCreate());
     if (!encoder)
         return false;
     encoder->maxThreads = 1;

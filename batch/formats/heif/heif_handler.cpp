@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/file_type_box.h"
 #include "batch/formats/image_options.h"
@@ -16,27 +17,9 @@
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(heif_context* context) const { heif_context_free(context); }
-};
-struct HandleDeleter {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
-};
-struct ImageDeleter {
-    void operator()(heif_image* image) const { heif_image_release(image); }
-};
-struct EncoderDeleter {
-    void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
-};
-struct OptionsDeleter {
-    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
-};
-struct EncodingOptionsDeleter {
-    void operator()(heif_encoding_options* options) const { heif_encoding_options_free(options); }
-};
-using Context = std::unique_ptr<heif_context, ContextDeleter>;
-using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
-using Image = std::unique_ptr<heif_image, ImageDeleter>;
+using Context = Owned<heif_context, heif_context_free>;
+using Handle = Owned<heif_image_handle, heif_image_handle_release>;
+using Image = Owned<heif_image, heif_image_release>;
 
 bool Failed(const heif_error& error)
 {
@@ -131,7 +114,7 @@ bool Decode(const Bytes& file, int index, wxImage& image)
         return false;
     const Handle handle(rawHandle);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    std::unique_ptr<heif_decoding_options, OptionsDeleter> options(heif_decoding_options_alloc());
+    Owned<heif_decoding_options, heif_decoding_options_free> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
     heif_image* rawImage = nullptr;
     if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
@@ -197,7 +180,7 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder, Bytes
         wxLogError(_("no HEIC encoder is available on this system"));
         return false;
     }
-    const std::unique_ptr<heif_encoder, EncoderDeleter> encoder(rawEncoder);
+    const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
     const int quality = source.HasOption(wxIMAGE_OPTION_QUALITY)
                             ? source.GetOptionInt(wxIMAGE_OPTION_QUALITY)
                             : kDefaultHeicQuality;

@@ -9,19 +9,13 @@
 #include <jxl/encode.h>
 #include <wx/log.h>
 
+#include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/stream_bytes.h"
 
 namespace {
-
-struct DecoderDeleter {
-    void operator()(JxlDecoder* decoder) const { JxlDecoderDestroy(decoder); }
-};
-struct EncoderDeleter {
-    void operator()(JxlEncoder* encoder) const { JxlEncoderDestroy(encoder); }
-};
 
 // No metadata box a file may bring is allowed to grow past this.
 constexpr size_t kMaxBoxSize = 16 << 20;
@@ -110,7 +104,7 @@ Bytes OriginalIccProfile(JxlDecoder* decoder)
 
 bool Decode(const Bytes& file, wxImage& image)
 {
-    std::unique_ptr<JxlDecoder, DecoderDeleter> owner(JxlDecoderCreate(nullptr));
+    Owned<JxlDecoder, JxlDecoderDestroy> owner(JxlDecoderCreate(nullptr));
     JxlDecoder* decoder = owner.get();
     if (!decoder ||
         JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
@@ -221,7 +215,7 @@ bool AddBoxes(JxlEncoder* encoder, const wxImage& source)
 
 bool Encode(const wxImage& source, Bytes& encoded)
 {
-    std::unique_ptr<JxlEncoder, EncoderDeleter> owner(JxlEncoderCreate(nullptr));
+    Owned<JxlEncoder, JxlEncoderDestroy> owner(JxlEncoderCreate(nullptr));
     JxlEncoder* encoder = owner.get();
     if (!encoder)
         return false;

@@ -10,6 +10,8 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+
+#include "batch/base/owned.h"
 #define TOSKAVEL_PNG_SSE2 1
 #endif
 
@@ -210,10 +212,6 @@ bool UndoFilters(unsigned char* filtered, size_t height, size_t length, int bpp)
     return true;
 }
 
-struct DecompressorDeleter {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
 // The toolkit keeps an alpha channel only when some pixel is partly
 // transparent; none when every pixel is opaque.
 enum class AlphaUse { None, Channel, Mask };
@@ -277,7 +275,7 @@ bool DecodeCommonPng(const Bytes& file, wxImage& image)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+    const Owned<libdeflate_decompressor, libdeflate_free_decompressor> decompressor(
         libdeflate_alloc_decompressor());
     if (!decompressor || libdeflate_zlib_decompress(decompressor.get(), stream, streamSize,
                                                     filtered.data(), filtered.size(),

@@ -9,6 +9,7 @@
 #include <webp/mux.h>
 #include <wx/log.h>
 
+#include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
@@ -16,19 +17,7 @@
 
 namespace {
 
-struct DemuxDeleter {
-    void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
-};
-struct AnimDecoderDeleter {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
-};
-struct AnimEncoderDeleter {
-    void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
-};
-struct MuxDeleter {
-    void operator()(WebPMux* mux) const { WebPMuxDelete(mux); }
-};
-using Demuxer = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
+using Demuxer = Owned<WebPDemuxer, WebPDemuxDelete>;
 
 Demuxer Demux(const Bytes& file)
 {
@@ -130,7 +119,7 @@ bool DecodeAnimation(const Bytes& file, int last, std::vector<wxImage>& frames)
     options.color_mode = MODE_RGBA;
     options.use_threads = 0;
     const WebPData data{file.data(), file.size()};
-    std::unique_ptr<WebPAnimDecoder, AnimDecoderDeleter> decoder(
+    Owned<WebPAnimDecoder, WebPAnimDecoderDelete> decoder(
         WebPAnimDecoderNew(&data, &options));
     WebPAnimInfo info;
     if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info))
@@ -254,7 +243,7 @@ bool EncodeFrames(const std::vector<wxImage>& frames, Bytes& encoded)
         return false;
     options.anim_params.loop_count =
         first.HasOption(kImageOptionLoopCount) ? first.GetOptionInt(kImageOptionLoopCount) : 0;
-    std::unique_ptr<WebPAnimEncoder, AnimEncoderDeleter> encoder(
+    Owned<WebPAnimEncoder, WebPAnimEncoderDelete> encoder(
         WebPAnimEncoderNew(first.GetWidth(), first.GetHeight(), &options));
     if (!encoder)
         return false;
@@ -301,7 +290,7 @@ bool AddMetadata(const wxImage& image, Bytes& encoded)
     if (!any)
         return true;
     const WebPData input{encoded.data(), encoded.size()};
-    std::unique_ptr<WebPMux, MuxDeleter> mux(WebPMuxCreate(&input, 0));
+    Owned<WebPMux, WebPMuxDelete> mux(WebPMuxCreate(&input, 0));
     if (!mux)
         return false;
     for (const auto& [fourcc, bytes] : chunks) {
