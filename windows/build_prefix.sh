@@ -31,10 +31,10 @@ CXX_HOST=$HOST-g++-posix
 # comes from these versions; a library added later gets a stamp with its own
 # version instead, so adding or updating one rebuilds only that one.
 KEY_PACKAGES=(zlib libpng1.6 libjpeg-turbo tiff expat giflib exiv2 wxwidgets3.2 googletest)
-# The newer formats' libraries, each after what it needs. libavif is not
-# among them: its source package cannot be fetched from Debian's archive (the
-# orig tarball of 0.11.1 answers 404), so the Windows build has no AVIF.
-FORMAT_PACKAGES=(libwebp brotli highway lcms2 jpeg-xl libde265 x265 libheif)
+# The newer formats' libraries, each after what it needs. libavif's source
+# package cannot be fetched from Debian's archive (the orig tarball of 0.11.1
+# answers 404), so AVIF goes through libheif, with aom for AV1.
+FORMAT_PACKAGES=(libwebp brotli highway lcms2 jpeg-xl libde265 x265 aom libheif)
 PACKAGES=("${KEY_PACKAGES[@]}" libdeflate "${FORMAT_PACKAGES[@]}")
 
 # Picks, for each package, the newest version whose source can be fetched
@@ -172,19 +172,27 @@ build_exiv2() {
 
 build_wxwidgets3_2() {
     # Debian's source drops wx's bundled image libraries: they come from
-    # the prefix. Only the base and core libraries are used, so the other
-    # libraries and the network classes are left out.
+    # the prefix. Only the base, core and IPC classes are used, so the other
+    # libraries are left out.
     ./configure --host=$HOST --build="$(gcc -dumpmachine)" --prefix="$PREFIX" --disable-shared \
         CC=$CC_HOST CXX=$CXX_HOST CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" --with-msw \
         --with-libpng=sys --with-libjpeg=sys --with-libtiff=sys --with-zlib=sys \
         --with-expat=sys --without-liblzma --without-opengl --disable-precomp-headers \
         --disable-html --disable-htmlhelp --disable-webview --disable-stc --disable-richtext \
         --disable-ribbon --disable-propgrid --disable-aui --disable-xrc --disable-mediactrl \
-        --disable-debugreport --disable-webrequest --disable-sockets --disable-ipc \
+        --disable-debugreport --disable-webrequest \
         --disable-protocols --disable-url --disable-fs_inet --disable-dialupman \
         --disable-grid
     make -j "$JOBS"
     make install
+    # The toolkit's own translations (its buttons and standard dialogs),
+    # where wxTranslations looks for them beside the programs' own.
+    local po lang
+    for po in locale/*.po; do
+        lang=$(basename "$po" .po)
+        mkdir -p "$PREFIX/share/locale/$lang/LC_MESSAGES"
+        msgfmt -o "$PREFIX/share/locale/$lang/LC_MESSAGES/wxstd.mo" "$po"
+    done
 }
 
 build_libdeflate() {
@@ -250,10 +258,16 @@ build_x265() {
     cmake_install source -DENABLE_SHARED=OFF -DENABLE_CLI=OFF -DENABLE_ASSEMBLY=ON
 }
 
+build_aom() {
+    cmake_install . -DAOM_TARGET_CPU=x86_64 -DENABLE_TESTS=0 -DENABLE_TESTDATA=0 \
+        -DENABLE_EXAMPLES=0 -DENABLE_TOOLS=0 -DENABLE_DOCS=0 -DENABLE_NASM=1 \
+        -DCONFIG_RUNTIME_CPU_DETECT=1
+}
+
 build_libheif() {
     CXXFLAGS="$CXXFLAGS -DLIBDE265_STATIC_BUILD -DLIBHEIF_STATIC_BUILD" \
     cmake_install . -DWITH_EXAMPLES=OFF -DWITH_LIBDE265=ON -DWITH_X265=ON \
-        -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_DAV1D=OFF -DWITH_RAV1E=OFF \
+        -DWITH_AOM_DECODER=ON -DWITH_AOM_ENCODER=ON -DWITH_DAV1D=OFF -DWITH_RAV1E=OFF \
         -DWITH_SvtEnc=OFF -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF \
         -DWITH_OpenJPEG_DECODER=OFF -DWITH_OpenJPEG_ENCODER=OFF -DENABLE_PLUGIN_LOADING=OFF \
         -DWITH_GDK_PIXBUF=OFF -DWITH_FUZZERS=OFF
