@@ -27,5 +27,9 @@ bool ToskavelApp::OnInit()
 #endif
     frame->Show();
     SetTopWindow(frame);
+    wxArrayString paths;
+    for (int i = 1; i < argc; ++i)
+        paths.Add(argv[i]);
+    frame->OpenPaths(paths);
     return true;
 }

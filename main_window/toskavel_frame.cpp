@@ -1,5 +1,7 @@
 #include "main_window/toskavel_frame.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -17,31 +19,9 @@
 
 #include "batch/formats/save_as.h"
 #include "main_window/folder_drop.h"
+#include "main_window/output_name_panel.h"
+#include "main_window/source_selection.h"
 #include "main_window/tab_insertion.h"
-
-// Allocated one after the other during static initialisation, in this order.
-const long ToskavelFrame::ID_TEXTCTRL1 = wxNewId();
-const long ToskavelFrame::ID_TEXTCTRL2 = wxNewId();
-const long ToskavelFrame::ID_BUTTON2 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT1 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT2 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT3 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT4 = wxNewId();
-const long ToskavelFrame::ID_TEXTCTRL3 = wxNewId();
-const long ToskavelFrame::ID_TEXTCTRL4 = wxNewId();
-const long ToskavelFrame::ID_BUTTON3 = wxNewId();
-const long ToskavelFrame::ID_BUTTON1 = wxNewId();
-const long ToskavelFrame::ID_RADIOBOX1 = wxNewId();
-const long ToskavelFrame::idMenuQuit = wxNewId();
-const long ToskavelFrame::idMenuAbout = wxNewId();
-const long ToskavelFrame::ID_STATUSBAR1 = wxNewId();
-const long ToskavelFrame::ID_GAUGE1 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX1 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX2 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX3 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX4 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT5 = wxNewId();
-const long ToskavelFrame::ID_CHOICE1 = wxNewId();
 
 // Every handler is connected at run time in the constructor.
 wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
@@ -119,6 +99,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 222), wxSize(674, 14),
                              wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
     CreateOptionControls();
+    CreateOutputControls();
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -138,7 +119,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     // bar are added around it, so the size is fixed once they are in place.
     // As limits of the whole window it would leave the controls only what the
     // bars and the window manager's frame spare, and cut off the lower ones.
-    const wxSize inner(690, 240);
+    const wxSize inner(std::max(690, m_outputPanel->GetRect().GetRight() + 8), 240);
     SetClientSize(inner);
     SetMinClientSize(inner);
     SetMaxClientSize(inner);
@@ -223,6 +204,8 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
         if (m_saveAsFormats[i] == settings.saveAs)
             m_saveAsChoice->SetSelection(static_cast<int>(i));
     m_stripPrivateBox->SetValue(settings.stripPrivate);
+    m_outputPanel->SetNextToOriginals(settings.nextToOriginals);
+    m_outputPanel->SetNamePattern(settings.namePattern);
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
@@ -232,7 +215,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
 RememberedSettings ToskavelFrame::CollectSettings() const
 {
     RememberedSettings settings;
-    settings.source = m_sourceBox->GetValue();
+    settings.source = m_selection->TypedSource();
     settings.destination = m_destinationBox->GetValue();
     settings.width = m_widthBox->GetValue();
     settings.height = m_heightBox->GetValue();
@@ -242,6 +225,8 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.onlyShrink = m_onlyShrinkBox->GetValue();
     settings.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     settings.stripPrivate = m_stripPrivateBox->GetValue();
+    settings.nextToOriginals = m_outputPanel->NextToOriginals();
+    settings.namePattern = m_outputPanel->NamePattern();
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();
     return settings;

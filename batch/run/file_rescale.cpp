@@ -38,7 +38,7 @@ FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
 {
     const wxString fileName = wxFileName(sourcePath).GetFullName();
     return RescaleFile({sourcePath, wxFileName(request.destination, fileName).GetFullPath(),
-                        fileName},
+                        fileName, {}},
                        request, stop);
 }
 
@@ -66,7 +66,9 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     if (result.outcome == FileOutcome::Abandoned)
         return result;
 
-    const wxString& outputPath = job.outputPath;
+    wxString outputPath = job.outputPath;
+    if (job.nameBySize && !job.nameBySize(output.size, outputPath, reason))
+        return Skipped(result, reason);
     const wxString folder = wxFileName(outputPath).GetPath();
     if (!MakeFolder(folder))
         return Skipped(result,

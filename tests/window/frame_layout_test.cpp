@@ -27,19 +27,22 @@ TEST(Identifiers, AreConsecutiveInTheirFixedOrder)
 
 using FrameLayout = FrameTest;
 
-TEST_F(FrameLayout, IsAFixedFrameWithA690By240InnerArea)
+// 690 x 240 holds the first controls; the output's choices widen it.
+TEST_F(FrameLayout, IsAFixedFrameWithA240HighInnerAreaAtLeast690Wide)
 {
     EXPECT_EQ(frame->GetTitle(), "Toskavel");
     EXPECT_EQ(frame->GetName(), "id");
     EXPECT_EQ(frame->GetWindowStyleFlag(), wxDEFAULT_FRAME_STYLE);
     EXPECT_EQ(frame->GetBackgroundColour(),
               wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
-    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 240));
+    const wxSize inner = frame->GetClientSize();
+    EXPECT_EQ(inner.y, 240);
+    EXPECT_GE(inner.x, 690);
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
     EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
 
-    frame->SetSize(900, 600);
-    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 240));
+    frame->SetSize(1200, 600);
+    EXPECT_EQ(frame->GetClientSize(), inner);
 }
 
 struct ControlRow {
