@@ -12,7 +12,7 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev \
             libheif-dev libjxl-dev
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
-                 python3 imagemagick webp libavif-bin libavif-dev libheif-examples libjxl-tools
+                 python3 imagemagick webp libavif-bin libheif-examples libjxl-tools
 FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick webp libavif-bin libheif-examples \
                  libjxl-tools
 
