@@ -4,10 +4,15 @@
 
 // Registers the image formats, sets up the settings store and opens the main
 // window with the paths of the command line (`toskavel [PATH...]`, as a file
-// manager starts it), each taken as a path: there are no options.
+// manager starts it); or only answers --help or --version.
 class ToskavelApp : public wxApp {
 public:
     bool OnInit() override;
+    int OnRun() override;
+
+private:
+    // Set when the command line was answered instead of opening the window.
+    int m_statusWithoutWindow = -1;
 };
 
 wxDECLARE_APP(ToskavelApp);
