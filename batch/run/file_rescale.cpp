@@ -59,6 +59,7 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
         return outcome == FileOutcome::Written;
     };
     if (SaveSafely(write, job.outputPath, reason, stop)) {
+        result.outcome = FileOutcome::Written;
         result.warnings = warnings;
         return result;
     }
