@@ -238,11 +238,8 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
         return StreamChoice::WholeImage;
-    if (!IsAcceptableSize(plan.target)) {
-        refusal = wxString::Format(_("%ld x %ld pixels would be too large"), plan.target.width,
-                                   plan.target.height);
-        return StreamChoice::Refused;
-    }
+    // Opened first, so that a file too short for its claim is refused for
+    // that, whatever size was asked for.
     wxString problem;
     if (!plan.reader)
         plan.reader = OpenReader(source, plan, problem);
@@ -251,6 +248,11 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         if (area <= kMaxArea)
             return StreamChoice::WholeImage;
         refusal = WithDetail(_("it could not be read as an image"), problem);
+        return StreamChoice::Refused;
+    }
+    if (!IsAcceptableSize(plan.target)) {
+        refusal = wxString::Format(_("%ld x %ld pixels would be too large"), plan.target.width,
+                                   plan.target.height);
         return StreamChoice::Refused;
     }
     if (plan.sourceType == wxBITMAP_TYPE_TIFF)

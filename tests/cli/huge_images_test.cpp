@@ -78,6 +78,12 @@ void CopyCut(const wxString& from, const wxString& to, double share)
 
 TEST(HugeImages, AreShrunkToExactSizesInBoundedMemoryAndRefusedQuicklyWhenCut)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own memory would swamp the bound, and their slowness
+    // make this take minutes; the streamed path's code is tried under them
+    // on small pictures (StreamedRescale).
+    GTEST_SKIP() << "measured in the optimised build only";
+#endif
     TempDir dir;
     const wxString in = dir.MakeSubdir("in");
     const wxString cut = dir.MakeSubdir("cut");
