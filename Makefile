@@ -10,14 +10,17 @@ JOBS ?= $(shell nproc)
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev libavif-dev \
-            libheif-dev libjxl-dev
+            libheif-dev libjxl-dev gettext wx3.2-i18n
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
-                 python3 imagemagick webp libavif-bin libheif-examples libjxl-tools
+                 python3 imagemagick webp libavif-bin libheif-examples libjxl-tools \
+                 locales fonts-noto-cjk
+# The languages the tests start the programs in.
+TEST_LOCALES := de_DE fr_FR es_ES pt_BR zh_CN ja_JP
 FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick webp libavif-bin libheif-examples \
                  libjxl-tools
 
 .PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize bench fuzz \
-        install clean windows-deps windows-test-deps windows windows-dist test-windows
+        install po clean windows-deps windows-test-deps windows windows-dist test-windows
 
 all: build
 
@@ -26,6 +29,15 @@ deps:
 
 test-deps: deps
 	@$(MAKE) --no-print-directory install-packages WANTED="$(TEST_PACKAGES)"
+	@missing=$$(for l in $(TEST_LOCALES); do locale -a | grep -qx "$$l.utf8" || echo $$l; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Generating locales:" $$missing; \
+	  for l in $$missing; do \
+	    sed -i "s/^# *\($$l.UTF-8 UTF-8\)/\1/" /etc/locale.gen; \
+	    grep -q "^$$l.UTF-8 UTF-8" /etc/locale.gen || echo "$$l.UTF-8 UTF-8" >> /etc/locale.gen; \
+	  done; \
+	  locale-gen; \
+	fi
 
 fuzz-deps: deps
 	@$(MAKE) --no-print-directory install-packages WANTED="$(FUZZ_PACKAGES)"
@@ -86,6 +98,11 @@ fuzz: fuzz-deps
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# Gathers the texts marked for translation into po/toskavel.pot and adds the
+# new ones, untranslated, to every po/<language>.po.
+po:
+	po/update.sh
 
 # Windows, cross-built with MinGW-w64. The libraries are built once from
 # Debian's source packages into a prefix under /opt/toskavel-mingw, kept for

@@ -4,6 +4,7 @@
 #include <wx/icon.h>
 #include <wx/stdpaths.h>
 
+#include "batch/base/user_language.h"
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
@@ -13,6 +14,7 @@ wxIMPLEMENT_APP(ToskavelApp);
 bool ToskavelApp::OnInit()
 {
     KeepFreedMemoryForReuse();
+    SpeakUserLanguage();
     RegisterImageHandlers();
     // The settings live in the platform's place for them: the registry on
     // Windows, ~/.config/toskavel.conf on Linux.

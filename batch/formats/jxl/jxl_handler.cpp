@@ -7,6 +7,7 @@
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "batch/base/owned.h"
@@ -167,7 +168,7 @@ bool Decode(const Bytes& file, wxImage& image)
         }
     }
     if (!decoded) {
-        wxLogError("the JPEG XL picture could not be decoded");
+        wxLogError(_("the JPEG XL picture could not be decoded"));
         return false;
     }
     // Frames turned sideways by the file's orientation swap the sizes.
@@ -306,7 +307,7 @@ bool JxlHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
 {
     Bytes encoded;
     if (!Encode(*image, encoded)) {
-        wxLogError("the JPEG XL encoder failed");
+        wxLogError(_("the JPEG XL encoder failed"));
         return false;
     }
     return WriteAllBytes(stream, encoded.data(), encoded.size());
