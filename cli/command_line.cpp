@@ -63,10 +63,9 @@ void Describe(wxCmdLineParser& parser)
           "  %s --percent --width 50 --height 50 'photos/*.jpg' half\n"
           "  %s --recursive --fit --shrink-only --format webp --width 1600 --height 1600 \\\n"
           "      photos web\n"
-          "  %s --fit --width 800 --height 800 --next-to-originals beach.jpg dunes.jpg\n"
           "\nExit status: 0 every file written, 1 some files skipped (the rest written),\n"
           "2 unusable arguments, source or destination (nothing read or written)."),
-        kProgram, kProgram, kProgram, kProgram));
+        kProgram, kProgram, kProgram));
 }
 
 // "same", "jpeg", ... as the window's "Save as" choices.

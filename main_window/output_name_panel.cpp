@@ -4,7 +4,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
-#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -14,7 +13,6 @@
 const long OutputNamePanel::ID_NEXT_TO_ORIGINALS = wxNewId();
 const long OutputNamePanel::ID_FILE_NAME_CAPTION = wxNewId();
 const long OutputNamePanel::ID_FILE_NAME = wxNewId();
-const long OutputNamePanel::ID_FILE_NAME_FIELDS = wxNewId();
 
 OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int destinationRowTop)
     : wxPanel(parent, wxID_ANY, position, wxDefaultSize, wxTAB_TRAVERSAL, "OutputNamePanel")
@@ -38,10 +36,10 @@ OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int 
     const int boxWidth = std::max(m_fileName->GetTextExtent(kBesideOriginalsNamePattern).x + 24,
                                   m_fileName->GetBestSize().x);
     m_fileName->SetSize(boxWidth, -1);
-    m_fields = new wxStaticText(this, ID_FILE_NAME_FIELDS, _("Fields: {name} {width} {height}"),
-                                wxPoint(boxLeft, nameTop + m_fileName->GetSize().y + 4),
-                                wxDefaultSize, 0, "FileNameFields");
-    m_fields->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    // Below it is the options' row: the fields are told in a tooltip.
+    const wxString fields = _("Fields: {name} {width} {height}");
+    m_fileNameCaption->SetToolTip(fields);
+    m_fileName->SetToolTip(fields);
     Fit();
 
     m_nextToOriginals->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {

@@ -19,7 +19,6 @@ public:
     static const long ID_NEXT_TO_ORIGINALS;
     static const long ID_FILE_NAME_CAPTION;
     static const long ID_FILE_NAME;
-    static const long ID_FILE_NAME_FIELDS;  // the fields a pattern may hold
 
     // `top` is the top of the Destination row, on which the choice sits.
     OutputNamePanel(wxWindow* parent, const wxPoint& position, int destinationRowTop);
@@ -42,6 +41,5 @@ private:
     wxCheckBox* m_nextToOriginals = nullptr;
     wxStaticText* m_fileNameCaption = nullptr;
     wxTextCtrl* m_fileName = nullptr;
-    wxStaticText* m_fields = nullptr;
     std::function<void(bool)> m_changed;
 };

@@ -1,7 +1,5 @@
 #include "main_window/toskavel_frame.h"
 
-#include <algorithm>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -22,6 +20,7 @@
 #include "main_window/output_name_panel.h"
 #include "main_window/source_selection.h"
 #include "main_window/tab_insertion.h"
+#include "main_window/translated_layout.h"
 
 // Every handler is connected at run time in the constructor.
 wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
@@ -99,7 +98,6 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 222), wxSize(674, 14),
                              wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
     CreateOptionControls();
-    CreateOutputControls();
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -115,11 +113,12 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
 
-    // 690 x 240 is the area that holds the controls. The menu bar and status
-    // bar are added around it, so the size is fixed once they are in place.
-    // As limits of the whole window it would leave the controls only what the
-    // bars and the window manager's frame spare, and cut off the lower ones.
-    const wxSize inner(std::max(690, m_outputPanel->GetRect().GetRight() + 8), 240);
+    // 690 x 240 (more for longer translated texts, and the output's choices
+    // at the right) holds the controls; the bars come around it, so the size
+    // is fixed once they are in place. As limits of the whole window it
+    // would cut off the lower controls.
+    const wxSize inner =
+        CreateOutputControls(MakeRoomForTranslatedTexts(*this, wxSize(690, 240)));
     SetClientSize(inner);
     SetMinClientSize(inner);
     SetMaxClientSize(inner);

@@ -83,7 +83,9 @@ private:
     void OnModeChanged(wxCommandEvent& event);
 
     void CreateOptionControls();
-    void CreateOutputControls();
+    // Beside the controls laid out in `inner`; returns the inner size that
+    // holds them all.
+    wxSize CreateOutputControls(const wxSize& inner);
     // The Destination row means nothing while copies go next to the originals.
     void EnableDestinationForMode();
     // Keep proportions means nothing for percentages.

@@ -336,10 +336,11 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     const ProgramOutcome help = RunBatchProgram({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
-                             "--percent", "--threads", "--quiet", "--version", "--recursive", "--fit",
-                             "--shrink-only", "--format", "--strip-private", "--quality",
-                             "--shard"})
+    for (const char* part : {"Usage: toskavel-batch", "SOURCE... DESTINATION",
+                             "--next-to-originals SOURCE...", "--width", "--height", "--percent",
+                             "--threads", "--quiet", "--version", "--recursive", "--fit",
+                             "--shrink-only", "--format", "--strip-private", "--quality", "--shard",
+                             "--name"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
