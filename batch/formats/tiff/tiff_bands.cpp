@@ -118,6 +118,21 @@ public:
         if (4ULL * width * static_cast<unsigned>(m_band) > kMaxBandBytes || chunk > kMaxBandBytes)
             return Fail(log, _("its strips or tiles are too large to be read in bands"));
 
+        // Plain 8-bit RGB, the common case, is copied as libtiff decodes it;
+        // the RGBA interface would give the same pixels, packed and unpacked.
+        m_plain = samples == 3 && bits == 8 && photometric == PHOTOMETRIC_RGB && extra == 0 &&
+                  planar == PLANARCONFIG_CONTIG;
+        if (m_plain) {
+            if (TIFFIsTiled(m_tiff)) {
+                TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &m_tileWidth);
+                if (m_tileWidth == 0)
+                    return Fail(log, _("libtiff could not read it"));
+                m_tile.resize(static_cast<size_t>(chunk));
+            }
+            KeepResolution();
+            KeepProfile();
+            return true;
+        }
         char message[1024] = "";
         if (!TIFFRGBAImageOK(m_tiff, message) ||
             !TIFFRGBAImageBegin(&m_image, m_tiff, 0, message))
@@ -126,11 +141,7 @@ public:
         m_image.req_orientation = ORIENTATION_TOPLEFT;
         m_raster.resize(static_cast<size_t>(width) * static_cast<size_t>(m_band));
         KeepResolution();
-        uint32_t profileLength = 0;
-        void* profile = nullptr;
-        if (TIFFGetField(m_tiff, TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile)
-            m_picture.iccProfile.assign(static_cast<unsigned char*>(profile),
-                                        static_cast<unsigned char*>(profile) + profileLength);
+        KeepProfile();
         return true;
     }
 
@@ -141,6 +152,8 @@ public:
     bool ReadRows(unsigned char* rows, int count) override
     {
         CapturedLog log;
+        if (m_plain)
+            return ReadPlainRows(rows, count) || Fail(log, _("libtiff could not decode it"));
         const uint32_t width = m_image.width;
         while (count > 0) {
             const uint32_t take = static_cast<uint32_t>(
@@ -167,6 +180,46 @@ public:
     }
 
 private:
+    // Whole strips, or whole rows of tiles, straight into the rows.
+    bool ReadPlainRows(unsigned char* rows, int count)
+    {
+        const size_t width = static_cast<size_t>(m_picture.size.width);
+        while (count > 0) {
+            const long take = std::min<long>(std::min(count, m_band), m_picture.size.height - m_row);
+            if (take <= 0)
+                return false;
+            const uint32_t y = static_cast<uint32_t>(m_row);
+            if (!TIFFIsTiled(m_tiff)) {
+                const tmsize_t bytes = static_cast<tmsize_t>(width * 3 * take);
+                if (TIFFReadEncodedStrip(m_tiff, TIFFComputeStrip(m_tiff, y, 0), rows, bytes) !=
+                    bytes)
+                    return false;
+            } else {
+                for (uint32_t x = 0; x < width; x += m_tileWidth) {
+                    if (TIFFReadTile(m_tiff, m_tile.data(), x, y, 0, 0) < 0)
+                        return false;
+                    const size_t across = std::min<size_t>(m_tileWidth, width - x) * 3;
+                    for (long row = 0; row < take; ++row)
+                        std::copy_n(m_tile.data() + row * size_t(m_tileWidth) * 3, across,
+                                    rows + (row * width + x) * 3);
+                }
+            }
+            rows += width * 3 * take;
+            m_row += take;
+            count -= static_cast<int>(take);
+        }
+        return true;
+    }
+
+    void KeepProfile()
+    {
+        uint32_t length = 0;
+        void* profile = nullptr;
+        if (TIFFGetField(m_tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile)
+            m_picture.iccProfile.assign(static_cast<unsigned char*>(profile),
+                                        static_cast<unsigned char*>(profile) + length);
+    }
+
     bool Fail(const CapturedLog& log, const wxString& fallback)
     {
         m_problem = log.LastError().empty() ? fallback : log.LastError();
@@ -191,6 +244,9 @@ private:
     }
 
     TIFF* m_tiff = nullptr;
+    bool m_plain = false;
+    uint32_t m_tileWidth = 0;
+    std::vector<unsigned char> m_tile;
     TIFFRGBAImage m_image{};
     bool m_begun = false;
     int m_band = 1;

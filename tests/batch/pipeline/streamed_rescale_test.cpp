@@ -99,6 +99,11 @@ Bytes StripTiffWithAlpha(const TempDir&)
     return Encoded(MakeTestImage(kWidth, kHeight, true), wxBITMAP_TYPE_TIFF);
 }
 
+Bytes StripTiff(const TempDir&)
+{
+    return Encoded(MakeTestImage(kWidth, kHeight), wxBITMAP_TYPE_TIFF);
+}
+
 Bytes Ppm(const TempDir&)
 {
     return Encoded(MakeTestImage(kWidth, kHeight), wxBITMAP_TYPE_PNM);
@@ -138,6 +143,7 @@ const SameAsWholeCase kSameAsWholeCases[] = {
     {"tiled tiff to tiff at 50%", TiledTiff, wxBITMAP_TYPE_TIFF, 50},
     {"tiled tiff to png at 10%", TiledTiff, wxBITMAP_TYPE_PNG, 10},
     {"tiff with alpha to tiff at 31%", StripTiffWithAlpha, wxBITMAP_TYPE_TIFF, 31},
+    {"tiff in strips to jpeg at 10%", StripTiff, wxBITMAP_TYPE_JPEG, 10},
     {"ppm to ppm at 50%", Ppm, wxBITMAP_TYPE_PNM, 50},
     {"16-bit pgm to png at 10%", DeepPgm, wxBITMAP_TYPE_PNG, 10},
 };
