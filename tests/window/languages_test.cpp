@@ -103,6 +103,15 @@ protected:
     wxWeakRef<ToskavelFrame> frame;
 };
 
+// Captions, buttons, boxes to tick and lists to choose from: cut off when
+// smaller than their texts need.
+bool ShowsItsText(const wxWindow* control)
+{
+    return dynamic_cast<const wxStaticText*>(control) || dynamic_cast<const wxButton*>(control) ||
+           dynamic_cast<const wxCheckBox*>(control) || dynamic_cast<const wxRadioBox*>(control) ||
+           dynamic_cast<const wxChoice*>(control);
+}
+
 struct LabelRow {
     long id;
     const char* german;
@@ -184,7 +193,7 @@ TEST_P(TranslatedLayout, FitsEveryText)
         SCOPED_TRACE(control->GetName());
         const wxRect rect = control->GetRect();
         EXPECT_TRUE(wxRect(client).Contains(rect)) << "sticks out of the window";
-        if (!wxDynamicCast(control, wxTextCtrl)) {
+        if (ShowsItsText(control)) {
             const wxSize best = control->GetBestSize();
             EXPECT_GE(rect.width, best.x) << "its text is cut off";
             EXPECT_GE(rect.height, best.y) << "its text is cut off";
