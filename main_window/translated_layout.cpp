@@ -153,10 +153,10 @@ wxSize LayOut(wxWindow& window, const wxSize& clientSize)
             continue;
         // A panel placing its controls itself is laid out inside first; one
         // with a sizer knows the size it needs.
+        const wxRect original = child->GetRect();
         if (Is<wxPanel>(child) && !child->GetSizer() && !child->GetChildren().empty())
             child->SetClientSize(LayOut(*child, child->GetClientSize()));
-        const wxRect rect = child->GetRect();
-        Placed p{child, rect, rect, Stretches(child)};
+        Placed p{child, child->GetRect(), original, Stretches(child)};
         // A control given a fixed size (a list of choices) takes what its
         // translated texts need; those made with the default size have it.
         if (SizedByItsTexts(child) || child->GetSizer()) {
