@@ -53,7 +53,7 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
 {
     request.subfolders = m_subfoldersBox->GetValue();
     // Left ticked but greyed out in percentage mode, where it means nothing.
-    request.keepProportions = m_proportionsBox->GetValue() && request.mode == SizeMode::Pixel;
+    request.fit = request.mode == SizeMode::Pixel ? m_fitChoice->Chosen() : Fit::Stretch;
     request.onlyShrink = m_onlyShrinkBox->GetValue();
     request.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     request.stripPrivate = m_stripPrivateBox->GetValue();

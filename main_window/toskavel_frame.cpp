@@ -183,6 +183,7 @@ void ToskavelFrame::CreateOptionControls()
                                    "ID_CHECKBOX1");
     m_proportionsBox = MakeCheckBox(this, ID_CHECKBOX2, _("Keep proportions"),
                                     wxPoint(184, 166), "ID_CHECKBOX2");
+    m_fitChoice = std::make_unique<FitChoice>(*this, *m_proportionsBox);
     m_onlyShrinkBox =
         MakeCheckBox(this, ID_CHECKBOX3, _("Only shrink"), wxPoint(350, 166), "ID_CHECKBOX3");
     m_stripPrivateBox = MakeCheckBox(this, ID_CHECKBOX4, _("Remove location and private details"),
@@ -200,7 +201,7 @@ void ToskavelFrame::CreateOptionControls()
 
 void ToskavelFrame::EnableProportionsForMode()
 {
-    m_proportionsBox->Enable(m_modeBox->IsEnabled() && m_modeBox->GetSelection() == 0);
+    m_fitChoice->Enable(m_modeBox->IsEnabled() && m_modeBox->GetSelection() == 0);
 }
 
 void ToskavelFrame::OnModeChanged(wxCommandEvent& event)
@@ -217,7 +218,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
     m_heightBox->ChangeValue(settings.height);
     m_modeBox->SetSelection(settings.mode);
     m_subfoldersBox->SetValue(settings.subfolders);
-    m_proportionsBox->SetValue(settings.keepProportions);
+    m_fitChoice->Choose(settings.fit);
     m_onlyShrinkBox->SetValue(settings.onlyShrink);
     for (size_t i = 0; i < m_saveAsFormats.size(); ++i)
         if (m_saveAsFormats[i] == settings.saveAs)
@@ -238,7 +239,7 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.height = m_heightBox->GetValue();
     settings.mode = m_modeBox->GetSelection();
     settings.subfolders = m_subfoldersBox->GetValue();
-    settings.keepProportions = m_proportionsBox->GetValue();
+    settings.fit = m_fitChoice->Chosen();
     settings.onlyShrink = m_onlyShrinkBox->GetValue();
     settings.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     settings.stripPrivate = m_stripPrivateBox->GetValue();

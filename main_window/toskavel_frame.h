@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 
 #include "main_window/background_run.h"
+#include "main_window/fit_choice.h"
 #include "main_window/remembered_settings.h"
 
 class wxButton;
@@ -70,7 +71,7 @@ private:
     void OnModeChanged(wxCommandEvent& event);
 
     void CreateOptionControls();
-    // Keep proportions means nothing for percentages.
+    // Keeping proportions means nothing for percentages.
     void EnableProportionsForMode();
     void ApplySettings(const RememberedSettings& settings);
     RememberedSettings CollectSettings() const;
@@ -105,6 +106,7 @@ private:
     wxGauge* m_progress = nullptr;
     wxCheckBox* m_subfoldersBox = nullptr;
     wxCheckBox* m_proportionsBox = nullptr;
+    std::unique_ptr<FitChoice> m_fitChoice;  // "Keep proportions" or "Fill and crop"
     wxCheckBox* m_onlyShrinkBox = nullptr;
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
