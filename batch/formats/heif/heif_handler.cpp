@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "batch/base/one_line.h"
 #include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/file_type_box.h"
@@ -25,7 +26,8 @@ bool Failed(const heif_error& error)
 {
     if (error.code == heif_error_Ok)
         return false;
-    wxLogError("%s", wxString::FromUTF8(error.message));
+    // Some of libheif's messages run over several lines.
+    wxLogError("%s", OnOneLine(wxString::FromUTF8(error.message)));
     return true;
 }
 
