@@ -38,6 +38,7 @@ void Describe(wxCmdLineParser& parser)
                      _("keep the proportions: cover width x height, cut to it around the centre"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp or avif"));
+    parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
     parser.AddOption("", "quality",
@@ -133,6 +134,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
                                              : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
     line.request.stripPrivate = parser.Found("strip-private");
+    line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))
         return Refusal(wxString::Format(

@@ -35,6 +35,7 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
+    settings.keepDates = config.ReadBool("KeepFileDates", false);
     long x = 0, y = 0;
     if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
         settings.position = wxPoint(x, y);
@@ -54,6 +55,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("OnlyShrink", settings.onlyShrink);
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
+    config.Write("KeepFileDates", settings.keepDates);
     if (settings.position) {
         config.Write("WindowX", static_cast<long>(settings.position->x));
         config.Write("WindowY", static_cast<long>(settings.position->y));

@@ -23,6 +23,7 @@ struct RememberedSettings {
     bool onlyShrink = false;
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
+    bool keepDates = false;
     std::optional<wxPoint> position;
 };
 

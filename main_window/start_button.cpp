@@ -57,6 +57,8 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
     request.onlyShrink = m_onlyShrinkBox->GetValue();
     request.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     request.stripPrivate = m_stripPrivateBox->GetValue();
+    for (const auto& option : m_runOptions)
+        option->SetOptionsOf(request);
 }
 
 void ToskavelFrame::StartRun(const BatchRequest& request)
@@ -76,6 +78,8 @@ void ToskavelFrame::EnableInputs(bool enable)
              m_destinationButton, m_subfoldersBox, m_onlyShrinkBox, m_stripPrivateBox,
              m_saveAsCaption, m_saveAsChoice})
         input->Enable(enable);
+    for (const auto& option : m_runOptions)
+        option->Enable(enable);
     EnableProportionsForMode();
 }
 

@@ -17,6 +17,7 @@
 
 #include "batch/formats/save_as.h"
 #include "main_window/folder_drop.h"
+#include "main_window/keep_dates_option.h"
 #include "main_window/tab_insertion.h"
 
 // Allocated one after the other during static initialisation, in this order.
@@ -197,6 +198,7 @@ void ToskavelFrame::CreateOptionControls()
     m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxPoint(536, 164), wxSize(146, -1), formats,
                                   0, wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
+    m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
 }
 
 void ToskavelFrame::EnableProportionsForMode()
@@ -224,6 +226,8 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
         if (m_saveAsFormats[i] == settings.saveAs)
             m_saveAsChoice->SetSelection(static_cast<int>(i));
     m_stripPrivateBox->SetValue(settings.stripPrivate);
+    for (const auto& option : m_runOptions)
+        option->Apply(settings);
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
@@ -243,6 +247,8 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.onlyShrink = m_onlyShrinkBox->GetValue();
     settings.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     settings.stripPrivate = m_stripPrivateBox->GetValue();
+    for (const auto& option : m_runOptions)
+        option->Collect(settings);
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();
     return settings;

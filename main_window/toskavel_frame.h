@@ -9,6 +9,7 @@
 
 #include "main_window/background_run.h"
 #include "main_window/fit_choice.h"
+#include "main_window/run_option.h"
 #include "main_window/remembered_settings.h"
 
 class wxButton;
@@ -112,6 +113,7 @@ private:
     wxStaticText* m_saveAsCaption = nullptr;
     wxChoice* m_saveAsChoice = nullptr;
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
+    std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

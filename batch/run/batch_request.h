@@ -21,6 +21,7 @@ struct BatchRequest {
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
     long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
+    bool keepDates = false;     // each copy gets its source's dates
     Shard shard = {};           // the whole listing by default
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;

@@ -261,7 +261,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
-                             "--percent", "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
+                             "--percent", "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill", "--keep-dates",
                              "--shrink-only", "--format", "--strip-private", "--quality",
                              "--shard"})
         EXPECT_TRUE(help.out.Contains(part)) << part;

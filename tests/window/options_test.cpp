@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "main_window/keep_dates_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -38,6 +39,7 @@ protected:
         {F::ID_STATICTEXT5, "ID_STATICTEXT5", wxCLASSINFO(wxStaticText), "Save as:"},
         {F::ID_CHOICE1, "ID_CHOICE1", wxCLASSINFO(wxChoice), ""},
         {0, FitChoice::kFillName, wxCLASSINFO(wxCheckBox), "Fill and crop"},
+        {0, KeepDatesOption::kName, wxCLASSINFO(wxCheckBox), "Keep file dates"},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -45,9 +47,11 @@ protected:
                                     F::ID_BUTTON3,     F::ID_BUTTON1,     F::ID_RADIOBOX1};
 
     wxCheckBox* Box(long id) const { return Find<wxCheckBox>(id); }
-    wxCheckBox* FillBox() const
+    wxCheckBox* FillBox() const { return Named(FitChoice::kFillName); }
+    wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
+    wxCheckBox* Named(const char* name) const
     {
-        return dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kFillName));
+        return dynamic_cast<wxCheckBox*>(frame->FindWindow(name));
     }
     // As a click on a box does: the value changes, then the event comes.
     static void Tick(wxCheckBox* box, bool value)
@@ -105,9 +109,10 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
 
 TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
-    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4}) {
-        EXPECT_FALSE(Box(id)->GetValue());
-        EXPECT_TRUE(Box(id)->IsEnabled());
+    for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX2), Box(F::ID_CHECKBOX3),
+                            Box(F::ID_CHECKBOX4), FillBox(), KeepDatesBox()}) {
+        EXPECT_FALSE(box->GetValue()) << box->GetLabel();
+        EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
     // Only what this build can write.
     std::vector<wxString> expected = {"Same format", "JPEG", "PNG"};
@@ -177,7 +182,8 @@ TEST_F(Options, TabReachesEveryOption)
     for (wxWindow* option : {frame->FindWindow(F::ID_CHECKBOX1), frame->FindWindow(F::ID_CHECKBOX2),
                              frame->FindWindow(F::ID_CHECKBOX3), frame->FindWindow(F::ID_CHECKBOX4),
                              frame->FindWindow(F::ID_CHOICE1),
-                             static_cast<wxWindow*>(FillBox())}) {
+                             static_cast<wxWindow*>(FillBox()),
+                             static_cast<wxWindow*>(KeepDatesBox())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
     }
@@ -213,9 +219,10 @@ TEST_F(Options, AreRememberedAcrossTwoStarts)
     EXPECT_EQ(frame->GetPosition(), position);
 }
 
-TEST_F(Options, FillIsRememberedAcrossTwoStarts)
+TEST_F(Options, FillAndKeepDatesAreRememberedAcrossTwoStarts)
 {
     Tick(FillBox(), true);
+    Tick(KeepDatesBox(), true);
     frame->Close();
     wxTheApp->ProcessIdle();
     ASSERT_FALSE(frame) << "the window did not close";
@@ -224,6 +231,7 @@ TEST_F(Options, FillIsRememberedAcrossTwoStarts)
     frame->Show();
     EXPECT_TRUE(FillBox()->GetValue());
     EXPECT_FALSE(Box(F::ID_CHECKBOX2)->GetValue());
+    EXPECT_TRUE(KeepDatesBox()->GetValue());
 }
 
 struct DropRow {
