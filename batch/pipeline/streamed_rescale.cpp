@@ -239,6 +239,10 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata = PhotoMetadata();
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
+    // Filling cuts the picture to the target's shape: left to the
+    // whole-image path.
+    if (settings.size.fit == Fit::Fill)
+        return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
         return StreamChoice::WholeImage;

@@ -5,9 +5,12 @@
 
 #include <tiffio.h>
 
+#include <wx/imagtiff.h>
+
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/tiff/tiff_page_tags.h"
 
 namespace {
 
@@ -129,7 +132,7 @@ public:
                     return Fail(log, _("libtiff could not read it"));
                 m_tile.resize(static_cast<size_t>(chunk));
             }
-            KeepResolution();
+            KeepStorage();
             KeepProfile();
             return true;
         }
@@ -140,7 +143,7 @@ public:
         m_begun = true;
         m_image.req_orientation = ORIENTATION_TOPLEFT;
         m_raster.resize(static_cast<size_t>(width) * static_cast<size_t>(m_band));
-        KeepResolution();
+        KeepStorage();
         KeepProfile();
         return true;
     }
@@ -226,9 +229,12 @@ private:
         return false;
     }
 
-    // As the toolkit's handler records it.
-    void KeepResolution()
+    // As the toolkit's handler records them.
+    void KeepStorage()
     {
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &compression);
+        m_picture.options.SetOption(wxIMAGE_OPTION_TIFF_COMPRESSION, compression);
         uint16_t unit = RESUNIT_NONE;
         TIFFGetFieldDefaulted(m_tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
         wxImage& options = m_picture.options;
@@ -254,25 +260,6 @@ private:
     std::vector<uint32_t> m_raster;
 };
 
-// As EncodeTiffPages sets it.
-void SetResolution(TIFF* tiff, const wxImage& options)
-{
-    const int unit = options.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT);
-    if (unit != wxIMAGE_RESOLUTION_INCHES && unit != wxIMAGE_RESOLUTION_CM)
-        return;
-    double x = 0, y = 0;
-    if (!options.GetOption(wxIMAGE_OPTION_RESOLUTIONX).ToCDouble(&x) ||
-        !options.GetOption(wxIMAGE_OPTION_RESOLUTIONY).ToCDouble(&y))
-        if (options.GetOption(wxIMAGE_OPTION_RESOLUTION).ToCDouble(&x))
-            y = x;
-    if (x <= 0 || y <= 0)
-        return;
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
-                 unit == wxIMAGE_RESOLUTION_INCHES ? RESUNIT_INCH : RESUNIT_CENTIMETER);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(x));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(y));
-}
-
 class TiffBandWriter : public BandWriter {
 public:
     ~TiffBandWriter() override
@@ -294,7 +281,7 @@ public:
         TIFFSetField(m_tiff, TIFFTAG_SAMPLESPERPIXEL, settings.alpha ? 4 : 3);
         TIFFSetField(m_tiff, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(m_tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(m_tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        SetCompression(m_tiff, settings.options, settings.alpha);
         if (settings.alpha) {
             const uint16_t extra[] = {EXTRASAMPLE_UNSPECIFIED};
             TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, extra);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/imagtiff.h>
 #include <wx/mstream.h>
 
 #include "batch/base/byte_file.h"
@@ -196,6 +197,9 @@ TEST(StreamedRescale, GivesTheWholeImagePathsPixels)
         EXPECT_EQ(actual.GetSize(), expected.GetSize());
         EXPECT_LE(LargestDifference(actual, expected), 1);
         EXPECT_EQ(warnings, whole.warnings);
+        // A TIFF copy keeps its source's compression, or takes LZW.
+        EXPECT_EQ(actual.GetOption(wxIMAGE_OPTION_TIFF_COMPRESSION),
+                  expected.GetOption(wxIMAGE_OPTION_TIFF_COMPRESSION));
     }
 }
 
@@ -291,6 +295,8 @@ TEST(StreamedRescale, TakesOnlyWhatItCanShrinkInBands)
               StreamChoice::WholeImage);
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, Percent(150)), StreamChoice::WholeImage);
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_GIF, Percent(50)), StreamChoice::WholeImage);
+    const RescaleSettings filling{{300, 300, SizeMode::Pixel, Fit::Fill}};
+    EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, filling), StreamChoice::WholeImage);
     RescaleSettings baseline = Percent(50);
     baseline.speedups = false;
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, baseline), StreamChoice::WholeImage);
