@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 
 #include "main_window/background_run.h"
+#include "main_window/fit_choice.h"
+#include "main_window/run_option.h"
 #include "main_window/remembered_settings.h"
 
 class wxButton;
@@ -88,7 +90,7 @@ private:
     wxSize CreateOutputControls(const wxSize& inner);
     // The Destination row means nothing while copies go next to the originals.
     void EnableDestinationForMode();
-    // Keep proportions means nothing for percentages.
+    // Keeping proportions means nothing for percentages.
     void EnableProportionsForMode();
     void ApplySettings(const RememberedSettings& settings);
     RememberedSettings CollectSettings() const;
@@ -125,6 +127,7 @@ private:
     wxGauge* m_progress = nullptr;
     wxCheckBox* m_subfoldersBox = nullptr;
     wxCheckBox* m_proportionsBox = nullptr;
+    std::unique_ptr<FitChoice> m_fitChoice;  // "Keep proportions" or "Fill and crop"
     wxCheckBox* m_onlyShrinkBox = nullptr;
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
@@ -133,6 +136,7 @@ private:
     OutputNamePanel* m_outputPanel = nullptr;
     std::unique_ptr<SourceSelection> m_selection;  // shown in the source box
     wxArrayString m_waitingPaths;                  // opened during a run
+    std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

@@ -6,6 +6,7 @@
 
 #include <tiffio.h>
 
+#include "batch/formats/tiff/tiff_page_tags.h"
 
 namespace {
 
@@ -70,26 +71,6 @@ int MapNothing(thandle_t, void**, toff_t*)
 
 void UnmapNothing(thandle_t, void*, toff_t) {}
 
-// The resolution as the toolkit's handlers record it: both sides, or one
-// value for both, in inches or centimetres.
-void SetResolution(TIFF* tiff, const wxImage& image)
-{
-    const int unit = image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT);
-    if (unit != wxIMAGE_RESOLUTION_INCHES && unit != wxIMAGE_RESOLUTION_CM)
-        return;
-    double x = 0, y = 0;
-    if (!image.GetOption(wxIMAGE_OPTION_RESOLUTIONX).ToCDouble(&x) ||
-        !image.GetOption(wxIMAGE_OPTION_RESOLUTIONY).ToCDouble(&y))
-        if (image.GetOption(wxIMAGE_OPTION_RESOLUTION).ToCDouble(&x))
-            y = x;
-    if (x <= 0 || y <= 0)
-        return;
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
-                 unit == wxIMAGE_RESOLUTION_INCHES ? RESUNIT_INCH : RESUNIT_CENTIMETER);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(x));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(y));
-}
-
 bool WritePage(TIFF* tiff, const wxImage& image)
 {
     const int width = image.GetWidth();
@@ -103,7 +84,7 @@ bool WritePage(TIFF* tiff, const wxImage& image)
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    SetCompression(tiff, image, alpha);
     if (alpha) {
         // As the toolkit writes it, so that its reader, which would
         // premultiply an alpha declared unassociated, gives the colours back.
