@@ -5,7 +5,7 @@
 #include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/image_options.h"
-#include "batch/metadata/deep_orientation.h"
+#include "batch/base/deep_orientation.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/photo_metadata.h"

@@ -1,17 +1,15 @@
-#include "batch/metadata/deep_orientation.h"
+#include "batch/base/deep_orientation.h"
 
 #include <algorithm>
 
-#include "batch/metadata/orientation.h"
-
 DeepImage TurnedUpright(const DeepImage& stored, int orientation)
 {
-    if (!NeedsTurning(orientation))
+    if (orientation < 2 || orientation > 8)
         return stored;
     const int w = stored.width, h = stored.height;
     DeepImage upright = stored;
     upright.samples.clear();
-    const bool sideways = TurnsSideways(orientation);
+    const bool sideways = orientation >= 5;
     if (!upright.Allocate(sideways ? h : w, sideways ? w : h, stored.channels))
         return stored;
     if (sideways)
