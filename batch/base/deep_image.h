@@ -2,9 +2,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "batch/base/bytes.h"
+
+// How the samples of a picture are to be understood, as the ITU's coding-
+// independent code points (CICP, ISO/IEC 23091-2) number them: what AVIF
+// and HEIC files state instead of, or beside, an ICC profile.
+struct ColourDescription {
+    int primaries = 2;  // 2: unspecified
+    int transfer = 2;
+    int matrix = 2;
+    bool fullRange = true;
+    // The content light levels of an HDR picture (CTA-861.3), in cd/m², 0
+    // when the file does not state them.
+    unsigned maxContentLight = 0, maxFrameAverageLight = 0;
+};
 
 // The resolution a file states, as the toolkit's image options keep it:
 // dots per inch or per centimetre (wxIMAGE_RESOLUTION_INCHES or _CM).
@@ -28,6 +42,7 @@ struct DeepImage {
     // What the file says beside the pixels, for the formats whose own
     // libraries read and write it (EXIF from its TIFF header on, XMP, ICC).
     Bytes exif, xmp, icc;
+    std::optional<ColourDescription> colour;
     DeepResolution resolution;
     bool lossless = false;  // stored without loss, to be written so
 

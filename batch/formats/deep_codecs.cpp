@@ -6,6 +6,9 @@
 #include "batch/formats/png/png_deep.h"
 #include "batch/formats/pnm/pnm_deep.h"
 #include "batch/formats/tiff/tiff_deep.h"
+#if TOSKAVEL_HEIF
+#include "batch/formats/heif/heif_handler.h"
+#endif
 #if TOSKAVEL_JXL
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/jxl/jxl_handler.h"
@@ -52,20 +55,36 @@ const DeepCodec* CodecOf(wxBitmapType type)
     return nullptr;
 }
 
+// AVIF and HEIC are read and written by their registered handler, which
+// knows its coding and how to find its encoder.
+#if TOSKAVEL_HEIF
+const HeifHandler* HeifHandlerOf(wxBitmapType type)
+{
+    return dynamic_cast<const HeifHandler*>(wxImage::FindHandler(type));
+}
+#endif
+
 }  // namespace
 
 DeepRead ReadDeep(wxBitmapType type, const Bytes& file, DeepImage& image)
 {
-    const DeepCodec* codec = CodecOf(type);
-    if (!codec)
-        return DeepRead::NotDeep;
     // A failure is reported by the 8-bit decoder the file then goes to.
     CapturedLog quiet;
-    return codec->read(file, image);
+    if (const DeepCodec* codec = CodecOf(type))
+        return codec->read(file, image);
+#if TOSKAVEL_HEIF
+    if (const HeifHandler* handler = HeifHandlerOf(type))
+        return handler->ReadDeep(file, image);
+#endif
+    return DeepRead::NotDeep;
 }
 
 bool WritesDeep(wxBitmapType type)
 {
+#if TOSKAVEL_HEIF
+    if (HeifHandlerOf(type))
+        return true;
+#endif
     return CodecOf(type) != nullptr;
 }
 
@@ -76,6 +95,11 @@ bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Bytes& en
     const DeepCodec* codec = CodecOf(type);
     if (codec && codec->write(image, quality, encoded))
         return true;
+#if TOSKAVEL_HEIF
+    const HeifHandler* handler = HeifHandlerOf(type);
+    if (handler && handler->WriteDeep(image, quality, encoded))
+        return true;
+#endif
     reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
     return false;
 }

@@ -9,7 +9,7 @@
 
 // The readers and writers of pictures of more than 8 bits per sample (see
 // DeepImage), beside the formats' 8-bit handlers: PNG, TIFF, PNM and, where
-// this build has libjxl, JPEG XL.
+// this build has their libraries, JPEG XL, AVIF and HEIC.
 
 // Reads `file` as `type` if it is a picture of more than 8 bits of a kind
 // the deep reader of that format takes; NotDeep for every other file, and

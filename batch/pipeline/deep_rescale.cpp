@@ -128,10 +128,10 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
         }
     }
     const int quality = output.takesQuality ? static_cast<int>(settings.quality) : 0;
-    if (!WriteDeep(outputType, image, quality, result.encoded, reason)) {
-        result.reason = WithDetail(_("it could not be saved"), reason);
-        return FileOutcome::Skipped;
-    }
+    // An encoder that does not take so many bits (as some builds of x265)
+    // leaves the file to the 8-bit path.
+    if (!WriteDeep(outputType, image, quality, result.encoded, reason))
+        return std::nullopt;
     if (!output.metadataInOptions &&
         !WritePhotoMetadata(result.encoded, output.metadata, metadata, size, reason))
         result.warnings.push_back(

@@ -11,9 +11,9 @@
 // RescaleBytes for a picture of more than 8 bits per sample going to a
 // format that keeps them (see WritesDeep): decoded, turned, rescaled and
 // encoded on its 16-bit samples, never through 8 bits, its depth, grey and
-// alpha kept. Gives nothing, having done nothing, for every other file
-// (not deep, several images, damaged, a format without a deep reader or
-// writer): RescaleBytes' 8-bit path takes those.
+// alpha kept. Gives nothing, for every other file (not deep, several
+// images, damaged, a format without a deep reader or writer, an encoder
+// that fails on it): RescaleBytes' 8-bit path takes those.
 std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputType,
                                        const RescaleSettings& settings, RescaledBytes& result,
                                        const StopSignal* stop);

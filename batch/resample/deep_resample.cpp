@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -13,20 +14,18 @@ struct Contribution {
     std::vector<float> weights;
 };
 
-// Each new pixel i covers old pixels i * scale up to (i + 1) * scale.
+// The same boxes as the 8-bit average (see area_average.h): new pixel i
+// covers old coordinates [i, i + 1) * old / new, and an old pixel belongs to
+// it when its centre lies inside; each counts alike.
 std::vector<Contribution> AreaContributions(int oldLength, int newLength)
 {
-    const double scale = static_cast<double>(oldLength) / newLength;
     std::vector<Contribution> all(static_cast<size_t>(newLength));
-    for (int i = 0; i < newLength; ++i) {
-        const double from = i * scale, to = (i + 1) * scale;
-        Contribution& c = all[static_cast<size_t>(i)];
-        c.first = static_cast<int>(from);
-        const int last = std::min(oldLength - 1, static_cast<int>(std::ceil(to)) - 1);
-        for (int old = c.first; old <= last; ++old) {
-            const double covered = std::min<double>(old + 1, to) - std::max<double>(old, from);
-            c.weights.push_back(static_cast<float>(covered / scale));
-        }
+    int64_t v = 0;
+    for (Contribution& c : all) {
+        c.first = static_cast<int>(v / newLength);
+        v += oldLength;
+        const int last = static_cast<int>(v % newLength != 0 ? v / newLength : v / newLength - 1);
+        c.weights.assign(static_cast<size_t>(last - c.first + 1), 1.0f / (last - c.first + 1));
     }
     return all;
 }

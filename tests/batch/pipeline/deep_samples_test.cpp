@@ -291,3 +291,112 @@ TEST(DeepSamplesEnlarged, ByTheToolkitsBicubicFilterOnSixteenBits)
     EXPECT_LE(worst, 2);
     EXPECT_GT(offEightBitLevels, got.values.size() / 2);
 }
+
+#if TOSKAVEL_HEIF
+namespace {
+
+// What a tool prints about a file, as one text.
+wxString ToolSays(const std::vector<wxString>& command)
+{
+    wxString said;
+    for (const wxString& line : RunTool(command))
+        said += line + "\n";
+    return said;
+}
+
+}  // namespace
+
+// A 10-bit AVIF stored without loss stays so, written with 12 bits (libaom
+// as libheif drives it takes no 10): its samples are the area average
+// within one 10-bit step.
+TEST(DeepSamplesHdr, TenBitLosslessAvifIsTheAreaAverageInTenBits)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+    Samples source = Noise(3);
+    // Values a 10-bit file holds exactly.
+    for (uint32_t& value : source.values)
+        value = (value >> 6) * 65535 / 1023;
+    WritePam(dir.File("source.pam"), source);
+    RunConvert({dir.File("source.pam"), "-depth", "16", dir.File("source.png")});
+    const wxString made = wxFileName(in, "scan.avif").GetFullPath();
+    RunTool({"avifenc", "-d", "10", "-l", "-s", "9", dir.File("source.png"), made});
+
+    const FileResult result = RescaleFile(made, BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+    ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
+    EXPECT_EQ(DescribeFileResult(result), wxString());
+    const wxString written = wxFileName(out, "scan.avif").GetFullPath();
+    const wxString info = ToolSays({"avifdec", "--info", written});
+    EXPECT_TRUE(info.Contains("Bit Depth      : 12")) << info;
+    EXPECT_TRUE(info.Contains("Matrix Coeffs. : 0")) << info;
+
+    RunTool({"avifdec", "-d", "16", written, dir.File("back.png")});
+    RunConvert({dir.File("back.png"), "-depth", "16", dir.File("back.pam")});
+    const Samples got = ReadPnm(dir.File("back.pam"));
+    ASSERT_EQ(got.width, kWidth / 2);
+    ASSERT_EQ(got.height, kHeight / 2);
+    double worst = 0;
+    for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(got.At(x, y, c) * 1023.0 / 65535 -
+                                                 ExpectedHalf(source, x, y, c) * 1023.0 / 65535));
+    EXPECT_LE(worst, 1.0);
+}
+
+// An HDR picture (BT.2020 primaries, PQ transfer) of 10 bits keeps more than
+// 8 bits and its colour description: an AVIF as AVIF (12 bits, see above),
+// that one written as HEIC (10 bits), and that HEIC as HEIC again.
+TEST(DeepSamplesHdr, TenBitHdrAvifAndHeicKeepTheirDepthAndColourDescription)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+    // A smooth picture, which lossy coding keeps close.
+    Samples ramp{kWidth, kHeight, 3, {}};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 3; ++c)
+                ramp.values.push_back(static_cast<uint32_t>(8000 + x * 900 + y * 500 + c * 6000));
+    WritePam(dir.File("source.pam"), ramp);
+    const wxString png = dir.File("source.png");
+    RunConvert({dir.File("source.pam"), "-depth", "16", png});
+    RunTool({"avifenc", "-d", "10", "-s", "9", "--min", "0", "--max", "4", "--cicp", "9/16/9", png,
+             wxFileName(in, "hdr.avif").GetFullPath()});
+
+    const std::vector<const char*> avifSays{"Bit Depth      : 12", "Color Primaries: 9",
+                                            "Transfer Char. : 16", "Matrix Coeffs. : 9"};
+    const std::vector<const char*> heicSays{"bit_depth_luma: 10", "colour_primaries: 9",
+                                            "transfer_characteristics: 16",
+                                            "matrix_coefficients: 9"};
+    const wxString again = dir.MakeSubdir("again");
+    const struct {
+        wxString from, to;
+        std::vector<wxString> info;  // the tool that tells, before the file
+        const std::vector<const char*>& says;
+    } steps[] = {
+        {wxFileName(in, "hdr.avif").GetFullPath(), wxFileName(out, "hdr.avif").GetFullPath(),
+         {"avifdec", "--info"}, avifSays},
+        {wxFileName(in, "hdr.avif").GetFullPath(), wxFileName(out, "hdr.heic").GetFullPath(),
+         {"heif-info", "-d"}, heicSays},
+        {wxFileName(out, "hdr.heic").GetFullPath(), wxFileName(again, "hdr.heic").GetFullPath(),
+         {"heif-info", "-d"}, heicSays},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        const FileResult result =
+            RescaleFile(FileJob{step.from, step.to, wxFileName(step.from).GetFullName()},
+                        BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+        ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
+        EXPECT_EQ(DescribeFileResult(result), wxString());
+        std::vector<wxString> command = step.info;
+        command.push_back(step.to);
+        const wxString info = ToolSays(command);
+        for (const char* expected : step.says)
+            EXPECT_TRUE(info.Contains(expected)) << expected << " not in\n" << info;
+    }
+    EXPECT_EQ(ReadImageSize(wxFileName(again, "hdr.heic").GetFullPath()),
+              wxSize(10, 8));  // 30 / 2 = 15, 15 / 2 = 7.5, rounded up
+}
+#endif
