@@ -45,6 +45,9 @@ struct DeepImage {
     std::optional<ColourDescription> colour;
     DeepResolution resolution;
     bool lossless = false;  // stored without loss, to be written so
+    // A TIFF source's compression (libtiff's COMPRESSION_ number), which a
+    // TIFF copy keeps where it can; 0 for other sources.
+    int tiffCompression = 0;
 
     bool HasAlpha() const { return channels == 2 || channels == 4; }
     bool IsGrey() const { return channels <= 2; }

@@ -115,6 +115,22 @@ void DivideAlphaOut(DeepImage& image)
     }
 }
 
+// The source's own compression where it holds 16-bit samples, else (JPEG,
+// a scheme outside the usual few, a source in another format) LZW.
+uint16_t CompressionFor(const DeepImage& image)
+{
+    switch (image.tiffCompression) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_PACKBITS:
+        return static_cast<uint16_t>(image.tiffCompression);
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return COMPRESSION_ADOBE_DEFLATE;
+    default:
+        return COMPRESSION_LZW;
+    }
+}
+
 }  // namespace
 
 DeepRead ReadDeepTiff(const Bytes& file, DeepImage& image)
@@ -140,6 +156,7 @@ DeepRead ReadDeepTiff(const Bytes& file, DeepImage& image)
     if (associated)
         DivideAlphaOut(image);
     ReadResolution(tiff.get(), image);
+    image.tiffCompression = Field<uint16_t>(tiff.get(), TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     return DeepRead::Read;
 }
 
@@ -160,7 +177,12 @@ bool WriteDeepTiff(const DeepImage& image, Bytes& encoded)
         TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
         TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
                      image.IsGrey() ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        const uint16_t compression = CompressionFor(image);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+        // Neighbouring samples differ little: their differences compress
+        // far better than the values themselves.
+        if (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE)
+            TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
         if (image.HasAlpha()) {
             const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
             TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);

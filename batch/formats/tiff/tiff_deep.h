@@ -10,5 +10,7 @@
 DeepRead ReadDeepTiff(const Bytes& file, DeepImage& image);
 
 // Writes one page of 16-bit samples (grey or RGB, alpha as an unassociated
-// extra sample), uncompressed, with the resolution.
+// extra sample), compressed as a TIFF source was where that holds 16-bit
+// samples, else with LZW (and, for LZW and Deflate, the horizontal
+// predictor), with the resolution.
 bool WriteDeepTiff(const DeepImage& image, Bytes& encoded);

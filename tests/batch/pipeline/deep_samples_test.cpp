@@ -134,6 +134,7 @@ struct DeepCase {
     int channels;
     std::vector<wxString> depthTool;  // reads the output's depth; {} means identify
     const char* depthSays;            // what that tool prints for it
+    std::vector<wxString> makeWith = {};  // more of convert's arguments for the source
 };
 
 std::vector<DeepCase> DeepCases()
@@ -144,6 +145,7 @@ std::vector<DeepCase> DeepCases()
         {"glass.png", 4, {}, "16 srgba"},
         {"scan.tif", 3, {"tiffinfo"}, "Bits/Sample: 16"},
         {"glass.tif", 4, {"tiffinfo"}, "Samples/Pixel: 4"},
+        {"lzw.tif", 3, {"tiffinfo"}, "Compression Scheme: LZW", {"-compress", "lzw"}},
         {"scan.ppm", 3, {}, "16 srgb"},
         {"grey.pgm", 1, {}, "16 gray"},
     };
@@ -180,7 +182,12 @@ TEST_P(DeepSamples, KeepTheirDepthAndAreTheExactAreaAverage)
                            std::vector<uint16_t>(source.values.begin(), source.values.end()));
     else
 #endif
-        RunConvert({pam, "-depth", "16", made});
+    {
+        std::vector<wxString> arguments{pam, "-depth", "16"};
+        arguments.insert(arguments.end(), c.makeWith.begin(), c.makeWith.end());
+        arguments.push_back(made);
+        RunConvert(arguments);
+    }
 
     const FileResult result = RescaleFile(made, BatchRequest{in, out, 50, 50, SizeMode::Percentage});
     ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
