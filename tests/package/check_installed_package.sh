@@ -15,21 +15,18 @@ if dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null | grep -qx install
     fail "$name is installed already; this test would remove it"
 fi
 
-step "lintian"
-# Every tag, informational ones too, so that a new warning is seen.
-lintian --tag-display-limit 0 --display-info "$deb" | tee /tmp/lintian.$$ || true
-if grep -q '^E:' /tmp/lintian.$$; then
-    rm -f /tmp/lintian.$$
-    fail "lintian reports errors"
-fi
-rm -f /tmp/lintian.$$
-
 # Everything under the places a package installs to, and which of it some
 # package owns, before: what is new afterwards must belong to a package.
 snapshot() { find /usr /etc /opt /var/lib/dpkg/info -xdev 2>/dev/null | LC_ALL=C sort; }
 owned() { cat /var/lib/dpkg/info/*.list | LC_ALL=C sort -u; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+step "lintian"
+# Every tag, informational ones too, so that a new one is seen.
+lintian --tag-display-limit 0 --display-info "$deb" | tee "$work/lintian" || true
+! grep -q '^E:' "$work/lintian" || fail "lintian reports errors"
+
 snapshot > "$work/before"
 
 step "apt install $deb"
