@@ -57,6 +57,13 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$(toskavel-batch --version)" = "toskavel-batch $version" ] || fail "toskavel-batch --version"
 display() { xvfb-run -a -s '-screen 0 1024x768x24' "$@"; }
 [ "$(display toskavel --version)" = "toskavel $version" ] || fail "toskavel --version"
+for language in de es fr ja pt_BR zh_CN; do
+    grep -qx "/usr/share/locale/$language/LC_MESSAGES/toskavel.mo" "$work/files" ||
+        fail "the package lacks the $language catalog"
+done
+in_english=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 toskavel-batch --help)
+in_french=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=fr_FR.UTF-8 toskavel-batch --help)
+[ "$in_french" != "$in_english" ] || fail "toskavel-batch does not speak French"
 mkdir "$work/in" "$work/out"
 convert -size 64x48 gradient:red-blue "$work/in/picture.png"
 toskavel-batch --quiet --width 32 --height 24 "$work/in" "$work/out" ||
