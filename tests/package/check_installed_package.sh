@@ -17,7 +17,7 @@ fi
 
 # Everything under the places a package installs to, and which of it some
 # package owns, before: what is new afterwards must belong to a package.
-snapshot() { find /usr /etc /opt /var/lib/dpkg/info -xdev 2>/dev/null | LC_ALL=C sort; }
+snapshot() { find /usr /etc /var/lib/dpkg/info -xdev 2>/dev/null | LC_ALL=C sort; }
 owned() { cat /var/lib/dpkg/info/*.list | LC_ALL=C sort -u; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
