@@ -10,6 +10,7 @@
 #include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/disk_byte_file.h"
 #include "batch/run/file_bytes.h"
+#include "batch/run/file_times.h"
 #include "batch/run/safe_save.h"
 
 namespace {
@@ -122,6 +123,10 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    // Read now: the copy may replace its source.
+    FileTimes times;
+    wxString timesProblem;
+    const bool timesRead = request.keepDates && ReadFileTimes(sourcePath, times, timesProblem);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -141,5 +146,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return Skipped(result, WithDetail(_("it could not be saved"), reason));
     }
     result.warnings = output.warnings;
+    if (request.keepDates && (!timesRead || !WriteFileTimes(outputPath, times, timesProblem)))
+        result.warnings.push_back(WithDetail(_("its dates could not be kept"), timesProblem));
     return result;
 }
