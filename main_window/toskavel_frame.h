@@ -37,6 +37,8 @@ public:
     ~ToskavelFrame() override;
 
     void SetFolderAsker(FolderAsker asker) { m_askFolder = std::move(asker); }
+    // Replaces the dialog that lists a selection (for tests).
+    void SetSelectionListShower(std::function<void(const std::vector<wxString>&)> shower);
 
     // True while a batch started with the start button is going on.
     bool IsRunning() const { return m_run != nullptr; }
@@ -74,6 +76,7 @@ public:
     static const long ID_CHECKBOX4;  // "Remove location and private details"
     static const long ID_STATICTEXT5;  // caption "Save as:"
     static const long ID_CHOICE1;      // the output format
+    static const long ID_SELECTION_LIST;  // shows every file of a selection
 
 private:
     void OnButton1Click(wxCommandEvent& event);
