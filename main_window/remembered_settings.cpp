@@ -3,6 +3,7 @@
 #include <wx/config.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/run/preset_store.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
+    settings.presets = LoadPresets(config);
+    settings.chosenPreset = config.Read("Size", wxString());
+    // Preset names cannot hold '|'.
+    for (const wxString& name : wxSplit(config.Read("SeveralSizes", wxString()), '|', '\0'))
+        settings.tickedPresets.push_back(name);
     long x = 0, y = 0;
     if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
         settings.position = wxPoint(x, y);
@@ -49,6 +55,11 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("OnlyShrink", settings.onlyShrink);
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
+    SavePresets(config, settings.presets);
+    config.Write("Size", settings.chosenPreset);
+    config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),
+                                                      settings.tickedPresets.data()),
+                                        '|', '\0'));
     if (settings.position) {
         config.Write("WindowX", static_cast<long>(settings.position->x));
         config.Write("WindowY", static_cast<long>(settings.position->y));

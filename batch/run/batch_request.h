@@ -26,7 +26,7 @@ struct BatchRequest {
     // Two or more sizes to write every file in, each from the same decode,
     // in place of the one size above: each preset's copies go into a folder
     // of the destination named after it. A run of one size leaves this empty.
-    std::vector<SizePreset> presets;
+    std::vector<SizePreset> presets = {};
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
 
