@@ -27,7 +27,7 @@ wxString FreeName(const std::vector<SizePreset>& presets)
 
 wxSpinCtrl* MakeNumberBox(wxWindow* parent, const char* name)
 {
-    return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1),
+    return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                           wxSP_ARROW_KEYS, 1, kMaxSide, 1, name);
 }
 
