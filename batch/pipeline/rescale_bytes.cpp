@@ -10,6 +10,7 @@
 #include <wx/imagtiff.h>
 #include <wx/intl.h>
 
+#include "batch/base/library_prints.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
 #include "batch/formats/image_options.h"
@@ -274,11 +275,9 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
     return FileOutcome::Written;
 }
 
-}  // namespace
-
-FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
-                         const RescaleSettings& settings, RescaledBytes& result,
-                         const StopSignal* stop)
+FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
+                             const RescaleSettings& settings, RescaledBytes& result,
+                             const StopSignal* stop)
 {
     const auto stopped = [stop] { return stop && stop->Requested(); };
     result = RescaledBytes();
@@ -290,6 +289,35 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     return MakeSize(file, decoded, outputType, settings, false, result, stopped);
 }
 
+// The lines the libraries printed, each as a clause about the file.
+std::vector<wxString> PrintedLines(const LibraryPrints& prints)
+{
+    std::vector<wxString> lines;
+    for (const wxString& line : prints.Lines())
+        lines.push_back(
+            wxString::Format(_("a library that read or wrote it printed \"%s\""), line));
+    return lines;
+}
+
+}  // namespace
+
+FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
+                         const RescaleSettings& settings, RescaledBytes& result,
+                         const StopSignal* stop)
+{
+    // What the libraries print while they work on the file is told about
+    // the file, not printed on its own.
+    const LibraryPrints prints;
+    const FileOutcome outcome = RescaleUnwatched(file, outputType, settings, result, stop);
+    for (const wxString& printed : PrintedLines(prints)) {
+        if (outcome == FileOutcome::Skipped)
+            result.reason += "; " + printed;
+        else if (outcome == FileOutcome::Written)
+            result.warnings.push_back(printed);
+    }
+    return outcome;
+}
+
 FileOutcome RescaleBytesToSizes(const Bytes& file, wxBitmapType outputType,
                                 const RescaleSettings& settings,
                                 const std::vector<SizeRequest>& sizes,
@@ -297,10 +325,14 @@ FileOutcome RescaleBytesToSizes(const Bytes& file, wxBitmapType outputType,
                                 const StopSignal* stop)
 {
     const auto stopped = [stop] { return stop && stop->Requested(); };
+    const LibraryPrints prints;
     copies.assign(sizes.size(), SizedCopy());
     DecodedFile decoded;
-    if (!DecodeFile(file, outputType, settings, sizes, decoded, reason))
+    if (!DecodeFile(file, outputType, settings, sizes, decoded, reason)) {
+        for (const wxString& printed : PrintedLines(prints))
+            reason += "; " + printed;
         return FileOutcome::Skipped;
+    }
     for (size_t i = 0; i < sizes.size(); ++i) {
         if (stopped())
             return FileOutcome::Abandoned;
@@ -309,5 +341,14 @@ FileOutcome RescaleBytesToSizes(const Bytes& file, wxBitmapType outputType,
         copies[i].outcome = MakeSize(file, decoded, outputType, sized, sizes.size() > 1,
                                      copies[i].bytes, stopped);
     }
+    // Printed while decoding or making any size: told with every copy.
+    const std::vector<wxString> printedLines = PrintedLines(prints);
+    for (SizedCopy& copy : copies)
+        for (const wxString& printed : printedLines) {
+            if (copy.outcome == FileOutcome::Skipped)
+                copy.bytes.reason += "; " + printed;
+            else if (copy.outcome == FileOutcome::Written)
+                copy.bytes.warnings.push_back(printed);
+        }
     return stopped() ? FileOutcome::Abandoned : FileOutcome::Written;
 }

@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include "batch/base/one_line.h"
+
 wxString DescribeFileResult(const FileResult& result)
 {
     const bool sized = !result.sizeName.empty();
@@ -9,14 +11,15 @@ wxString DescribeFileResult(const FileResult& result)
     case FileOutcome::Skipped:
         if (sized)
             return wxString::Format(_("\"%s\" (%s) was skipped: %s"), result.fileName,
-                                    result.sizeName, result.skipReason);
-        return wxString::Format(_("\"%s\" was skipped: %s"), result.fileName, result.skipReason);
+                                    result.sizeName, OnOneLine(result.skipReason));
+        return wxString::Format(_("\"%s\" was skipped: %s"), result.fileName,
+                                OnOneLine(result.skipReason));
     case FileOutcome::Written: {
         if (result.warnings.empty())
             return wxString();
         wxString joined;
         for (const wxString& warning : result.warnings)
-            joined += (joined.empty() ? "" : "; ") + warning;
+            joined += (joined.empty() ? "" : "; ") + OnOneLine(warning);
         if (sized)
             return wxString::Format(_("\"%s\" (%s) was written, but %s"), result.fileName,
                                     result.sizeName, joined);
