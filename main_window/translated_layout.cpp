@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statline.h>
@@ -38,7 +39,8 @@ struct Placed {
 bool Stretches(const wxWindow* window)
 {
     return wxDynamicCast(window, wxTextCtrl) || wxDynamicCast(window, wxGauge) ||
-           wxDynamicCast(window, wxChoice) || wxDynamicCast(window, wxStaticLine);
+           wxDynamicCast(window, wxChoice) || wxDynamicCast(window, wxListBox) ||
+           wxDynamicCast(window, wxStaticLine);
 }
 
 int Overlap(int firstStart, int firstEnd, int secondStart, int secondEnd)
