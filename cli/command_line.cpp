@@ -41,8 +41,11 @@ void Describe(wxCmdLineParser& parser)
                        "several times, every file is written in each size"));
     parser.AddSwitch("", "recursive", _("visit every subfolder too, mirrored in DESTINATION"));
     parser.AddSwitch("", "fit", _("keep the proportions: fit each image inside width x height"));
+    parser.AddSwitch("", "fill",
+                     _("keep the proportions: cover width x height, cut to it around the centre"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp or avif"));
+    parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
     parser.AddOption("", "quality",
@@ -179,7 +182,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     if (!ReadPresets(parser, presets, reason))
         return Refusal(reason);
     if (!presets.empty()) {
-        for (const char* option : {"width", "height", "percent", "fit", "shrink-only"})
+        for (const char* option : {"width", "height", "percent", "fit", "fill", "shrink-only"})
             if (parser.Found(option))
                 return Refusal(wxString::Format(
                     _("--preset gives the size: leave out --%s."), option));
@@ -194,13 +197,18 @@ CommandLine ReadCommandLine(int argc, char** argv)
         }
     }
     line.request.subfolders = parser.Found("recursive");
-    line.request.keepProportions = parser.Found("fit");
+    if (parser.Found("fit") && parser.Found("fill"))
+        return Refusal(_("--fit and --fill cannot be used together: choose one."));
+    line.request.fit = parser.Found("fill") ? Fit::Fill
+                       : parser.Found("fit") ? Fit::Inside
+                                             : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
     if (presets.size() == 1) {
-        line.request.keepProportions = presets.front().size.keepProportions;
+        line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;
     }
     line.request.stripPrivate = parser.Found("strip-private");
+    line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))
         return Refusal(wxString::Format(

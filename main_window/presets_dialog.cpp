@@ -61,7 +61,8 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     const wxString units[] = {_("Pixels"), _("Percent")};
     m_unitChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 WXSIZEOF(units), units, 0, wxDefaultValidator, "preset_unit");
-    const wxString shapes[] = {_("Stretch"), _("Fit inside")};
+    // In the order of Fit.
+    const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop")};
     m_shapeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  WXSIZEOF(shapes), shapes, 0, wxDefaultValidator, "preset_shape");
     m_onlyShrinkBox = new wxCheckBox(this, wxID_ANY, _("Only shrink"), wxDefaultPosition,
@@ -150,7 +151,7 @@ void PresetsDialog::ShowSelected()
     m_widthBox->SetValue(static_cast<int>(shown.size.width));
     m_heightBox->SetValue(static_cast<int>(shown.size.height));
     m_unitChoice->SetSelection(shown.size.mode == SizeMode::Percentage ? 1 : 0);
-    m_shapeChoice->SetSelection(shown.size.keepProportions ? 1 : 0);
+    m_shapeChoice->SetSelection(static_cast<int>(shown.size.fit));
     m_onlyShrinkBox->SetValue(shown.size.onlyShrink);
     for (wxWindow* field : std::initializer_list<wxWindow*>{
              m_nameBox, m_widthBox, m_heightBox, m_unitChoice, m_shapeChoice, m_onlyShrinkBox})
@@ -208,7 +209,7 @@ void PresetsDialog::OnChoices(wxCommandEvent&)
         return;
     SizeRequest& size = m_presets[selected].size;
     size.mode = m_unitChoice->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel;
-    size.keepProportions = m_shapeChoice->GetSelection() == 1;
+    size.fit = static_cast<::Fit>(m_shapeChoice->GetSelection());
     size.onlyShrink = m_onlyShrinkBox->GetValue();
     EnableForSelection();
 }
@@ -219,7 +220,7 @@ void PresetsDialog::OnAdd(wxCommandEvent&)
     preset.name = FreeName(m_presets);
     preset.size.width = 1024;
     preset.size.height = 1024;
-    preset.size.keepProportions = true;
+    preset.size.fit = ::Fit::Inside;
     preset.size.onlyShrink = true;
     m_presets.push_back(preset);
     ShowList();

@@ -28,10 +28,15 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.height = config.Read("Height", wxString());
     settings.mode = config.ReadLong("Mode", 0) == 1 ? 1 : 0;
     settings.subfolders = config.ReadBool("IncludeSubfolders", false);
-    settings.keepProportions = config.ReadBool("KeepProportions", false);
+    // Filling came after "Keep proportions", which keeps its entry.
+    if (config.ReadBool("Fill", false))
+        settings.fit = Fit::Fill;
+    else if (config.ReadBool("KeepProportions", false))
+        settings.fit = Fit::Inside;
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
+    settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.presets = LoadPresets(config);
     settings.chosenPreset = config.Read("Size", wxString());
     // Preset names cannot hold '|'.
@@ -51,10 +56,12 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("Height", settings.height);
     config.Write("Mode", static_cast<long>(settings.mode));
     config.Write("IncludeSubfolders", settings.subfolders);
-    config.Write("KeepProportions", settings.keepProportions);
+    config.Write("KeepProportions", settings.fit == Fit::Inside);
+    config.Write("Fill", settings.fit == Fit::Fill);
     config.Write("OnlyShrink", settings.onlyShrink);
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
+    config.Write("KeepFileDates", settings.keepDates);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/resample/target_size.h"
 #include "batch/run/size_preset.h"
 
 class wxConfigBase;
@@ -21,10 +22,11 @@ struct RememberedSettings {
     wxString height;  // the text after "Height:"
     int mode = 0;     // the radio box's selection
     bool subfolders = false;
-    bool keepProportions = false;
+    Fit fit = Fit::Stretch;
     bool onlyShrink = false;
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
+    bool keepDates = false;
     std::vector<SizePreset> presets = BuiltInPresets();
     wxString chosenPreset;                // after "Size:"; empty for "Custom"
     std::vector<wxString> tickedPresets;  // the several sizes of one run

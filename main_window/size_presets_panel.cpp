@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "main_window/fit_choice.h"
 #include "main_window/presets_dialog.h"
 
 SizePresetsPanel::SizePresetsPanel(wxWindow* parent, const wxPoint& position,
@@ -34,7 +35,8 @@ SizePresetsPanel::SizePresetsPanel(wxWindow* parent, const wxPoint& position,
     m_controls.width->Bind(wxEVT_TEXT, &SizePresetsPanel::OnEdited, this);
     m_controls.height->Bind(wxEVT_TEXT, &SizePresetsPanel::OnEdited, this);
     m_controls.mode->Bind(wxEVT_RADIOBOX, &SizePresetsPanel::OnEdited, this);
-    m_controls.keepProportions->Bind(wxEVT_CHECKBOX, &SizePresetsPanel::OnEdited, this);
+    for (wxCheckBox* box : m_controls.fit->Boxes())
+        box->Bind(wxEVT_CHECKBOX, &SizePresetsPanel::OnEdited, this);
     m_controls.onlyShrink->Bind(wxEVT_CHECKBOX, &SizePresetsPanel::OnEdited, this);
 
     SetPresets(BuiltInPresets());
@@ -137,7 +139,7 @@ void SizePresetsPanel::Fill(const SizePreset& preset)
     m_controls.width->ChangeValue(wxString::Format("%ld", size.width));
     m_controls.height->ChangeValue(wxString::Format("%ld", size.height));
     m_controls.mode->SetSelection(size.mode == SizeMode::Percentage ? 1 : 0);
-    m_controls.keepProportions->SetValue(size.keepProportions);
+    m_controls.fit->Choose(size.fit);
     m_controls.onlyShrink->SetValue(size.onlyShrink);
     m_filling = false;
     if (m_changed)
@@ -149,9 +151,10 @@ void SizePresetsPanel::ShowWhatRuns()
 {
     const bool several = TickedNames().size() >= 2;
     for (wxWindow* control : std::initializer_list<wxWindow*>{
-             m_controls.width, m_controls.height, m_controls.mode, m_controls.keepProportions,
-             m_controls.onlyShrink, m_sizeChoice, m_sizeCaption})
+             m_controls.width, m_controls.height, m_controls.mode, m_controls.onlyShrink,
+             m_sizeChoice, m_sizeCaption})
         control->Enable(!several);
+    // The fit follows the mode, greyed with it.
     if (m_changed)
         m_changed();
 }

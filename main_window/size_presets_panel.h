@@ -15,13 +15,14 @@ class wxChoice;
 class wxRadioBox;
 class wxStaticText;
 class wxTextCtrl;
+class FitChoice;
 
 // The size controls of the main window that the panel fills from a preset.
 struct SizeControls {
     wxTextCtrl* width;
     wxTextCtrl* height;
     wxRadioBox* mode;
-    wxCheckBox* keepProportions;
+    FitChoice* fit;
     wxCheckBox* onlyShrink;
 };
 

@@ -18,6 +18,7 @@
 #include "batch/formats/save_as.h"
 #include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
+#include "main_window/keep_dates_option.h"
 #include "main_window/size_presets_panel.h"
 #include "main_window/translated_layout.h"
 
@@ -85,7 +86,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     CreateOptionControls();
     m_sizesPanel = new SizePresetsPanel(
         this, wxPoint(8, 222),
-        {m_widthBox, m_heightBox, m_modeBox, m_proportionsBox, m_onlyShrinkBox},
+        {m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
         [this] { EnableProportionsForMode(); });
 
     auto* menuBar = new wxMenuBar();
@@ -150,6 +151,7 @@ void ToskavelFrame::CreateOptionControls()
                                    "ID_CHECKBOX1");
     m_proportionsBox = MakeCheckBox(this, ID_CHECKBOX2, _("Keep proportions"),
                                     wxPoint(184, 166), "ID_CHECKBOX2");
+    m_fitChoice = std::make_unique<FitChoice>(*this, *m_proportionsBox);
     m_onlyShrinkBox =
         MakeCheckBox(this, ID_CHECKBOX3, _("Only shrink"), wxPoint(350, 166), "ID_CHECKBOX3");
     m_stripPrivateBox = MakeCheckBox(this, ID_CHECKBOX4, _("Remove location and private details"),
@@ -163,11 +165,12 @@ void ToskavelFrame::CreateOptionControls()
     m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxPoint(536, 164), wxSize(146, -1), formats,
                                   0, wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
+    m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
 }
 
 void ToskavelFrame::EnableProportionsForMode()
 {
-    m_proportionsBox->Enable(m_modeBox->IsEnabled() && m_modeBox->GetSelection() == 0);
+    m_fitChoice->Enable(m_modeBox->IsEnabled() && m_modeBox->GetSelection() == 0);
 }
 
 void ToskavelFrame::OnModeChanged(wxCommandEvent& event)
@@ -184,12 +187,14 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
     m_heightBox->ChangeValue(settings.height);
     m_modeBox->SetSelection(settings.mode);
     m_subfoldersBox->SetValue(settings.subfolders);
-    m_proportionsBox->SetValue(settings.keepProportions);
+    m_fitChoice->Choose(settings.fit);
     m_onlyShrinkBox->SetValue(settings.onlyShrink);
     for (size_t i = 0; i < m_saveAsFormats.size(); ++i)
         if (m_saveAsFormats[i] == settings.saveAs)
             m_saveAsChoice->SetSelection(static_cast<int>(i));
     m_stripPrivateBox->SetValue(settings.stripPrivate);
+    for (const auto& option : m_runOptions)
+        option->Apply(settings);
     m_sizesPanel->ApplySettings(settings);
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
@@ -206,10 +211,12 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.height = m_heightBox->GetValue();
     settings.mode = m_modeBox->GetSelection();
     settings.subfolders = m_subfoldersBox->GetValue();
-    settings.keepProportions = m_proportionsBox->GetValue();
+    settings.fit = m_fitChoice->Chosen();
     settings.onlyShrink = m_onlyShrinkBox->GetValue();
     settings.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     settings.stripPrivate = m_stripPrivateBox->GetValue();
+    for (const auto& option : m_runOptions)
+        option->Collect(settings);
     m_sizesPanel->CollectSettings(settings);
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();

@@ -8,6 +8,8 @@
 #include <wx/frame.h>
 
 #include "main_window/background_run.h"
+#include "main_window/fit_choice.h"
+#include "main_window/run_option.h"
 #include "main_window/remembered_settings.h"
 
 class wxButton;
@@ -71,7 +73,7 @@ private:
     void OnModeChanged(wxCommandEvent& event);
 
     void CreateOptionControls();
-    // Keep proportions means nothing for percentages.
+    // Keeping proportions means nothing for percentages.
     void EnableProportionsForMode();
     void ApplySettings(const RememberedSettings& settings);
     RememberedSettings CollectSettings() const;
@@ -106,12 +108,14 @@ private:
     wxGauge* m_progress = nullptr;
     wxCheckBox* m_subfoldersBox = nullptr;
     wxCheckBox* m_proportionsBox = nullptr;
+    std::unique_ptr<FitChoice> m_fitChoice;  // "Keep proportions" or "Fill and crop"
     wxCheckBox* m_onlyShrinkBox = nullptr;
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
     wxChoice* m_saveAsChoice = nullptr;
     SizePresetsPanel* m_sizesPanel = nullptr;  // "Size:" and several sizes in one run
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
+    std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

@@ -25,6 +25,7 @@
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/pipeline/source_images.h"
+#include "batch/resample/centre_cut.h"
 #include "batch/resample/high_quality_rescale.h"
 
 namespace {
@@ -124,9 +125,10 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         if (!stored || !settings.speedups)
             return PixelSize{};
         // Every size is made from this one decode: the largest decides.
+        // When filling, the part kept must still be decoded at full detail.
         PixelSize largest;
         for (const SizeRequest& size : sizes) {
-            const PixelSize target = TargetSize(size, Upright(*stored, orientation));
+            const PixelSize target = CoverSize(size, Upright(*stored, orientation));
             if (!IsAcceptableSize(target))
                 continue;
             const PixelSize needed = ShrinkOnLoadSize(*stored, Upright(target, orientation));
@@ -217,10 +219,16 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
 
     const FormatTraits& output = TraitsOf(outputType);
     std::vector<wxImage> images = decoded.images;
+    // Filling cuts every image to the target's shape first (after the turn
+    // upright), so that the rest is a plain scaling.
+    const bool fill = settings.size.fit == Fit::Fill;
+    const PixelSize scaledFrom = fill ? CutToShape(referenceSize, target) : referenceSize;
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
+        if (fill)
+            image = CutAroundCentre(image, target);
         const PixelSize size =
-            i == reference ? target : ScaledLike(SizeOf(image), referenceSize, target);
+            i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
         if (!(size == SizeOf(image)))
             image = RescaledHighQuality(image, size, settings.speedups);
         else if (shared)

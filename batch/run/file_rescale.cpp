@@ -10,6 +10,7 @@
 #include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/disk_byte_file.h"
 #include "batch/run/file_bytes.h"
+#include "batch/run/file_times.h"
 #include "batch/run/safe_save.h"
 
 namespace {
@@ -73,9 +74,27 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
                                : WithDetail(_("it could not be saved"), reason));
 }
 
-// Writes a copy made in memory to its place, creating its folder if need be.
+// A source's dates, when its copies are to keep them.
+struct SourceDates {
+    bool wanted = false;
+    bool read = false;
+    FileTimes times;
+    wxString problem;  // why they could not be read
+};
+
+// Read before any copy is written: a copy may replace its source.
+SourceDates ReadSourceDates(const wxString& sourcePath, bool wanted)
+{
+    SourceDates dates;
+    dates.wanted = wanted;
+    dates.read = wanted && ReadFileTimes(sourcePath, dates.times, dates.problem);
+    return dates;
+}
+
+// Writes a copy made in memory to its place, creating its folder if need be,
+// with its source's dates if they are wanted.
 FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxString& outputPath,
-                    const StopSignal* stop)
+                    const SourceDates& dates, const StopSignal* stop)
 {
     if (!PrepareFolder(outputPath, result))
         return result;
@@ -89,6 +108,9 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     }
     result.outcome = FileOutcome::Written;
     result.warnings = output.warnings;
+    wxString problem = dates.problem;
+    if (dates.wanted && (!dates.read || !WriteFileTimes(outputPath, dates.times, problem)))
+        result.warnings.push_back(WithDetail(_("its dates could not be kept"), problem));
     return result;
 }
 
@@ -141,6 +163,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    const SourceDates dates = ReadSourceDates(sourcePath, request.keepDates);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -148,7 +171,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return Skipped(result, output.reason);
     if (result.outcome == FileOutcome::Abandoned)
         return result;
-    return SaveCopy(result, output, job.outputPath, stop);
+    return SaveCopy(result, output, job.outputPath, dates, stop);
 }
 
 std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
@@ -187,6 +210,7 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
         results.push_back(Skipped(whole, WithDetail(_("it could not be read"), reason)));
         return results;
     }
+    const SourceDates dates = ReadSourceDates(job.sourcePath, request.keepDates);
 
     std::vector<SizeRequest> sizes;
     for (size_t i : wanted)
@@ -208,7 +232,7 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
             results.push_back(Skipped(copy, copies[k].bytes.reason));
             continue;
         }
-        copy = SaveCopy(copy, copies[k].bytes, job.copies[wanted[k]].path, stop);
+        copy = SaveCopy(copy, copies[k].bytes, job.copies[wanted[k]].path, dates, stop);
         if (copy.outcome == FileOutcome::Abandoned)
             break;
         results.push_back(copy);

@@ -13,6 +13,20 @@ wxString PresetGroup(size_t number)
     return wxString::Format("%s/%zu/", kGroup, number);
 }
 
+// How a preset meets other proportions, as the store spells it.
+const char* ShapeWord(Fit fit)
+{
+    switch (fit) {
+    case Fit::Inside:
+        return "fit";
+    case Fit::Fill:
+        return "fill";
+    case Fit::Stretch:
+        break;
+    }
+    return "stretch";
+}
+
 }  // namespace
 
 std::unique_ptr<wxConfigBase> OpenSettingsStore()
@@ -37,7 +51,8 @@ std::vector<SizePreset> LoadPresets(const wxConfigBase& config)
         preset.size.mode =
             config.Read(group + "Unit", wxString()) == "percent" ? SizeMode::Percentage
                                                                   : SizeMode::Pixel;
-        preset.size.keepProportions = config.Read(group + "Shape", wxString()) == "fit";
+        const wxString shape = config.Read(group + "Shape", wxString());
+        preset.size.fit = shape == "fit" ? Fit::Inside : shape == "fill" ? Fit::Fill : Fit::Stretch;
         preset.size.onlyShrink = config.ReadBool(group + "OnlyShrink", false);
         if (preset.size.width > 0 && preset.size.height > 0 &&
             FindPresetNameProblem(presets, preset.name, presets.size()).empty())
@@ -58,7 +73,7 @@ void SavePresets(wxConfigBase& config, const std::vector<SizePreset>& presets)
         config.Write(group + "Height", preset.size.height);
         config.Write(group + "Unit",
                      wxString(preset.size.mode == SizeMode::Percentage ? "percent" : "pixels"));
-        config.Write(group + "Shape", wxString(preset.size.keepProportions ? "fit" : "stretch"));
+        config.Write(group + "Shape", wxString(ShapeWord(preset.size.fit)));
         config.Write(group + "OnlyShrink", preset.size.onlyShrink);
     }
 }

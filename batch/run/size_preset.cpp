@@ -9,7 +9,7 @@ SizePreset Square(const char* name, long side)
     SizeRequest size;
     size.width = side;
     size.height = side;
-    size.keepProportions = true;
+    size.fit = Fit::Inside;
     size.onlyShrink = true;
     return {name, size};
 }
@@ -44,8 +44,11 @@ wxString DescribePresetSize(const SizeRequest& size)
     wxString text;
     if (size.mode == SizeMode::Percentage)
         text = wxString::Format(_("%ld%% x %ld%% of each image's size"), size.width, size.height);
-    else if (size.keepProportions)
+    else if (size.fit == Fit::Inside)
         text = wxString::Format(_("fit inside %ld x %ld pixels"), size.width, size.height);
+    else if (size.fit == Fit::Fill)
+        text = wxString::Format(_("fill %ld x %ld pixels, cut around the centre"), size.width,
+                                size.height);
     else
         text = wxString::Format(_("%ld x %ld pixels"), size.width, size.height);
     if (size.onlyShrink)

@@ -125,8 +125,8 @@ TEST_F(PresetsCommandLine, TakesThePresetsTheWindowKept)
         wxFileConfig store(wxEmptyString, wxEmptyString,
                            wxFileName(config, "toskavel.conf").GetFullPath(), wxEmptyString,
                            wxCONFIG_USE_LOCAL_FILE);
-        SavePresets(store, {{"Banner", {300, 100, SizeMode::Pixel, false, false}},
-                            {"Tenth", {10, 10, SizeMode::Percentage, false, false}}});
+        SavePresets(store, {{"Banner", {300, 100, SizeMode::Pixel, Fit::Stretch, false}},
+                            {"Tenth", {10, 10, SizeMode::Percentage, Fit::Stretch, false}}});
     }
     const ProgramOutcome listed = Run({"--list-presets"});
     EXPECT_EQ(listed.out, "Banner: 300 x 100 pixels\nTenth: 10% x 10% of each image's size\n");

@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "main_window/fit_choice.h"
 #include "main_window/presets_dialog.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -97,6 +98,7 @@ public:
     wxRadioBox* Modes() const { return Find<wxRadioBox>(F::ID_RADIOBOX1); }
     wxCheckBox* Fit() const { return Find<wxCheckBox>(F::ID_CHECKBOX2); }
     wxCheckBox* OnlyShrink() const { return Find<wxCheckBox>(F::ID_CHECKBOX3); }
+    wxCheckBox* FillBox() const { return Named<wxCheckBox>(frame, FitChoice::kFillName); }
 
     void ClickButton(const char* name)
     {
@@ -175,6 +177,7 @@ TEST_F(Presets, EditingASizeControlTurnsTheChoiceBackToCustom)
         {"height", [](Presets& t) { t.HeightBox()->SetValue("480"); }},
         {"mode", [](Presets& t) { ChooseMode(t.Modes(), 1); }},
         {"fit", [](Presets& t) { ClickBox(t.Fit()); }},
+        {"fill", [](Presets& t) { ClickBox(t.FillBox()); }},
         {"only shrink", [](Presets& t) { ClickBox(t.OnlyShrink()); }},
     };
     for (const EditRow& row : rows) {

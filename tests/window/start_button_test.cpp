@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/gauge.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
@@ -128,6 +131,33 @@ TEST_F(StartButton, RescalesEveryImageIntoItsOwnFormatAndName)
         ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
         EXPECT_EQ(Status(), "Finish");
     }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
+{
+    const struct {
+        const char* what;
+        bool proportions, fill;
+        wxSize photo, picture;
+    } rows[] = {
+        {"stretched", false, false, {120, 60}, {120, 60}},
+        {"fitted inside", true, false, {80, 60}, {90, 60}},
+        {"filled and cropped", false, true, {120, 60}, {120, 60}},
+    };
+    std::vector<wxImage> pictures;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Fill(source.Path(), destination.Path(), "120", "60", 0);
+        Find<wxCheckBox>(F::ID_CHECKBOX2)->SetValue(row.proportions);
+        dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kFillName))->SetValue(row.fill);
+        RunBatchToTheEnd();
+        ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
+        ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
+        pictures.emplace_back(destination.File("picture.png"));
+    }
+    // Filling cuts the picture where stretching squeezes it.
+    EXPECT_NE(0, memcmp(pictures[0].GetData(), pictures[2].GetData(), 120 * 60 * 3));
     EXPECT_TRUE(log.Errors().empty());
 }
 

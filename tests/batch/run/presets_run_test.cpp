@@ -96,8 +96,8 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
     edited.erase(edited.begin());                                   // deleted
     std::swap(edited[0], edited[1]);                                // reordered
     edited[0].name = "Web";                                         // renamed
-    edited.push_back({"Banner", {1500, 500, SizeMode::Pixel, false, false}});  // added
-    edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, false, true}});
+    edited.push_back({"Banner", {1500, 500, SizeMode::Pixel, Fit::Fill, false}});  // added
+    edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, Fit::Stretch, true}});
     SavePresets(*Open(), edited);
     const std::vector<SizePreset> loaded = LoadPresets(*Open());
     ASSERT_EQ(loaded.size(), edited.size());
@@ -107,7 +107,7 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
         EXPECT_EQ(loaded[i].size.width, edited[i].size.width);
         EXPECT_EQ(loaded[i].size.height, edited[i].size.height);
         EXPECT_EQ(loaded[i].size.mode, edited[i].size.mode);
-        EXPECT_EQ(loaded[i].size.keepProportions, edited[i].size.keepProportions);
+        EXPECT_EQ(loaded[i].size.fit, edited[i].size.fit);
         EXPECT_EQ(loaded[i].size.onlyShrink, edited[i].size.onlyShrink);
     }
 
@@ -250,7 +250,7 @@ TEST_F(SeveralSizes, AFileThatCannotBeReadIsReportedOnceForAllItsCopies)
 TEST_F(SeveralSizes, ACopyTooLargeIsSkippedAloneNamingItsPreset)
 {
     BatchRequest request = Request({"Small"});
-    request.presets.push_back({"Huge", {20000, 20000, SizeMode::Percentage, false, false}});
+    request.presets.push_back({"Huge", {20000, 20000, SizeMode::Percentage, Fit::Stretch, false}});
     RunRecord record;
     const BatchResult result = RunBatch(request, record);
     EXPECT_EQ(result.written, 3u);
