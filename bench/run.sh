@@ -386,11 +386,13 @@ main() {
         echo "Building the corpus in $corpus (once)..."
         "$here/corpus.sh" "$corpus"
     fi
-    if [[ ! -d $webp_corpus ]]; then
+    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge several_sizes} " job
+    # Only the corpora the chosen jobs use.
+    if [[ $jobs == *" webp "* && ! -d $webp_corpus ]]; then
         echo "Building the WebP corpus in $webp_corpus (once)..."
         "$here/corpus.sh" --webp "$webp_corpus"
     fi
-    if [[ ! -d $huge_corpus ]]; then
+    if [[ $jobs == *" huge "* && ! -d $huge_corpus ]]; then
         echo "Building the huge pictures in $huge_corpus (once)..."
         "$here/corpus.sh" --huge "$huge_corpus"
     fi
@@ -400,7 +402,6 @@ main() {
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
-    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge several_sizes} " job
     for job in $jobs; do
         "job_$job"
     done
