@@ -46,6 +46,29 @@ bool PrepareFolder(const wxString& outputPath, FileResult& result)
     return false;
 }
 
+// The source's dates (read before its copy may have replaced it) given to
+// its copy, or a warning that they could not be.
+struct KeptDates {
+    bool wanted = false;
+    bool read = false;
+    FileTimes times;
+    wxString problem;
+};
+
+KeptDates ReadDates(const wxString& path, bool wanted)
+{
+    KeptDates dates;
+    dates.wanted = wanted;
+    dates.read = wanted && ReadFileTimes(path, dates.times, dates.problem);
+    return dates;
+}
+
+void GiveDates(KeptDates& dates, const wxString& outputPath, FileResult& result)
+{
+    if (dates.wanted && (!dates.read || !WriteFileTimes(outputPath, dates.times, dates.problem)))
+        result.warnings.push_back(WithDetail(_("its dates could not be kept"), dates.problem));
+}
+
 // A large source shrunk a band at a time, its copy written as it is made.
 FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchRequest& request,
                           const StopSignal* stop, FileResult result)
@@ -59,9 +82,11 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
         outcome = RescaleStreamed(plan, request.Settings(), file, warnings, why, stop);
         return outcome == FileOutcome::Written;
     };
+    KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
     if (SaveSafely(write, job.outputPath, reason, stop)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
+        GiveDates(dates, job.outputPath, result);
         return result;
     }
     if (outcome == FileOutcome::Abandoned || (stop && stop->Requested())) {
@@ -74,27 +99,10 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
                                : WithDetail(_("it could not be saved"), reason));
 }
 
-// A source's dates, when its copies are to keep them.
-struct SourceDates {
-    bool wanted = false;
-    bool read = false;
-    FileTimes times;
-    wxString problem;  // why they could not be read
-};
-
-// Read before any copy is written: a copy may replace its source.
-SourceDates ReadSourceDates(const wxString& sourcePath, bool wanted)
-{
-    SourceDates dates;
-    dates.wanted = wanted;
-    dates.read = wanted && ReadFileTimes(sourcePath, dates.times, dates.problem);
-    return dates;
-}
-
 // Writes a copy made in memory to its place, creating its folder if need be,
 // with its source's dates if they are wanted.
 FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxString& outputPath,
-                    const SourceDates& dates, const StopSignal* stop)
+                    KeptDates dates, const StopSignal* stop)
 {
     if (!PrepareFolder(outputPath, result))
         return result;
@@ -108,9 +116,7 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     }
     result.outcome = FileOutcome::Written;
     result.warnings = output.warnings;
-    wxString problem = dates.problem;
-    if (dates.wanted && (!dates.read || !WriteFileTimes(outputPath, dates.times, problem)))
-        result.warnings.push_back(WithDetail(_("its dates could not be kept"), problem));
+    GiveDates(dates, outputPath, result);
     return result;
 }
 
@@ -163,7 +169,8 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
-    const SourceDates dates = ReadSourceDates(sourcePath, request.keepDates);
+    // Read now: the copy may replace its source.
+    KeptDates dates = ReadDates(sourcePath, request.keepDates);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -210,7 +217,8 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
         results.push_back(Skipped(whole, WithDetail(_("it could not be read"), reason)));
         return results;
     }
-    const SourceDates dates = ReadSourceDates(job.sourcePath, request.keepDates);
+    // Read now: a copy may replace its source.
+    const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
 
     std::vector<SizeRequest> sizes;
     for (size_t i : wanted)

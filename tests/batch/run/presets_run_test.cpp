@@ -261,4 +261,24 @@ TEST_F(SeveralSizes, ACopyTooLargeIsSkippedAloneNamingItsPreset)
     EXPECT_EQ(decodes.load(), 2);
 }
 
+TEST_F(SeveralSizes, EveryCopyKeepsItsSourcesDateWhenAsked)
+{
+    const wxDateTime past(1, wxDateTime::Mar, 2015, 10, 30, 0);
+    for (const wxString& name : FileNamesIn(in))
+        ASSERT_TRUE(wxFileName(In(name)).SetTimes(nullptr, &past, nullptr));
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        BatchRequest request = Request({"Small", "Thumbnail"});
+        request.keepDates = keep;
+        RunRecord record;
+        EXPECT_EQ(RunBatch(request, record).written, 6u);
+        for (const char* folder : {"Small", "Thumbnail"})
+            for (const char* file : {"wide.bmp", "photo.jpg"}) {
+                SCOPED_TRACE(wxString(folder) + "/" + file);
+                const wxDateTime written = wxFileName(Out(folder, file)).GetModificationTime();
+                EXPECT_EQ(written.IsEqualUpTo(past, wxTimeSpan::Seconds(2)), keep);
+            }
+    }
+}
+
 }  // namespace
