@@ -103,7 +103,7 @@ job_huge() {
         for percent in 10 50; do
             local corpus=$huge_corpus/$format runs=${HUGE_RUNS:-1}
             local -a tools=("${huge_tools[@]}")
-            run_job "Huge $format to $percent% ($(cd "$corpus" && identify -ping -format '%w x %h' ./*))" \
+            run_job "Huge $format to $percent% ($(sizes_in "$corpus" | awk '{ print $2 " x " $3 }'))" \
                 "$percent" "huge-$format-$percent"
         done
     done
@@ -150,14 +150,23 @@ install_missing() {
     fi
 }
 
+# "name width height" of each file of a folder, read by libvips (ImageMagick's
+# policy refuses pictures wider than 16,000 pixels).
+sizes_in() {
+    local name
+    for name in $(cd "$1" && ls); do
+        echo "$name $(vipsheader -f width "$1/$name") $(vipsheader -f height "$1/$name")"
+    done
+}
+
 # "name width height" of each corpus file, at `percent` of its size, rounded
 # to the nearest pixel as toskavel-batch rounds it.
 write_targets() {
     local percent=$1
-    (cd "$corpus" && identify -ping -format '%f %w %h\n' ./*) |
+    sizes_in "$corpus" |
         awk -v p="$percent" '{ w = int(($2 * p + 50) / 100); h = int(($3 * p + 50) / 100);
                                 print $1, (w < 1 ? 1 : w), (h < 1 ? 1 : h) }' |
-        sed 's|^\./||' >"$out/targets-$percent.txt"
+        >"$out/targets-$percent.txt"
 }
 
 # Times one run of a tool line into a fresh, empty folder; appends
@@ -189,7 +198,7 @@ medians() {
 # Says whether the outputs are the files expected, each of the expected size.
 check_outputs() {
     local destination=$1 percent=$2 found
-    found=$(cd "$destination" && identify -ping -format '%f %w %h\n' ./* 2>/dev/null | sed 's|^\./||')
+    found=$(sizes_in "$destination" 2>/dev/null)
     if [[ $found == "$(cat "$out/targets-$percent.txt")" ]]; then
         echo "sizes right"
     else
@@ -309,15 +318,16 @@ main() {
         echo "No $TOSKAVEL_BATCH: build it first (make build)." >&2
         exit 2
     fi
-    if [[ ! -d $corpus ]]; then
+    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge} " job
+    if [[ ! -d $corpus && ($jobs == *" half "* || $jobs == *" thumbnails "*) ]]; then
         echo "Building the corpus in $corpus (once)..."
         "$here/corpus.sh" "$corpus"
     fi
-    if [[ ! -d $webp_corpus ]]; then
+    if [[ ! -d $webp_corpus && $jobs == *" webp "* ]]; then
         echo "Building the WebP corpus in $webp_corpus (once)..."
         "$here/corpus.sh" --webp "$webp_corpus"
     fi
-    if [[ ! -d $huge_corpus ]]; then
+    if [[ ! -d $huge_corpus && $jobs == *" huge "* ]]; then
         echo "Building the huge pictures in $huge_corpus (once)..."
         "$here/corpus.sh" --huge "$huge_corpus"
     fi
@@ -327,7 +337,6 @@ main() {
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
-    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge} " job
     for job in $jobs; do
         "job_$job"
     done
