@@ -335,7 +335,7 @@ main() {
     cc -O2 -o "$out/vips_thumbnails" "$here/vips_thumbnails.c" $(pkg-config --cflags --libs vips) \
         -lpthread
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
-        "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
+        "$(convert -version | sed -n 1p | cut -d' ' -f2-3); $(gm version | sed -n 1p | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
     for job in $jobs; do
         "job_$job"
