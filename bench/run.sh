@@ -165,7 +165,7 @@ write_targets() {
     local percent=$1
     sizes_in "$corpus" |
         awk -v p="$percent" '{ w = int(($2 * p + 50) / 100); h = int(($3 * p + 50) / 100);
-                                print $1, (w < 1 ? 1 : w), (h < 1 ? 1 : h) }' |
+                                print $1, (w < 1 ? 1 : w), (h < 1 ? 1 : h) }' \
         >"$out/targets-$percent.txt"
 }
 
