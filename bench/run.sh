@@ -4,7 +4,7 @@
 # median wall time, CPU time (user + system), system time, peak memory and
 # minor page faults, and the size of what each wrote. Installs what it needs with apt-get (run it as root) and
 # builds the corpus on first use. RUNS=n sets the runs per tool (default 5);
-# BENCH_JOBS names the jobs to run (default: "half thumbnails webp huge").
+# BENCH_JOBS names the jobs to run (default: "half thumbnails webp huge max_size").
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -124,6 +124,34 @@ report_huge_goals() {
                            peak <= mib ? "met" : "NOT met", ratio, ratio <= share ? "met" : "NOT met" }'
         done
     done
+}
+
+# The 50% job on the corpus's JPEGs with every copy held to at most
+# MAX_SIZE (200K), against the same job without a limit: the encodes each
+# file took to meet it, the time that costs, and the largest copy.
+run_toskavel_jpegs() { run_toskavel "$1/*.jpg" "${@:2}"; }
+export -f run_toskavel_jpegs
+job_max_size() {
+    local limit=${MAX_SIZE:-200K} work=$out/job-max-size run
+    rm -rf "$work"
+    mkdir -p "$work"
+    cat "$corpus"/*.jpg >/dev/null
+    for ((run = 1; run <= runs; run++)); do
+        time_run "unlimited|run_toskavel_jpegs" 50 "$work/unlimited" "$work/times-unlimited.txt"
+        time_run "limited|run_toskavel_jpegs --max-size $limit" 50 "$work/limited" \
+            "$work/times-limited.txt"
+    done
+    local encodes limited unlimited largest
+    encodes=$("$TOSKAVEL_BATCH" --quiet --count-encodes --max-size "$limit" --percent --width 50 \
+        --height 50 "$corpus/*.jpg" "$work/limited" | tail -n 1)
+    limited=$(medians "$work/times-limited.txt" | cut -d' ' -f1)
+    unlimited=$(medians "$work/times-unlimited.txt" | cut -d' ' -f1)
+    largest=$(find "$work/limited" -name '*.jpg' -printf '%s\n' | sort -n | tail -n 1)
+    echo
+    echo "50% job, JPEGs at most $limit each: $encodes; median of $runs runs"
+    awk -v a="$limited" -v b="$unlimited" -v largest="$largest" 'BEGIN {
+        printf "  wall s %.2f with the limit, %.2f without: x %.2f; largest copy %d bytes\n",
+               a, b, a / b, largest }'
 }
 
 # How long the window's event loop goes without serving a 10 ms timer during
@@ -327,7 +355,7 @@ main() {
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
-    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge} " job
+    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge max_size} " job
     for job in $jobs; do
         "job_$job"
     done

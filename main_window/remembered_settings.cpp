@@ -36,6 +36,8 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.keepDates = config.ReadBool("KeepFileDates", false);
+    settings.limitSize = config.ReadBool("LimitSize", false);
+    settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
     long x = 0, y = 0;
     if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
         settings.position = wxPoint(x, y);
@@ -56,6 +58,8 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("KeepFileDates", settings.keepDates);
+    config.Write("LimitSize", settings.limitSize);
+    config.Write("MaxKilobytes", settings.maxKilobytes);
     if (settings.position) {
         config.Write("WindowX", static_cast<long>(settings.position->x));
         config.Write("WindowY", static_cast<long>(settings.position->y));

@@ -24,6 +24,8 @@ struct RememberedSettings {
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
     bool keepDates = false;
+    bool limitSize = false;           // "At most" ticked
+    wxString maxKilobytes = "500";    // the text of its box
     std::optional<wxPoint> position;
 };
 

@@ -18,6 +18,7 @@
 #include "batch/formats/save_as.h"
 #include "main_window/folder_drop.h"
 #include "main_window/keep_dates_option.h"
+#include "main_window/size_limit_option.h"
 #include "main_window/tab_insertion.h"
 #include "main_window/translated_layout.h"
 
@@ -117,8 +118,8 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
                                WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
                                wxDefaultValidator, "ID_RADIOBOX1");
     // Files done out of files listed, along the bottom of the free strip
-    // under the controls; the options fill the rest of it.
-    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 222), wxSize(674, 14),
+    // under the controls; the options fill the rest of it ("At most" its end).
+    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 222), wxSize(517, 14),
                              wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
     CreateOptionControls();
 
@@ -199,6 +200,7 @@ void ToskavelFrame::CreateOptionControls()
                                   0, wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
     m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this));
 }
 
 void ToskavelFrame::EnableProportionsForMode()

@@ -203,7 +203,11 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
                                  StreamPlan& plan, wxString& refusal)
 {
     plan = StreamPlan();
-    if (!settings.speedups || !WrittenInBands(outputType))
+    // Filling cuts the picture around its centre, and a size limit may
+    // encode it several times (or warn of a file it cannot lower): the
+    // whole-image path does both.
+    if (!settings.speedups || !WrittenInBands(outputType) || settings.size.fit == Fit::Fill ||
+        settings.maxBytes > 0)
         return StreamChoice::WholeImage;
     const Bytes head = ReadAt(source, 0, kSignatureBytes);
     plan.sourceType = StreamableType(head);

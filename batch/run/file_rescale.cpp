@@ -46,6 +46,31 @@ bool PrepareFolder(const wxString& outputPath, FileResult& result)
     return false;
 }
 
+// The dates of a source, read before its copy may replace it.
+struct SourceDates {
+    bool wanted = false;
+    bool read = false;
+    FileTimes times;
+    wxString problem;
+};
+
+SourceDates ReadSourceDates(const wxString& path, bool wanted)
+{
+    SourceDates dates;
+    dates.wanted = wanted;
+    dates.read = wanted && ReadFileTimes(path, dates.times, dates.problem);
+    return dates;
+}
+
+// A written copy gets its source's dates, when they are wanted.
+FileResult WithDates(FileResult result, const wxString& outputPath, SourceDates& dates)
+{
+    if (dates.wanted && result.outcome == FileOutcome::Written &&
+        (!dates.read || !WriteFileTimes(outputPath, dates.times, dates.problem)))
+        result.warnings.push_back(WithDetail(_("its dates could not be kept"), dates.problem));
+    return result;
+}
+
 // A large source shrunk a band at a time, its copy written as it is made.
 FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchRequest& request,
                           const StopSignal* stop, FileResult result)
@@ -97,6 +122,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     if (!writer)
         return Skipped(result, _("no image format can be written under its extension"));
 
+    SourceDates dates = ReadSourceDates(sourcePath, request.keepDates);
     wxString reason;
     {
         // A file that cannot be opened is reported as the whole-image path
@@ -114,7 +140,8 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         case StreamChoice::Refused:
             return Skipped(result, reason);
         case StreamChoice::Streamed:
-            return RescaleInBands(plan, job, request, stop, result);
+            return WithDates(RescaleInBands(plan, job, request, stop, result), job.outputPath,
+                             dates);
         case StreamChoice::WholeImage:
             break;
         }
@@ -123,10 +150,6 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
-    // Read now: the copy may replace its source.
-    FileTimes times;
-    wxString timesProblem;
-    const bool timesRead = request.keepDates && ReadFileTimes(sourcePath, times, timesProblem);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -146,7 +169,6 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return Skipped(result, WithDetail(_("it could not be saved"), reason));
     }
     result.warnings = output.warnings;
-    if (request.keepDates && (!timesRead || !WriteFileTimes(outputPath, times, timesProblem)))
-        result.warnings.push_back(WithDetail(_("its dates could not be kept"), timesProblem));
-    return result;
+    result.encodes = output.encodes;
+    return WithDates(result, outputPath, dates);
 }

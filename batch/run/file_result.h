@@ -16,4 +16,5 @@ struct FileResult {
     wxString skipReason;
     // Written: what could not be kept in it, each a clause about the file.
     std::vector<wxString> warnings;
+    int encodes = 0;  // how many times the picture was encoded (more to meet a size limit)
 };

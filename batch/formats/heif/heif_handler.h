@@ -47,6 +47,9 @@ public:
                   int index = -1) override;
     bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
 
+    // Whether libheif offers an encoder for the coding on this system.
+    bool CanWrite() const;
+
 protected:
     bool DoCanRead(wxInputStream& stream) override;
     int DoGetImageCount(wxInputStream& stream) override;

@@ -5,9 +5,11 @@
 
 #include <tiffio.h>
 
+#include <wx/imagtiff.h>
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/tiff/tiff_pages.h"
 
 namespace {
 
@@ -126,6 +128,10 @@ public:
         m_image.req_orientation = ORIENTATION_TOPLEFT;
         m_raster.resize(static_cast<size_t>(width) * static_cast<size_t>(m_band));
         KeepResolution();
+        // So that its copy is compressed alike.
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &compression);
+        m_picture.options.SetOption(wxIMAGE_OPTION_TIFF_COMPRESSION, compression);
         uint32_t profileLength = 0;
         void* profile = nullptr;
         if (TIFFGetField(m_tiff, TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile)
@@ -238,7 +244,7 @@ public:
         TIFFSetField(m_tiff, TIFFTAG_SAMPLESPERPIXEL, settings.alpha ? 4 : 3);
         TIFFSetField(m_tiff, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(m_tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(m_tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        SetTiffCompression(m_tiff, settings.options, settings.alpha);
         if (settings.alpha) {
             const uint16_t extra[] = {EXTRASAMPLE_UNSPECIFIED};
             TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, extra);

@@ -18,7 +18,7 @@
 std::unique_ptr<BandReader> OpenTiffBands(ByteFile& file, long maxSide, wxString& problem);
 
 // How a TIFF copy is written: as EncodeTiffPages writes a page (8-bit RGB,
-// alpha as an extra sample, uncompressed) with `options`' resolution and
+// alpha as an extra sample, compressed as `options` says) with its resolution and
 // the colour profile.
 struct TiffBandSettings {
     PixelSize size;
