@@ -22,6 +22,7 @@
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/pipeline/size_limit.h"
@@ -91,6 +92,10 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
                              const RescaleSettings& settings, RescaledBytes& result,
                              const StopSignal* stop)
 {
+    // Deep samples going to a format that keeps them take their own path.
+    if (const std::optional<FileOutcome> deep =
+            RescaleDeep(file, outputType, settings, result, stop))
+        return *deep;
     const auto stopped = [stop] { return stop && stop->Requested(); };
     result = RescaledBytes();
     wxString reason;

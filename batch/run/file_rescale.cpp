@@ -46,29 +46,27 @@ bool PrepareFolder(const wxString& outputPath, FileResult& result)
     return false;
 }
 
-// The dates of a source, read before its copy may replace it.
-struct SourceDates {
+// The source's dates (read before its copy may have replaced it) given to
+// its copy, or a warning that they could not be.
+struct KeptDates {
     bool wanted = false;
     bool read = false;
     FileTimes times;
     wxString problem;
 };
 
-SourceDates ReadSourceDates(const wxString& path, bool wanted)
+KeptDates ReadDates(const wxString& path, bool wanted)
 {
-    SourceDates dates;
+    KeptDates dates;
     dates.wanted = wanted;
     dates.read = wanted && ReadFileTimes(path, dates.times, dates.problem);
     return dates;
 }
 
-// A written copy gets its source's dates, when they are wanted.
-FileResult WithDates(FileResult result, const wxString& outputPath, SourceDates& dates)
+void GiveDates(KeptDates& dates, const wxString& outputPath, FileResult& result)
 {
-    if (dates.wanted && result.outcome == FileOutcome::Written &&
-        (!dates.read || !WriteFileTimes(outputPath, dates.times, dates.problem)))
+    if (dates.wanted && (!dates.read || !WriteFileTimes(outputPath, dates.times, dates.problem)))
         result.warnings.push_back(WithDetail(_("its dates could not be kept"), dates.problem));
-    return result;
 }
 
 // A large source shrunk a band at a time, its copy written as it is made.
@@ -84,9 +82,11 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
         outcome = RescaleStreamed(plan, request.Settings(), file, warnings, why, stop);
         return outcome == FileOutcome::Written;
     };
+    KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
     if (SaveSafely(write, job.outputPath, reason, stop)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
+        GiveDates(dates, job.outputPath, result);
         return result;
     }
     if (outcome == FileOutcome::Abandoned || (stop && stop->Requested())) {
@@ -122,7 +122,6 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     if (!writer)
         return Skipped(result, _("no image format can be written under its extension"));
 
-    SourceDates dates = ReadSourceDates(sourcePath, request.keepDates);
     wxString reason;
     {
         // A file that cannot be opened is reported as the whole-image path
@@ -140,8 +139,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         case StreamChoice::Refused:
             return Skipped(result, reason);
         case StreamChoice::Streamed:
-            return WithDates(RescaleInBands(plan, job, request, stop, result), job.outputPath,
-                             dates);
+            return RescaleInBands(plan, job, request, stop, result);
         case StreamChoice::WholeImage:
             break;
         }
@@ -150,6 +148,8 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    // Read now: the copy may replace its source.
+    KeptDates dates = ReadDates(sourcePath, request.keepDates);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -170,5 +170,6 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     }
     result.warnings = output.warnings;
     result.encodes = output.encodes;
-    return WithDates(result, outputPath, dates);
+    GiveDates(dates, outputPath, result);
+    return result;
 }

@@ -213,14 +213,14 @@ TEST_F(StartButton, TheBarIsFullAfterEveryRunOfQuicklyEndingFiles)
 
 TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
 {
-    // Its 16-bit samples are written with 8.
-    WriteBytes(source.File("deep.ppm"), "P6\n2 2\n65535\n" + std::string(24, '\x80'));
+    // A 16-bit PPM under a JPEG's name: its samples are written with 8.
+    WriteBytes(source.File("deep.jpg"), "P6\n2 2\n65535\n" + std::string(24, '\x80'));
     RunBatchToTheEnd();
 
     EXPECT_TRUE(log.Errors().empty());
     ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].Contains("deep.ppm")) << log.Warnings()[0];
-    EXPECT_TRUE(wxFileExists(destination.File("deep.ppm")));
+    EXPECT_TRUE(log.Warnings()[0].Contains("deep.jpg")) << log.Warnings()[0];
+    EXPECT_TRUE(wxFileExists(destination.File("deep.jpg")));
 }
 
 TEST_F(StartButton, DamagedJpegsAreToldOnceEachInTheRunsMessage)

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <tiffio.h>
 #include <wx/image.h>
 
 #include "batch/base/bytes.h"
@@ -19,7 +18,3 @@
 // cannot write them; libtiff's errors go to the toolkit's log, where its TIFF
 // handler sends them.
 bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded);
-
-// Sets the compression of the page being written as above, from `image`'s
-// wxIMAGE_OPTION_TIFF_COMPRESSION, with its predictor or JPEG quality.
-void SetTiffCompression(TIFF* tiff, const wxImage& image, bool alpha);
