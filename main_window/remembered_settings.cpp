@@ -3,6 +3,7 @@
 #include <wx/config.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/run/preset_store.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
+    settings.presets = LoadPresets(config);
+    settings.chosenPreset = config.Read("Size", wxString());
+    // Preset names cannot hold '|'.
+    for (const wxString& name : wxSplit(config.Read("SeveralSizes", wxString()), '|', '\0'))
+        settings.tickedPresets.push_back(name);
     long x = 0, y = 0;
     if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
         settings.position = wxPoint(x, y);
@@ -60,6 +66,11 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepFileDates", settings.keepDates);
     config.Write("LimitSize", settings.limitSize);
     config.Write("MaxKilobytes", settings.maxKilobytes);
+    SavePresets(config, settings.presets);
+    config.Write("Size", settings.chosenPreset);
+    config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),
+                                                      settings.tickedPresets.data()),
+                                        '|', '\0'));
     if (settings.position) {
         config.Write("WindowX", static_cast<long>(settings.position->x));
         config.Write("WindowY", static_cast<long>(settings.position->y));

@@ -15,12 +15,12 @@ const char SizeLimitOption::kNumberName[] = "atMostKilobytes";
 // Kilobytes of 1000 bytes: a file within the limit so counted is within it
 // however the one who set the limit counts.
 SizeLimitOption::SizeLimitOption(wxWindow& frame)
-    : m_box(new wxCheckBox(&frame, wxID_ANY, _("At most"), wxPoint(536, 214), wxDefaultSize, 0,
+    : m_box(new wxCheckBox(&frame, wxID_ANY, _("At most"), wxPoint(8, 374), wxDefaultSize, 0,
                            wxDefaultValidator, kBoxName)),
       // Wide enough for four digits, not for the toolkit's idea of any text.
-      m_number(new wxTextCtrl(&frame, wxID_ANY, "500", wxPoint(612, 206), wxSize(48, -1), 0,
+      m_number(new wxTextCtrl(&frame, wxID_ANY, "500", wxPoint(84, 366), wxSize(48, -1), 0,
                               wxDefaultValidator, kNumberName)),
-      m_unit(new wxStaticText(&frame, wxID_ANY, _("KB"), wxPoint(664, 214)))
+      m_unit(new wxStaticText(&frame, wxID_ANY, _("KB"), wxPoint(136, 374)))
 {
     m_box->Bind(wxEVT_CHECKBOX, &SizeLimitOption::OnTicked, this);
     Enable(true);

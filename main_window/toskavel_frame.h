@@ -17,6 +17,7 @@ class wxCheckBox;
 class wxChoice;
 class wxDirDialog;
 class wxGauge;
+class SizePresetsPanel;
 class wxRadioBox;
 class wxStaticText;
 class wxStatusBar;
@@ -81,7 +82,7 @@ private:
     void StartRun(const BatchRequest& request);
     void EnableInputs(bool enable);
     void OnRunFileStarted(const wxString& fileName, size_t count) override;
-    void OnRunFileFinished() override;
+    void OnRunFileFinished(size_t copies) override;
     void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
@@ -112,13 +113,14 @@ private:
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
     wxChoice* m_saveAsChoice = nullptr;
+    SizePresetsPanel* m_sizesPanel = nullptr;  // "Size:" and several sizes in one run
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
     std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;
 
-    size_t m_filesDone = 0;  // of the run going on, as reported so far
+    size_t m_copiesDone = 0;  // of the run going on, as reported so far
     FolderAsker m_askFolder = AskModally;
     std::unique_ptr<BackgroundRun> m_run;
 

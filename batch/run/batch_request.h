@@ -5,6 +5,7 @@
 #include "batch/formats/save_as.h"
 #include "batch/pipeline/rescale_settings.h"
 #include "batch/run/shard.h"
+#include "batch/run/size_preset.h"
 
 // One rescale job: every image of the source goes, rescaled, into the
 // destination folder under its own name and in its own format (unless the
@@ -24,6 +25,10 @@ struct BatchRequest {
     bool keepDates = false;     // each copy gets its source's dates
     long long maxBytes = 0;     // the largest file for lossy outputs; 0: no limit, < 0: unusable
     Shard shard = {};           // the whole listing by default
+    // Two or more sizes to write every file in, each from the same decode,
+    // in place of the one size above: each preset's copies go into a folder
+    // of the destination named after it. A run of one size leaves this empty.
+    std::vector<SizePreset> presets = {};
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
 
@@ -42,6 +47,8 @@ struct BatchRequest {
         BatchRequest copy = *this;
         copy.source = source.Clone();
         copy.destination = destination.Clone();
+        for (SizePreset& preset : copy.presets)
+            preset.name = preset.name.Clone();
         return copy;
     }
 };

@@ -20,12 +20,14 @@ namespace {
 class SharedRun {
 public:
     SharedRun(const BatchRequest& request, const std::vector<FileJob>& jobs,
-              const std::vector<wxString>& refusals, BatchObserver& observer,
-              const StopSignal* stop)
-        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_observer(observer),
-          m_stop(stop)
+              const std::vector<wxString>& refusals, const std::vector<SizedFileJob>& sizedJobs,
+              BatchObserver& observer, const StopSignal* stop)
+        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_sizedJobs(sizedJobs),
+          m_observer(observer), m_stop(stop)
     {
     }
+
+    size_t FileCount() const { return m_request.presets.empty() ? m_jobs.size() : m_sizedJobs.size(); }
 
     void Work()
     {
@@ -33,16 +35,19 @@ public:
             if (m_stop && m_stop->Requested())
                 return;
             const size_t index = m_next.fetch_add(1);
-            if (index >= m_jobs.size())
+            if (index >= FileCount())
                 return;
-            HandleFile(index);
+            if (m_request.presets.empty())
+                HandleFile(index);
+            else
+                HandleSizedFile(index);
         }
     }
 
     BatchResult Result() const
     {
         BatchResult result;
-        result.listed = m_jobs.size();
+        result.listed = FileCount();
         result.written = m_written.load();
         result.failed = m_failed.load();
         result.stopped = m_stop && m_stop->Requested();
@@ -70,12 +75,43 @@ private:
             result.outcome = FileOutcome::Skipped;
             result.skipReason = _("there was not enough memory for it");
         }
+        Report(result, index);
+    }
+
+    void HandleSizedFile(size_t index)
+    {
+        const BatchRequest request = m_request.CopyForThread();
+        SizedFileJob job = m_sizedJobs[index];
+        job.sourcePath = job.sourcePath.Clone();
+        job.name = job.name.Clone();
+        for (PlannedOutput& copy : job.copies) {
+            copy.path = copy.path.Clone();
+            copy.skipReason = copy.skipReason.Clone();
+        }
+        m_observer.OnFileStarted(job.name, index, m_sizedJobs.size());
+        std::vector<FileResult> results;
+        try {
+            results = RescaleFileToSizes(job, request, m_stop);
+        } catch (const std::bad_alloc&) {
+            FileResult result;
+            result.path = job.sourcePath;
+            result.fileName = job.name;
+            result.copies = job.copies.size();
+            result.skipReason = _("there was not enough memory for it");
+            results = {result};
+        }
+        for (const FileResult& result : results)
+            Report(result, index);
+    }
+
+    void Report(const FileResult& result, size_t index)
+    {
         switch (result.outcome) {
         case FileOutcome::Written:
-            ++m_written;
+            m_written += result.copies;
             break;
         case FileOutcome::Skipped:
-            ++m_failed;
+            m_failed += result.copies;
             break;
         case FileOutcome::Abandoned:
             return;
@@ -86,12 +122,21 @@ private:
     const BatchRequest& m_request;
     const std::vector<FileJob>& m_jobs;
     const std::vector<wxString>& m_refusals;  // why a file is skipped before it is read
+    const std::vector<SizedFileJob>& m_sizedJobs;  // in a run of several sizes, instead of m_jobs
     BatchObserver& m_observer;
     const StopSignal* m_stop;
     std::atomic<size_t> m_next{0};
     std::atomic<size_t> m_written{0};
     std::atomic<size_t> m_failed{0};
 };
+
+// Each preset's copies go into a folder of the destination named after it.
+wxString PresetFolder(const wxString& destination, const wxString& name)
+{
+    wxFileName folder = wxFileName::DirName(destination);
+    folder.AppendDir(name);
+    return folder.GetPath();
+}
 
 }  // namespace
 
@@ -109,18 +154,31 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
     options.shard = request.shard;
     const SourceListing listing = ListSourceFiles(request.source, options);
 
-    const std::vector<PlannedOutput> plan =
-        PlanOutputs(listing, request.destination, request.saveAs);
     std::vector<FileJob> jobs;
     std::vector<wxString> refusals;
-    for (size_t i = 0; i < plan.size(); ++i) {
-        jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i]});
-        refusals.push_back(plan[i].skipReason);
+    std::vector<SizedFileJob> sizedJobs;
+    if (request.presets.empty()) {
+        const std::vector<PlannedOutput> plan =
+            PlanOutputs(listing, request.destination, request.saveAs);
+        for (size_t i = 0; i < plan.size(); ++i) {
+            jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i]});
+            refusals.push_back(plan[i].skipReason);
+        }
+    } else {
+        for (size_t i = 0; i < listing.paths.size(); ++i)
+            sizedJobs.push_back({listing.paths[i], listing.relative[i], {}});
+        for (const SizePreset& preset : request.presets) {
+            const std::vector<PlannedOutput> plan =
+                PlanOutputs(listing, PresetFolder(request.destination, preset.name),
+                            request.saveAs);
+            for (size_t i = 0; i < plan.size(); ++i)
+                sizedJobs[i].copies.push_back(plan[i]);
+        }
     }
 
-    SharedRun run(request, jobs, refusals, observer, stop);
+    SharedRun run(request, jobs, refusals, sizedJobs, observer, stop);
     // The calling thread is one of the workers.
-    const size_t threadCount = std::min<size_t>(std::max(1u, workers), jobs.size());
+    const size_t threadCount = std::min<size_t>(std::max(1u, workers), run.FileCount());
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threadCount; ++i) {
         try {

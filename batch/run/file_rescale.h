@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "batch/base/stop_signal.h"
 #include "batch/run/batch_request.h"
 #include "batch/run/file_result.h"
+#include "batch/run/output_plan.h"
 
 // Loads one source file, rescales it as the request says and saves it under
 // the same name into the destination folder. The picture is turned upright
@@ -24,3 +27,18 @@ struct FileJob {
 // As above, into `job.outputPath`, creating its folder if need be.
 FileResult RescaleFile(const FileJob& job, const BatchRequest& request,
                        const StopSignal* stop = nullptr);
+
+// One file of a run of several sizes: where its copy of each of the
+// request's presets goes (or why that copy is refused), in the presets' order.
+struct SizedFileJob {
+    wxString sourcePath;
+    wxString name;
+    std::vector<PlannedOutput> copies;
+};
+
+// Writes a copy of the file for each of the request's presets, from one read
+// and one decode. One result per copy, except for a file that cannot be
+// read, which gets one result standing for all its copies. Copies abandoned
+// because of a stop get none.
+std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
+                                           const StopSignal* stop = nullptr);

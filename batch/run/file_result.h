@@ -17,4 +17,10 @@ struct FileResult {
     // Written: what could not be kept in it, each a clause about the file.
     std::vector<wxString> warnings;
     int encodes = 0;  // how many times the picture was encoded (more to meet a size limit)
+    // In a run of several sizes, the preset whose copy this is; empty for a
+    // run of one size, and for a file none of whose copies could be made.
+    wxString sizeName = {};
+    // How many of the run's copies this result stands for: in a run of
+    // several sizes, every size of a file that could not be read.
+    size_t copies = 1;
 };
