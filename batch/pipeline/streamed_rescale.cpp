@@ -219,7 +219,9 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     if (plan.sourceType == wxBITMAP_TYPE_INVALID ||
         !ClaimedSizeOf(source, plan.sourceType, head, plan, jpegHead))
         return StreamChoice::WholeImage;
-    const long long area = static_cast<long long>(plan.stored.width) * plan.stored.height;
+    // Sides as claimed, which may be far beyond any picture: the count
+    // saturates instead of overflowing.
+    const long long area = PixelCount({plan.stored.width, plan.stored.height});
     if (area < fromArea)
         return StreamChoice::WholeImage;
     if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide ||
