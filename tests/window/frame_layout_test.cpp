@@ -29,8 +29,8 @@ TEST(Identifiers, AreConsecutiveInTheirFixedOrder)
 
 using FrameLayout = FrameTest;
 
-// 690 x 384 holds the first controls; the output's choices widen it.
-TEST_F(FrameLayout, IsAFixedFrameWithA384HighInnerAreaAtLeast690Wide)
+// 690 x 420 holds the first controls; the output's choices widen it.
+TEST_F(FrameLayout, IsAFixedFrameWithA420HighInnerAreaAtLeast690Wide)
 {
     EXPECT_EQ(frame->GetTitle(), "Toskavel");
     EXPECT_EQ(frame->GetName(), "id");
@@ -38,7 +38,7 @@ TEST_F(FrameLayout, IsAFixedFrameWithA384HighInnerAreaAtLeast690Wide)
     EXPECT_EQ(frame->GetBackgroundColour(),
               wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
     const wxSize inner = frame->GetClientSize();
-    EXPECT_EQ(inner.y, 384);
+    EXPECT_EQ(inner.y, 420);
     EXPECT_GE(inner.x, 690);
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
     EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());

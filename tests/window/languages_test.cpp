@@ -258,7 +258,7 @@ using UntranslatedWindow = LanguageTest;
 // was, but for the output's choices at its right.
 TEST_P(UntranslatedWindow, KeepsItsTextsAndPlaces)
 {
-    EXPECT_EQ(frame->GetClientSize().y, 384);
+    EXPECT_EQ(frame->GetClientSize().y, 420);
     EXPECT_GE(frame->GetClientSize().x, 690);
     const struct {
         long id;
