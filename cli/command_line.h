@@ -19,6 +19,7 @@ struct CommandLine {
     BatchRequest request;
     unsigned threads = 1;
     bool quiet = false;
+    bool countEncodes = false;  // for the benchmark: print the encodes per file at the end
 };
 
 // Reads `toskavel-batch [options] SOURCE DESTINATION`. The numbers are read

@@ -37,6 +37,8 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.keepDates = config.ReadBool("KeepFileDates", false);
+    settings.limitSize = config.ReadBool("LimitSize", false);
+    settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
     settings.presets = LoadPresets(config);
     settings.chosenPreset = config.Read("Size", wxString());
     // Preset names cannot hold '|'.
@@ -62,6 +64,8 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("KeepFileDates", settings.keepDates);
+    config.Write("LimitSize", settings.limitSize);
+    config.Write("MaxKilobytes", settings.maxKilobytes);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

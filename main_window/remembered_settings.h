@@ -27,6 +27,8 @@ struct RememberedSettings {
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
     bool keepDates = false;
+    bool limitSize = false;           // "At most" ticked
+    wxString maxKilobytes = "500";    // the text of its box
     std::vector<SizePreset> presets = BuiltInPresets();
     wxString chosenPreset;                // after "Size:"; empty for "Custom"
     std::vector<wxString> tickedPresets;  // the several sizes of one run

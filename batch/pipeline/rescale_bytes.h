@@ -21,6 +21,8 @@ struct RescaledBytes {
     Bytes encoded;                   // the contents of the output file
     std::vector<wxString> warnings;  // what could not be kept in it
     wxString reason;                 // why nothing could be made
+    int encodes = 0;                 // how many times the picture was encoded
+    int quality = 0;                 // the one a size limit chose; 0: none was chosen
 };
 
 // The work of RescaleFile between reading the source and saving the output,

@@ -208,7 +208,9 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
                                  StreamPlan& plan, wxString& refusal)
 {
     plan = StreamPlan();
-    if (!settings.speedups || !WrittenInBands(outputType))
+    // A size limit may encode the picture several times (or warn of a file
+    // it cannot lower): the whole-image path does that.
+    if (!settings.speedups || !WrittenInBands(outputType) || settings.maxBytes > 0)
         return StreamChoice::WholeImage;
     const Bytes head = ReadAt(source, 0, kSignatureBytes);
     plan.sourceType = StreamableType(head);

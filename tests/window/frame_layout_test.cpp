@@ -27,19 +27,19 @@ TEST(Identifiers, AreConsecutiveInTheirFixedOrder)
 
 using FrameLayout = FrameTest;
 
-TEST_F(FrameLayout, IsAFixedFrameWithA690By384InnerArea)
+TEST_F(FrameLayout, IsAFixedFrameWithA690By420InnerArea)
 {
     EXPECT_EQ(frame->GetTitle(), "Toskavel");
     EXPECT_EQ(frame->GetName(), "id");
     EXPECT_EQ(frame->GetWindowStyleFlag(), wxDEFAULT_FRAME_STYLE);
     EXPECT_EQ(frame->GetBackgroundColour(),
               wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
-    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 384));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 420));
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
     EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
 
     frame->SetSize(900, 600);
-    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 384));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 420));
 }
 
 struct ControlRow {

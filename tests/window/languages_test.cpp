@@ -257,7 +257,7 @@ using UntranslatedWindow = LanguageTest;
 // In English, or a language with no catalog, the window is exactly as it always was.
 TEST_P(UntranslatedWindow, KeepsItsTextsAndPlaces)
 {
-    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 384));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 420));
     const struct {
         long id;
         const char* text;
