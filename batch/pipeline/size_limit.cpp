@@ -108,7 +108,12 @@ public:
         // The prediction keeps missing on one side: halve the range instead.
         if (m_streak >= 4)
             return std::clamp((m_fitting + m_tooLarge) / 2, m_fitting + 1, m_tooLarge - 1);
-        const int crossing = static_cast<int>(std::floor(Crossing()));
+        // A flat or odd size curve can predict far off the scale (or
+        // nothing at all): then it only says which end to go to.
+        const double predicted = Crossing();
+        const int crossing = std::isnan(predicted)
+                                 ? 0
+                                 : static_cast<int>(std::floor(std::clamp(predicted, -1.0, 101.0)));
         int quality;
         if (m_fitting == 0) {
             // Aim low, so that the next encode most likely fits; from the
