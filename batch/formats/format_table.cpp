@@ -6,6 +6,7 @@ namespace {
 
 using SI = SeveralImages;
 using TR = Transparency;
+using DS = DecodeScaling;
 
 constexpr MetadataKinds kPhotoMetadata = kExif | kXmp | kIccProfile;
 
@@ -15,46 +16,46 @@ constexpr MetadataKinds kPhotoMetadata = kExif | kXmp | kIccProfile;
 // handlers choose it (and write a lossless source lossless).
 const FormatTraits kFormats[] = {
     // type              writable several          transparency paletted quality metadata
-    //                   shrinks metadata in options, oriented by container
+    //                   decode scaling metadata in options, oriented by container
     {wxBITMAP_TYPE_BMP,  true,  SI::FirstOnly,        TR::None,  false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_PNG,  true,  SI::FirstOnly,        TR::Alpha, false, false, kIccProfile,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_JPEG, true,  SI::FirstOnly,        TR::None,  false, true,  kAllMetadata,
-                         true,  false, false},
+                         DS::Eighths, false, false},
     {wxBITMAP_TYPE_TIFF, true,  SI::Pages,            TR::Alpha, false, false, kIccProfile,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_GIF,  true,  SI::Animation,        TR::Mask,  true,  false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_PNM,  true,  SI::FirstOnly,        TR::None,  false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_PCX,  true,  SI::FirstOnly,        TR::None,  false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_ICO,  true,  SI::IconDirectory,    TR::Alpha, false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_CUR,  true,  SI::IconDirectory,    TR::Alpha, false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_ANI,  false, SI::FirstOnly,        TR::None,  false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_TGA,  true,  SI::FirstOnly,        TR::Alpha, false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {wxBITMAP_TYPE_XPM,  true,  SI::FirstOnly,        TR::Mask,  false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     // The toolkit decodes IFF too; its header check refuses it (see headers/).
     {wxBITMAP_TYPE_IFF,  false, SI::FirstOnly,        TR::None,  false, false, 0,
-                         false, false, false},
+                         DS::None, false, false},
     {kBitmapTypeWebp,    true,  SI::HandlerAnimation, TR::Alpha, false, false, kPhotoMetadata,
-                         false, true,  false},
+                         DS::AnySize, true,  false},
     {kBitmapTypeAvif,    true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
-                         false, true,  true},
+                         DS::None, true,  true},
     {kBitmapTypeHeif,    true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
-                         false, true,  true},
+                         DS::None, true,  true},
     {kBitmapTypeJxl,     true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
-                         false, true,  true},
+                         DS::None, true,  true},
 };
 
 const FormatTraits kUnknown = {wxBITMAP_TYPE_INVALID, false, SI::FirstOnly, TR::None,
-                               false, false, 0, false, false, false};
+                               false, false, 0, DS::None, false, false};
 
 }  // namespace
 

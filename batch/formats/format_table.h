@@ -2,6 +2,8 @@
 
 #include <wx/image.h>
 
+#include "batch/formats/decode_scaling.h"
+
 // What the rest of the program needs to know about each image format, in one
 // row per format. Code that treats formats differently asks TraitsOf()
 // instead of naming formats.
@@ -46,7 +48,7 @@ struct FormatTraits {
     bool paletted;               // it stores at most 256 colours
     bool takesQuality;           // it is written at a quality (wxIMAGE_OPTION_QUALITY)
     MetadataKinds metadata;      // what of a photo's metadata it carries
-    bool shrinksOnDecode;        // its decoder can decode at 1/2, 1/4 or 1/8 of the size
+    DecodeScaling decodeScaling; // the reduced sizes its decoder can give
                                  // (wxIMAGE_OPTION_MAX_WIDTH and _HEIGHT)
     bool metadataInOptions;      // its handler reads and writes the metadata as image
                                  // options (see image_options.h), not exiv2 on the file

@@ -11,12 +11,12 @@
 #include <wx/intl.h>
 
 #include "batch/base/library_prints.h"
+#include "batch/formats/decode_scaling.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
-#include "batch/formats/jpeg/jpeg_shrink_on_load.h"
 #include "batch/formats/quality_scale.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
@@ -33,6 +33,9 @@
 
 namespace {
 
+// An orientation that turns the picture sideways (a quarter turn clockwise).
+constexpr int kOnItsSide = 6;
+
 // A stored size as it is seen once the orientation is applied.
 PixelSize Upright(PixelSize stored, int orientation)
 {
@@ -48,7 +51,7 @@ PixelSize SizeOf(const wxImage& image)
 // as its header says; nothing for other formats.
 std::optional<PixelSize> StoredSize(wxBitmapType type, const ImageHeader& header)
 {
-    if (!TraitsOf(type).shrinksOnDecode || header.images.size() != 1)
+    if (TraitsOf(type).decodeScaling == DecodeScaling::None || header.images.size() != 1)
         return std::nullopt;
     return PixelSize{static_cast<long>(header.images[0].width),
                      static_cast<long>(header.images[0].height)};
@@ -127,18 +130,26 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const std::optional<PixelSize> stored = StoredSize(type, header);
         if (!stored || !settings.speedups)
             return PixelSize{};
+        // Where the handler reads the metadata with the pixels, the picture
+        // may yet turn out to lie on its side: either way must be decoded
+        // large enough.
+        std::vector<int> orientations{orientation};
+        if (traits.metadataInOptions && !traits.orientedByContainer)
+            orientations = {kUpright, kOnItsSide};
         // Every size is made from this one decode: the largest decides.
         // When filling, the part kept must still be decoded at full detail.
         PixelSize largest;
-        for (const SizeRequest& size : sizes) {
-            const PixelSize target = CoverSize(size, Upright(*stored, orientation));
-            if (!IsAcceptableSize(target))
-                continue;
-            const PixelSize needed = ShrinkOnLoadSize(*stored, Upright(target, orientation));
-            if (static_cast<long long>(needed.width) * needed.height >
-                static_cast<long long>(largest.width) * largest.height)
-                largest = needed;
-        }
+        for (const SizeRequest& size : sizes)
+            for (const int turn : orientations) {
+                const PixelSize target = CoverSize(size, Upright(*stored, turn));
+                if (!IsAcceptableSize(target))
+                    continue;
+                const PixelSize needed =
+                    ScaledDecodeSize(traits.decodeScaling, *stored, Upright(target, turn));
+                if (static_cast<long long>(needed.width) * needed.height >
+                    static_cast<long long>(largest.width) * largest.height)
+                    largest = needed;
+            }
         return largest;
     };
 

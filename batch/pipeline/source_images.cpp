@@ -29,19 +29,21 @@ bool LoadAnimation(const Bytes& file, SourceImages& source)
 }
 
 // An animation its handler decodes whole (WebP's, the one such format),
-// each frame with its delay and the loop count as options.
-// Without libwebp there is no such handler.
-bool LoadHandlerAnimation(const Bytes& file, SourceImages& source)
+// each frame with its delay and the loop count as options; a still picture
+// at `size` if it is not {}. Without libwebp there is no such handler.
+bool LoadHandlerAnimation(const Bytes& file, PixelSize size, SourceImages& source)
 {
 #if TOSKAVEL_WEBP
     wxMemoryInputStream stream(file.data(), file.size());
-    if (!WebpHandler().LoadFrames(stream, source.images))
+    if (!WebpHandler().LoadFrames(stream, source.images, wxSize(static_cast<int>(size.width),
+                                                                static_cast<int>(size.height))))
         return false;
     for (const wxImage& frame : source.images)
         source.delaysMs.push_back(frame.GetOptionInt(kImageOptionFrameDelayMs));
     return true;
 #else
     (void)file;
+    (void)size;
     (void)source;
     return false;
 #endif
@@ -60,7 +62,7 @@ bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, bool quick
                 SourceImages& source)
 {
     wxImage first;
-    if (size.width > 0 && size.height > 0 && TraitsOf(type).shrinksOnDecode) {
+    if (size.width > 0 && size.height > 0 && TraitsOf(type).decodeScaling != DecodeScaling::None) {
         first.SetOption(wxIMAGE_OPTION_MAX_WIDTH, static_cast<int>(size.width));
         first.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, static_cast<int>(size.height));
     }
@@ -97,7 +99,7 @@ bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
         if (TraitsOf(type).several == SeveralImages::Animation)
             return LoadAnimation(file, source);
         if (TraitsOf(type).several == SeveralImages::HandlerAnimation)
-            return LoadHandlerAnimation(file, source);
+            return LoadHandlerAnimation(file, size, source);
         return LoadImages(file, type, size, quickPng, source);
     };
     wxString refusal;

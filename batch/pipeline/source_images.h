@@ -23,7 +23,7 @@ struct SourceImages {
 
 // Called each time a decoder is chosen and its header checked, before it
 // runs: the size to decode at, for a format that can shrink while decoding
-// (see FormatTraits::shrinksOnDecode), or {} for its own size.
+// (see FormatTraits::decodeScaling), or {} for its own size.
 using DecodeSizer = std::function<PixelSize(wxBitmapType type, const ImageHeader& header)>;
 
 // Decodes a source file, recognising the format from its content, each

@@ -1,6 +1,7 @@
 #include "batch/formats/webp/webp_handler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include <webp/decode.h>
@@ -63,21 +64,9 @@ void SetFileOptions(WebPDemuxer* demux, wxImage& image)
     image.SetOption(kImageOptionLossless, AllFramesLossless(demux) ? 1 : 0);
 }
 
-// The size the toolkit would shrink to under MaxWidth and MaxHeight: halves,
-// until both fit. libwebp scales while it decodes, so it is done here.
-void ApplyMaxSize(const wxImage& image, int& width, int& height)
-{
-    const int maxWidth = image.GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH);
-    const int maxHeight = image.GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT);
-    while ((maxWidth > 0 && width > maxWidth) || (maxHeight > 0 && height > maxHeight)) {
-        width = std::max(1, width / 2);
-        height = std::max(1, height / 2);
-        if (width == 1 && height == 1)
-            break;
-    }
-}
-
-bool DecodeStill(const Bytes& file, wxImage& image)
+// A still picture, at `size` when that is within its own and smaller
+// (libwebp averages while it decodes), else at its own.
+bool DecodeStill(const Bytes& file, wxSize size, wxImage& image)
 {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config) ||
@@ -86,24 +75,40 @@ bool DecodeStill(const Bytes& file, wxImage& image)
     const bool alpha = config.input.has_alpha;
     const int width = config.input.width;
     const int height = config.input.height;
-    int outWidth = width, outHeight = height;
-    ApplyMaxSize(image, outWidth, outHeight);
-    if (outWidth != width || outHeight != height) {
+    const bool scaled = size.x > 0 && size.y > 0 && size.x <= width && size.y <= height &&
+                        (size.x < width || size.y < height);
+    if (scaled) {
         config.options.use_scaling = 1;
-        config.options.scaled_width = outWidth;
-        config.options.scaled_height = outHeight;
+        config.options.scaled_width = size.x;
+        config.options.scaled_height = size.y;
+    } else {
+        size = wxSize(width, height);
     }
-    config.output.colorspace = alpha ? MODE_RGBA : MODE_RGB;
     config.options.use_threads = 0;
-    const bool decoded = WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK;
     bool made = false;
-    if (decoded) {
-        const WebPRGBABuffer& rgba = config.output.u.RGBA;
-        made = ImageFromInterleaved(image, config.output.width, config.output.height, rgba.rgba,
-                                    static_cast<size_t>(rgba.stride), alpha);
+    if (alpha) {
+        // The toolkit keeps alpha apart from the colours: they are split here.
+        config.output.colorspace = MODE_RGBA;
+        if (WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK) {
+            const WebPRGBABuffer& rgba = config.output.u.RGBA;
+            made = ImageFromInterleaved(image, config.output.width, config.output.height,
+                                        rgba.rgba, static_cast<size_t>(rgba.stride), true);
+        }
+        WebPFreeDecBuffer(&config.output);
+    } else {
+        // Straight into the image's own pixels.
+        if (!image.Create(size.x, size.y, false))
+            return false;
+        config.output.colorspace = MODE_RGB;
+        config.output.is_external_memory = 1;
+        config.output.u.RGBA.rgba = image.GetData();
+        config.output.u.RGBA.stride = 3 * size.x;
+        config.output.u.RGBA.size = 3 * static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
+        made = WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK;
+        if (!made)
+            image.Destroy();
     }
-    WebPFreeDecBuffer(&config.output);
-    if (made && (outWidth != width || outHeight != height)) {
+    if (made && scaled) {
         image.SetOption(wxIMAGE_OPTION_ORIGINAL_WIDTH, width);
         image.SetOption(wxIMAGE_OPTION_ORIGINAL_HEIGHT, height);
     }
@@ -180,6 +185,7 @@ bool MakeConfig(const wxImage& image, WebPConfig& config)
                                 ? image.GetOptionInt(wxIMAGE_OPTION_QUALITY)
                                 : kDefaultWebpQuality;
         config.quality = static_cast<float>(std::min(100, std::max(0, quality)));
+        config.method = kWebpLossyMethod;
     }
     return WebPValidateConfig(&config) != 0;
 }
@@ -353,7 +359,9 @@ bool WebpHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
         index = 0;
     if (!IsAnimation(file)) {
         const Demuxer demux = Demux(file);
-        if (index != 0 || !demux || !DecodeStill(file, *image)) {
+        const wxSize size(image->GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH),
+                          image->GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT));
+        if (index != 0 || !demux || !DecodeStill(file, size, *image)) {
             if (verbose)
                 wxLogError(_("the WebP picture could not be decoded"));
             return false;
@@ -371,7 +379,8 @@ bool WebpHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
     return true;
 }
 
-bool WebpHandler::LoadFrames(wxInputStream& stream, std::vector<wxImage>& frames)
+bool WebpHandler::LoadFrames(wxInputStream& stream, std::vector<wxImage>& frames,
+                             wxSize stillSize)
 {
     frames.clear();
     Bytes file;
@@ -381,7 +390,7 @@ bool WebpHandler::LoadFrames(wxInputStream& stream, std::vector<wxImage>& frames
         return DecodeAnimation(file, -1, frames);
     wxImage still;
     const Demuxer demux = Demux(file);
-    if (!demux || !DecodeStill(file, still))
+    if (!demux || !DecodeStill(file, stillSize, still))
         return false;
     SetFileOptions(demux.get(), still);
     frames.push_back(still);

@@ -38,21 +38,26 @@ protected:
         photo.LoadFile(kPhoto);
     }
 
-    // The photo rescaled with and without the fast paths.
-    void Rescale(const BatchRequest& request, wxImage& fast, wxImage& full)
+    // The photo (or `name` made from it in `in`) rescaled with and without
+    // the fast paths, written as `written` (in the format of its extension).
+    void Rescale(const BatchRequest& request, wxImage& fast, wxImage& full,
+                 const wxString& name = "photo.jpg", const wxString& written = "photo.jpg")
     {
         for (bool speedups : {true, false}) {
             BatchRequest r = request;
             r.source = in;
-            r.destination = dir.MakeSubdir(speedups ? "fast" : "full");
+            r.destination = dir.MakeSubdir(wxString::Format("%s%d", speedups ? "fast" : "full",
+                                                            ++runs));
             r.speedups = speedups;
-            wxString problem;
-            ASSERT_EQ(RescaleOne(in + "/photo.jpg", r, problem), FileOutcome::Written) << problem;
-            ASSERT_TRUE((speedups ? fast : full).LoadFile(r.destination + "/photo.jpg"));
+            const FileJob job{in + "/" + name, r.destination + "/" + written, name};
+            const FileResult result = RescaleFile(job, r);
+            ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
+            ASSERT_TRUE((speedups ? fast : full).LoadFile(job.outputPath));
         }
     }
 
     TempDir dir;
+    int runs = 0;
     wxString in;
     wxImage photo;
 };
@@ -105,4 +110,39 @@ TEST_F(ShrinkOnLoad, SidewaysPhotoIsSizedAsSeen)
     EXPECT_EQ(fast.GetSize(), expected);
     EXPECT_EQ(full.GetSize(), expected);
     EXPECT_GE(Psnr(fast, full), 40.0);
+}
+
+// libwebp shrinks while it decodes: the copy must look as one from a full
+// decode does (written as PNG, so that only the decode differs), whichever
+// way up the photo turns out to be once its EXIF is read.
+TEST_F(ShrinkOnLoad, WebpDecodedSmallerLooksLikeAFullDecode)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    RunTool({"cwebp", "-quiet", "-q", "90", kPhoto, "-o", in + "/photo.webp"});
+    const struct {
+        BatchRequest request;
+        int orientation;
+        wxSize expected;
+    } cases[] = {
+        {{"", "", 10, 10, SizeMode::Percentage}, 1,
+         wxSize((photo.GetWidth() * 10 + 50) / 100, (photo.GetHeight() * 10 + 50) / 100)},
+        {{"", "", 12, 12, SizeMode::Percentage}, 1,
+         wxSize((photo.GetWidth() * 12 + 50) / 100, (photo.GetHeight() * 12 + 50) / 100)},
+        {{"", "", 23, 23, SizeMode::Percentage}, 1,
+         wxSize((photo.GetWidth() * 23 + 50) / 100, (photo.GetHeight() * 23 + 50) / 100)},
+        // Fitted into a tall box, a sideways photo is sized by its width as
+        // seen, which is its stored height.
+        {{"", "", 105, 2000, SizeMode::Pixel, false, Fit::Inside}, 6,
+         wxSize(105, 105 * photo.GetWidth() / photo.GetHeight())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.x);
+        RunExiftool({"-q", "-overwrite_original", "-n",
+                     wxString::Format("-Orientation=%d", c.orientation), in + "/photo.webp"});
+        wxImage fast, full;
+        Rescale(c.request, fast, full, "photo.webp", "photo.png");
+        ASSERT_EQ(fast.GetSize(), c.expected);
+        ASSERT_EQ(full.GetSize(), c.expected);
+        EXPECT_GE(Psnr(fast, full), 45.0);
+    }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "batch/base/pixel_size.h"
+
+// The reduced sizes a format's decoder can give, for less work than a full
+// decode followed by the area average.
+enum class DecodeScaling {
+    None,     // only the stored size
+    Eighths,  // 1/2, 1/4 or 1/8 of it (libjpeg's scaled IDCT)
+    AnySize,  // any smaller size, averaged while decoding (libwebp)
+};
+
+// How many times the target an any-size decode is, so that the final area
+// average still sees several source pixels for each of its own (libwebp's
+// own average followed by ours at 3 times came out 1.5 dB further from a
+// full decode of a photo at 12%, under 45 dB).
+constexpr long kAnySizeDecodeFactor = 4;
+
+// The size to decode a picture stored at `stored` at, for a copy of
+// `target` (in the same orientation): the smallest the decoder can give
+// that keeps the picture as a full decode would; `stored` when no reduced
+// size is both allowed and smaller.
+PixelSize ScaledDecodeSize(DecodeScaling scaling, PixelSize stored, PixelSize target);
