@@ -98,6 +98,11 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
     m_run.reset();
     if (!result.stopped)
         m_progress->SetValue(m_progress->GetRange());
+    // On GTK the bar's last fill, drawn in the same pass as the start button's
+    // new label and the inputs' return, can be lost: the screen keeps an
+    // earlier one until the window is uncovered. Drawn again once that pass is
+    // over, it shows.
+    CallAfter([this] { m_progress->Refresh(); });
     // Logged together, the messages of the run come up in one dialog.
     if (!result.unreadableFolder.empty())
         wxLogError("%s", DescribeUnreadableSource(result.unreadableFolder));

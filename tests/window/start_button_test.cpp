@@ -1,4 +1,6 @@
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/gauge.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
@@ -158,6 +160,68 @@ TEST_F(StartButton, TheBarIsFullAfterEveryRunOfQuicklyEndingFiles)
         EXPECT_EQ(gauge->GetRange(), 202);
         EXPECT_EQ(gauge->GetValue(), 202);
         EXPECT_EQ(Status(), "Finish");
+    }
+}
+
+// How much of the bar the screen shows filled, from 0 to 1: the longest
+// share of one of its rows drawn in a colour (the trough is grey).
+double DrawnFill(const wxGauge& gauge)
+{
+    const wxRect window = gauge.GetParent()->GetScreenRect();
+    wxBitmap shot(window.width, window.height);
+    {
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, window.width, window.height, &screen, window.x, window.y);
+    }
+    const wxRect area = gauge.GetScreenRect();
+    const wxImage image = shot.ConvertToImage().GetSubImage(
+        wxRect(area.GetPosition() - window.GetPosition(), area.GetSize()));
+    int longest = 0;
+    for (int y = 0; y < area.height; ++y) {
+        int coloured = 0;
+        for (int x = 0; x < area.width; ++x) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 60)
+                ++coloured;
+        }
+        longest = std::max(longest, coloured);
+    }
+    return static_cast<double>(longest) / area.width;
+}
+
+// Lets the toolkit run as the program's own event loop does, drawing as it
+// goes, until `done` or a timeout.
+bool RunToolkitUntil(const std::function<bool()>& done, long milliseconds = 30000)
+{
+    wxStopWatch clock;
+    while (!done() && clock.Time() < milliseconds) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    return done();
+}
+
+// 14 files of which the last 2 cannot be read, at 50%: the bar must be
+// drawn full once the run is over, not left where an earlier file put it.
+TEST_F(StartButton, TheScreenShowsTheBarFullAfterARunWithSkippedFiles)
+{
+    for (int i = 0; i < 10; ++i)
+        WriteTestImage(source.File(wxString::Format("photo-%02d.jpg", i)), 640, 480,
+                       wxBITMAP_TYPE_JPEG);
+    WriteBytes(source.File("zz-broken.png"), "\x89PNG\r\n\x1a\n garbage");
+    WriteBytes(source.File("zz-notes.jpg"), "not an image\n");
+    Fill(source.Path(), destination.Path(), "50", "50", 1);
+    const wxGauge& gauge = *Find<wxGauge>(F::ID_GAUGE1);
+
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        Click(F::ID_BUTTON3);
+        ASSERT_TRUE(RunToolkitUntil([this] { return !frame->IsRunning(); }));
+        RunToolkitUntil([] { return false; }, 300);
+        EXPECT_EQ(gauge.GetValue(), 14);
+        EXPECT_GT(DrawnFill(gauge), 0.98) << "the screen shows an earlier fill";
+        EXPECT_EQ(log.Errors().size(), 2u * (run + 1));
     }
 }
 
