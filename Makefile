@@ -9,15 +9,18 @@ JOBS ?= $(shell nproc)
 # What building and running need; the tests need more (tools that make and
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
-            libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev libavif-dev \
+            libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev \
             libheif-dev libjxl-dev
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
                  python3 imagemagick webp libavif-bin libheif-examples libjxl-tools
+# Making the Debian package and checking it; trying the installed package.
+DEB_PACKAGES := dpkg-dev lintian appstream desktop-file-utils
+PACKAGE_TEST_PACKAGES := xvfb xauth x11-utils imagemagick man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick webp libavif-bin libheif-examples \
                  libjxl-tools
 
 .PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize bench fuzz \
-        install clean windows-deps windows-test-deps windows windows-dist test-windows
+        install deb test-package clean windows-deps windows-test-deps windows windows-dist test-windows
 
 all: build
 
@@ -86,6 +89,20 @@ fuzz: fuzz-deps
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# $(BUILD_DIR)/toskavel_<version>_amd64.deb, made by CPack from what
+# `make install` installs.
+deb: build
+	@$(MAKE) --no-print-directory install-packages WANTED="$(DEB_PACKAGES)"
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs the package with apt, tries both programs and a window started as
+# the desktop file says, removes it and checks that nothing is left. It
+# changes the system: for CI, or a machine meant for it.
+test-package: deb
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGE_TEST_PACKAGES)"
+	tests/package/check_installed_package.sh \
+	  $(BUILD_DIR)/toskavel_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD_DIR)/CMakeCache.txt)_amd64.deb
 
 # Windows, cross-built with MinGW-w64. The libraries are built once from
 # Debian's source packages into a prefix under /opt/toskavel-mingw, kept for

@@ -4,6 +4,7 @@
 #include <wx/icon.h>
 #include <wx/stdpaths.h>
 
+#include "app/start_options.h"
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
@@ -12,6 +13,13 @@ wxIMPLEMENT_APP(ToskavelApp);
 
 bool ToskavelApp::OnInit()
 {
+    const StartOptions options = ReadStartOptions(argc, argv);
+    if (options.action != StartOptions::Action::Open) {
+        // OnInit returning false would end the program with a failure status,
+        // also for --help; OnRun hands back the right one.
+        m_statusWithoutWindow = AnswerWithoutWindow(options);
+        return true;
+    }
     KeepFreedMemoryForReuse();
     RegisterImageHandlers();
     // The settings live in the platform's place for them: the registry on
@@ -28,4 +36,11 @@ bool ToskavelApp::OnInit()
     frame->Show();
     SetTopWindow(frame);
     return true;
+}
+
+int ToskavelApp::OnRun()
+{
+    if (m_statusWithoutWindow >= 0)
+        return m_statusWithoutWindow;
+    return wxApp::OnRun();
 }

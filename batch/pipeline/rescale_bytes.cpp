@@ -9,6 +9,7 @@
 #include <wx/imagtiff.h>
 #include <wx/intl.h>
 
+#include "batch/base/library_prints.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
 #include "batch/formats/image_options.h"
@@ -83,11 +84,9 @@ int DeepestSampleBits(const std::vector<wxImage>& images)
     return deepest;
 }
 
-}  // namespace
-
-FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
-                         const RescaleSettings& settings, RescaledBytes& result,
-                         const StopSignal* stop)
+FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
+                             const RescaleSettings& settings, RescaledBytes& result,
+                             const StopSignal* stop)
 {
     const auto stopped = [stop] { return stop && stop->Requested(); };
     result = RescaledBytes();
@@ -229,4 +228,25 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
         return FileOutcome::Abandoned;
 
     return FileOutcome::Written;
+}
+
+}  // namespace
+
+FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
+                         const RescaleSettings& settings, RescaledBytes& result,
+                         const StopSignal* stop)
+{
+    // What the libraries print while they work on the file is told about
+    // the file, not printed on its own.
+    const LibraryPrints prints;
+    const FileOutcome outcome = RescaleUnwatched(file, outputType, settings, result, stop);
+    for (const wxString& line : prints.Lines()) {
+        const wxString printed =
+            wxString::Format(_("a library that read or wrote it printed \"%s\""), line);
+        if (outcome == FileOutcome::Skipped)
+            result.reason += "; " + printed;
+        else if (outcome == FileOutcome::Written)
+            result.warnings.push_back(printed);
+    }
+    return outcome;
 }

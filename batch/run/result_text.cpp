@@ -2,17 +2,20 @@
 
 #include <wx/intl.h>
 
+#include "batch/base/one_line.h"
+
 wxString DescribeFileResult(const FileResult& result)
 {
     switch (result.outcome) {
     case FileOutcome::Skipped:
-        return wxString::Format(_("\"%s\" was skipped: %s"), result.fileName, result.skipReason);
+        return wxString::Format(_("\"%s\" was skipped: %s"), result.fileName,
+                                OnOneLine(result.skipReason));
     case FileOutcome::Written: {
         if (result.warnings.empty())
             return wxString();
         wxString joined;
         for (const wxString& warning : result.warnings)
-            joined += (joined.empty() ? "" : "; ") + warning;
+            joined += (joined.empty() ? "" : "; ") + OnOneLine(warning);
         return wxString::Format(_("\"%s\" was written, but %s"), result.fileName, joined);
     }
     case FileOutcome::Abandoned:

@@ -47,6 +47,11 @@ wxString ExifTag(const wxString& path, const wxString& tag)
     return lines.empty() ? wxString() : lines.front();
 }
 
+std::vector<wxString> RunTool(const std::vector<wxString>& command)
+{
+    return Run(command);
+}
+
 void RunConvert(const std::vector<wxString>& arguments)
 {
     std::vector<wxString> command{"convert"};

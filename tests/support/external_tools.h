@@ -22,6 +22,12 @@ std::vector<wxString> RunExiftool(const std::vector<wxString>& arguments);
 // an empty string when the file has no such tag.
 wxString ExifTag(const wxString& path, const wxString& tag);
 
+// Runs any of the formats' own tools (cjxl, djxl, jxlinfo, heif-info,
+// avifdec, identify, tiffinfo...) with these arguments, the program first,
+// and returns its standard output, one line per element; fails the test if
+// it cannot run or fails.
+std::vector<wxString> RunTool(const std::vector<wxString>& command);
+
 // Runs ImageMagick's convert with these arguments, to make a file as other
 // programs write it.
 void RunConvert(const std::vector<wxString>& arguments);

@@ -1,28 +1,21 @@
 #pragma once
 
-#include <wx/image.h>
+#include "batch/formats/heif/heif_handler.h"
 
-// AVIF through libavif (dav1d decodes, libaom encodes): the first image of
-// the file, with alpha, EXIF, XMP and the ICC profile (as the options of
-// image_options.h), turned and mirrored as the file says. Loading sets
-// kImageOptionLossless for a picture stored the only way AVIF stores one
-// without loss (full-resolution colour in RGB, not YUV). Saving writes
-// without loss when kImageOptionLossless is 1, else at wxIMAGE_OPTION_QUALITY
-// (kDefaultAvifQuality when not set). Keeps no state: threads may share it.
-class AvifHandler : public wxImageHandler {
+// AVIF files: HEIF files of AV1 pictures, read and written through libheif
+// (dav1d or libaom decode, libaom encodes), as HeifHandler does with HEIC.
+// Loading sets kImageOptionLossless for a picture stored the only way AVIF
+// stores one without loss (full-resolution colour in RGB, not YUV). Saving
+// writes without loss when kImageOptionLossless is 1, else at
+// wxIMAGE_OPTION_QUALITY (kDefaultAvifQuality when not set).
+class AvifHandler : public HeifHandler {
 public:
-    AvifHandler();
-
-    bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
-                  int index = -1) override;
-    bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
-
-protected:
-    bool DoCanRead(wxInputStream& stream) override;
+    explicit AvifHandler(EncoderLookup findEncoder = heif_context_get_encoder_for_format);
 };
 
+extern const HeifCoding kAvifCoding;
+
 constexpr int kDefaultAvifQuality = 90;
-// The encoder's speed (0 slowest, 10 fastest): at 9 libaom takes about
-// 0.06 s of one core per megapixel of a photo (at 8, twice that; 10 is the
-// same as 9 in libaom).
+// The encoder's speed (0 slowest, 9 fastest): at 9 libaom takes about
+// 0.06 s of one core per megapixel of a photo (at 8, twice that).
 constexpr int kAvifEncoderSpeed = 9;

@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "batch/base/one_line.h"
 #include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/file_type_box.h"
@@ -25,7 +26,8 @@ bool Failed(const heif_error& error)
 {
     if (error.code == heif_error_Ok)
         return false;
-    wxLogError("%s", wxString::FromUTF8(error.message));
+    // Some of libheif's messages run over several lines.
+    wxLogError("%s", OnOneLine(wxString::FromUTF8(error.message)));
     return true;
 }
 
@@ -98,7 +100,18 @@ Bytes IccProfile(const heif_image_handle* handle)
     return profile;
 }
 
-bool Decode(const Bytes& file, int index, wxImage& image)
+// A picture coded as RGB (the identity matrix) rather than as YUV.
+bool StoredAsRgb(const heif_image_handle* handle)
+{
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        return false;
+    const bool rgb = nclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
+    heif_nclx_color_profile_free(nclx);
+    return rgb;
+}
+
+bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& image)
 {
     const Context context = Open(file);
     if (!context)
@@ -135,7 +148,7 @@ bool Decode(const Bytes& file, int index, wxImage& image)
     SetBytesOption(image, kImageOptionXmp,
                    MetadataBlock(handle.get(), "mime", "application/rdf+xml"));
     SetBytesOption(image, kImageOptionIccProfile, IccProfile(handle.get()));
-    image.SetOption(kImageOptionLossless, 0);
+    image.SetOption(kImageOptionLossless, coding.keepsLossless && StoredAsRgb(handle.get()) ? 1 : 0);
     return true;
 }
 
@@ -171,29 +184,42 @@ Image MakeImage(const wxImage& source)
     return image;
 }
 
-bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder, Bytes& encoded)
+bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
+            const HeifCoding& coding, Bytes& encoded)
 {
     const Context context(heif_context_alloc());
     heif_encoder* rawEncoder = nullptr;
-    if (!context || findEncoder(context.get(), heif_compression_HEVC, &rawEncoder).code !=
-                        heif_error_Ok) {
-        wxLogError(_("no HEIC encoder is available on this system"));
+    if (!context ||
+        findEncoder(context.get(), coding.compression, &rawEncoder).code != heif_error_Ok) {
+        wxLogError("%s", wxGetTranslation(coding.noEncoderMessage));
         return false;
     }
     const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
     const int quality = source.HasOption(wxIMAGE_OPTION_QUALITY)
                             ? source.GetOptionInt(wxIMAGE_OPTION_QUALITY)
-                            : kDefaultHeicQuality;
-    if (Failed(heif_encoder_set_lossy_quality(encoder.get(), std::min(100, std::max(0, quality)))))
+                            : coding.defaultQuality;
+    const bool lossless = coding.keepsLossless && source.GetOptionInt(kImageOptionLossless) == 1;
+    if (Failed(coding.tuneEncoder(encoder.get(), std::min(100, std::max(0, quality)), lossless)))
         return false;
-    // x265's own default preset takes many seconds a photo; another HEVC
-    // encoder may not know this parameter, and keeps its own default.
-    heif_encoder_set_parameter_string(encoder.get(), "preset", kHeicEncoderPreset);
     const Image image = MakeImage(source);
     if (!image)
         return false;
+    Owned<heif_encoding_options, heif_encoding_options_free> options(heif_encoding_options_alloc());
+    if (lossless) {
+        // Coded as RGB itself (the identity matrix), which a reader can only
+        // know from the file's colour description, even beside a profile.
+        Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
+            heif_nclx_color_profile_alloc());
+        if (!nclx)
+            return false;
+        nclx->matrix_coefficients = heif_matrix_coefficients_RGB_GBR;
+        nclx->full_range_flag = 1;
+        if (Failed(heif_image_set_nclx_color_profile(image.get(), nclx.get())))
+            return false;
+        options->save_two_colr_boxes_when_ICC_and_nclx_available = 1;
+    }
     heif_image_handle* rawHandle = nullptr;
-    if (Failed(heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr,
+    if (Failed(heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(),
                                          &rawHandle)))
         return false;
     const Handle handle(rawHandle);
@@ -211,20 +237,37 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder, Bytes
     return !Failed(heif_context_write(context.get(), &writer, &encoded));
 }
 
+heif_error TuneHevc(heif_encoder* encoder, int quality, bool)
+{
+    const heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
+    // x265's own default preset takes many seconds a photo; another HEVC
+    // encoder may not know this parameter, and keeps its own default.
+    if (error.code == heif_error_Ok)
+        heif_encoder_set_parameter_string(encoder, "preset", kHeicEncoderPreset);
+    return error;
+}
+
 }  // namespace
 
-HeifHandler::HeifHandler(EncoderLookup findEncoder) : m_findEncoder(findEncoder)
+const HeifCoding kHeicCoding = {
+    heif_compression_HEVC, "HEIF file", "heic", {"heif", "hif"}, kBitmapTypeHeif, "image/heic",
+    IsoImageFormat::Heif, kDefaultHeicQuality,
+    wxTRANSLATE("no HEIC encoder is available on this system"), false, TuneHevc};
+
+HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
+    : m_findEncoder(findEncoder), m_coding(coding)
 {
     // Counted by libheif: each handler's start is matched by its end below.
     heif_init(nullptr);
-    SetName("HEIF file");
-    SetExtension("heic");
+    SetName(coding.name);
+    SetExtension(coding.extension);
     wxArrayString alternatives;
-    alternatives.Add("heif");
-    alternatives.Add("hif");
+    for (const char* extension : coding.alternativeExtensions)
+        if (extension)
+            alternatives.Add(extension);
     SetAltExtensions(alternatives);
-    SetType(kBitmapTypeHeif);
-    SetMimeType("image/heic");
+    SetType(coding.type);
+    SetMimeType(coding.mimeType);
 }
 
 HeifHandler::~HeifHandler()
@@ -234,7 +277,7 @@ HeifHandler::~HeifHandler()
 
 bool HeifHandler::DoCanRead(wxInputStream& stream)
 {
-    return ReadIsoImageFormat(stream) == IsoImageFormat::Heif;
+    return ReadIsoImageFormat(stream) == m_coding.brand;
 }
 
 int HeifHandler::DoGetImageCount(wxInputStream& stream)
@@ -253,12 +296,12 @@ bool HeifHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
     if (!ReadRemainingBytes(stream, file))
         return false;
     std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
-    return Decode(file, std::max(0, index), *image);
+    return Decode(file, std::max(0, index), m_coding, *image);
 }
 
 bool HeifHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
 {
     Bytes encoded;
-    return Encode(*image, m_findEncoder, encoded) &&
+    return Encode(*image, m_findEncoder, m_coding, encoded) &&
            WriteAllBytes(stream, encoded.data(), encoded.size());
 }

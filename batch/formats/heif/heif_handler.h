@@ -3,19 +3,44 @@
 #include <libheif/heif.h>
 #include <wx/image.h>
 
-// HEIC and other HEIF files through libheif. Each top-level image of a file
-// can be loaded (index 0 is the primary one, the one a viewer shows), turned
-// and mirrored as the file says, with alpha, EXIF, XMP and the ICC profile
-// (as the options of image_options.h). Saving writes one HEVC image at
-// wxIMAGE_OPTION_QUALITY (kDefaultHeicQuality when not set), when libheif
-// offers an HEVC encoder at run time; otherwise it writes nothing and logs
-// that no encoder is available. Keeps no state: threads may share it.
+#include "batch/formats/file_type_box.h"
+
+// What tells one kind of HEIF file from another: the codec of its pictures
+// and how the file is named and recognised.
+struct HeifCoding {
+    heif_compression_format compression;
+    const char* name;                 // the handler's name
+    const char* extension;            // the usual one
+    const char* alternativeExtensions[2];
+    wxBitmapType type;
+    const char* mimeType;
+    IsoImageFormat brand;             // as told by the file's leading box
+    int defaultQuality;               // on libheif's scale of 0 to 100
+    const char* noEncoderMessage;     // marked for translation
+    // Whether a picture stored without loss (RGB, not YUV) is recognised on
+    // loading (kImageOptionLossless) and written so again.
+    bool keepsLossless;
+    // Sets the encoder's quality (0 to 100), speed and the like.
+    heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless);
+};
+
+// HEIC and other HEIF files of HEVC pictures.
+extern const HeifCoding kHeicCoding;
+
+// HEIF files through libheif. Each top-level image of a file can be loaded
+// (index 0 is the primary one, the one a viewer shows), turned and mirrored
+// as the file says, with alpha, EXIF, XMP and the ICC profile (as the options
+// of image_options.h). Saving writes one image at wxIMAGE_OPTION_QUALITY
+// (the coding's default when not set), when libheif offers an encoder for the
+// coding at run time; otherwise it writes nothing and logs that no encoder is
+// available. Keeps no state: threads may share it.
 class HeifHandler : public wxImageHandler {
 public:
     // How the encoder is found: libheif's own lookup, or a stand-in.
     using EncoderLookup = heif_error (*)(heif_context*, heif_compression_format, heif_encoder**);
 
-    explicit HeifHandler(EncoderLookup findEncoder = heif_context_get_encoder_for_format);
+    explicit HeifHandler(EncoderLookup findEncoder = heif_context_get_encoder_for_format,
+                         const HeifCoding& coding = kHeicCoding);
     ~HeifHandler() override;
 
     bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
@@ -28,6 +53,7 @@ protected:
 
 private:
     EncoderLookup m_findEncoder;
+    const HeifCoding& m_coding;
 };
 
 // libheif's quality for x265 is a scale of its own: 75 gives files about the

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <jxl/decode.h>
 #include <jxl/encode.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
+#include "batch/base/library_prints.h"
 #include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/image_options.h"
@@ -102,8 +105,28 @@ Bytes OriginalIccProfile(JxlDecoder* decoder)
     return profile;
 }
 
+// libjxl says why it failed only on standard error, after the place in its
+// source ("./lib/jxl/decode.cc:2143: missing input"): its last words, without
+// that place, or an empty string.
+wxString LibraryReason(const LibraryPrints& prints)
+{
+    const std::vector<wxString> lines = prints.Lines();
+    if (lines.empty())
+        return wxString();
+    wxString words = lines.back();
+    const int colon = words.Find(':');
+    if (colon != wxNOT_FOUND) {
+        wxString rest;
+        long line = 0;
+        if (words.Mid(static_cast<size_t>(colon) + 1).BeforeFirst(':', &rest).ToLong(&line))
+            words = rest.Trim(false);
+    }
+    return words;
+}
+
 bool Decode(const Bytes& file, wxImage& image)
 {
+    const LibraryPrints prints;
     Owned<JxlDecoder, JxlDecoderDestroy> owner(JxlDecoderCreate(nullptr));
     JxlDecoder* decoder = owner.get();
     if (!decoder ||
@@ -114,12 +137,15 @@ bool Decode(const Bytes& file, wxImage& image)
         return false;
     JxlDecoderCloseInput(decoder);
     JxlDecoderSetDecompressBoxes(decoder, JXL_TRUE);
+    // Colours stored multiplied by their alpha are divided back, as every
+    // other format gives them.
+    JxlDecoderSetUnpremultiplyAlpha(decoder, JXL_TRUE);
 
     JxlBasicInfo info{};
     JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     Bytes pixels, profile;
     BoxReader boxes(decoder);
-    bool decoded = false;
+    bool decoded = false, cutShort = false;
     for (bool more = true; more;) {
         switch (JxlDecoderProcessInput(decoder)) {
         case JXL_DEC_BASIC_INFO:
@@ -160,6 +186,10 @@ bool Decode(const Bytes& file, wxImage& image)
             boxes.Finish();
             more = false;
             break;
+        case JXL_DEC_NEED_MORE_INPUT:
+            cutShort = true;
+            more = false;
+            break;
         default:
             // An error, or a file cut short: the picture counts if it is whole.
             more = false;
@@ -167,7 +197,13 @@ bool Decode(const Bytes& file, wxImage& image)
         }
     }
     if (!decoded) {
-        wxLogError("the JPEG XL picture could not be decoded");
+        const wxString reason = LibraryReason(prints);
+        if (!reason.empty())
+            wxLogError("%s", reason);
+        else if (cutShort)
+            wxLogError(_("the file ends before its picture does"));
+        else
+            wxLogError(_("the JPEG XL picture could not be decoded"));
         return false;
     }
     // Frames turned sideways by the file's orientation swap the sizes.
@@ -213,6 +249,27 @@ bool AddBoxes(JxlEncoder* encoder, const wxImage& source)
            JxlEncoderAddBox(encoder, "xml ", xmp.data(), xmp.size(), JXL_FALSE) == JXL_ENC_SUCCESS;
 }
 
+// An ICC profile for grey pixels (its colour space, at bytes 16 to 19, is
+// "GRAY"), which libjxl takes only for a picture of one colour channel.
+bool IsGreyProfile(const Bytes& icc)
+{
+    return icc.size() >= 20 && std::memcmp(icc.data() + 16, "GRAY", 4) == 0;
+}
+
+// The pixels with one colour channel, the first (a grey source's three are
+// equal), and alpha if `alpha`.
+Bytes GreyPixels(const Bytes& interleaved, bool alpha)
+{
+    const size_t in = alpha ? 4 : 3, out = alpha ? 2 : 1;
+    Bytes grey(interleaved.size() / in * out);
+    for (size_t i = 0, o = 0; i < interleaved.size(); i += in, o += out) {
+        grey[o] = interleaved[i];
+        if (alpha)
+            grey[o + 1] = interleaved[i + 3];
+    }
+    return grey;
+}
+
 bool Encode(const wxImage& source, Bytes& encoded)
 {
     Owned<JxlEncoder, JxlEncoderDestroy> owner(JxlEncoderCreate(nullptr));
@@ -221,19 +278,22 @@ bool Encode(const wxImage& source, Bytes& encoded)
         return false;
     const bool lossless = source.GetOptionInt(kImageOptionLossless) == 1;
     const bool alpha = HasTransparency(source);
+    const Bytes icc = GetBytesOption(source, kImageOptionIccProfile);
+    // A grey source with its profile (a JPEG of one channel made into JPEG XL
+    // keeps one) is written grey.
+    const bool grey = IsGreyProfile(icc);
     JxlBasicInfo info;
     JxlEncoderInitBasicInfo(&info);
     info.xsize = static_cast<uint32_t>(source.GetWidth());
     info.ysize = static_cast<uint32_t>(source.GetHeight());
     info.bits_per_sample = 8;
-    info.num_color_channels = 3;
+    info.num_color_channels = grey ? 1 : 3;
     info.alpha_bits = alpha ? 8 : 0;
     info.num_extra_channels = alpha ? 1 : 0;
     info.uses_original_profile = lossless ? JXL_TRUE : JXL_FALSE;
     if (!AddBoxes(encoder, source) || JxlEncoderSetBasicInfo(encoder, &info) != JXL_ENC_SUCCESS)
         return false;
 
-    const Bytes icc = GetBytesOption(source, kImageOptionIccProfile);
     JxlColorEncoding srgb;
     JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
     if (icc.empty() ? JxlEncoderSetColorEncoding(encoder, &srgb) != JXL_ENC_SUCCESS
@@ -251,8 +311,10 @@ bool Encode(const wxImage& source, Bytes& encoded)
                   : JxlEncoderSetFrameDistance(settings, DistanceFor(quality))) != JXL_ENC_SUCCESS)
         return false;
 
-    const JxlPixelFormat format{alpha ? 4u : 3u, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    const Bytes pixels = InterleavedPixels(source, alpha);
+    const uint32_t channels = (grey ? 1u : 3u) + (alpha ? 1u : 0u);
+    const JxlPixelFormat format{channels, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    const Bytes pixels = grey ? GreyPixels(InterleavedPixels(source, alpha), alpha)
+                              : InterleavedPixels(source, alpha);
     if (JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()) !=
         JXL_ENC_SUCCESS)
         return false;
@@ -305,8 +367,12 @@ bool JxlHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, i
 bool JxlHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
 {
     Bytes encoded;
+    const LibraryPrints prints;
     if (!Encode(*image, encoded)) {
-        wxLogError("the JPEG XL encoder failed");
+        const wxString reason = LibraryReason(prints);
+        wxLogError("%s", reason.empty() ? wxString(_("the JPEG XL encoder failed"))
+                                        : wxString::Format(_("the JPEG XL encoder failed: %s"),
+                                                           reason));
         return false;
     }
     return WriteAllBytes(stream, encoded.data(), encoded.size());

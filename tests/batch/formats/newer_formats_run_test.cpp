@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <avif/avif.h>
 #include <exiv2/exiv2.hpp>
 #include <libheif/heif.h>
 #include <wx/dir.h>
@@ -87,35 +86,6 @@ Bytes SidewaysWebp()
     return Contents(stream);
 }
 
-// An AVIF as phones write it: turned by its container (irot) and with an
-// EXIF that says the same.
-Bytes SidewaysAvif()
-{
-    const wxImage stored = StoredSideways();
-    std::unique_ptr<avifImage, decltype(&avifImageDestroy)> image(
-        avifImageCreate(stored.GetWidth(), stored.GetHeight(), 8, AVIF_PIXEL_FORMAT_YUV444),
-        avifImageDestroy);
-    avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, image.get());
-    rgb.format = AVIF_RGB_FORMAT_RGB;
-    rgb.pixels = stored.GetData();
-    rgb.rowBytes = 3 * stored.GetWidth();
-    EXPECT_EQ(avifImageRGBToYUV(image.get(), &rgb), AVIF_RESULT_OK);
-    image->transformFlags |= AVIF_TRANSFORM_IROT;
-    image->irot.angle = 3;  // three quarter turns anticlockwise
-    const Bytes exif = PhoneExif(), icc = IccProfile();
-    avifImageSetMetadataExif(image.get(), exif.data(), exif.size());
-    avifImageSetProfileICC(image.get(), icc.data(), icc.size());
-    std::unique_ptr<avifEncoder, decltype(&avifEncoderDestroy)> encoder(avifEncoderCreate(),
-                                                                        avifEncoderDestroy);
-    encoder->speed = 9;
-    avifRWData output = AVIF_DATA_EMPTY;
-    EXPECT_EQ(avifEncoderWrite(encoder.get(), image.get(), &output), AVIF_RESULT_OK);
-    const Bytes file(output.data, output.data + output.size);
-    avifRWDataFree(&output);
-    return file;
-}
-
 heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
 {
     const auto* begin = static_cast<const unsigned char*>(data);
@@ -123,14 +93,14 @@ heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
 }
 
-// A HEIC as phones write it: turned by its container and with an EXIF that
-// says the same.
-Bytes SidewaysHeic()
+// A HEIC or AVIF as phones write it: turned by its container and with an
+// EXIF that says the same.
+Bytes SidewaysHeif(heif_compression_format compression)
 {
     const wxImage stored = StoredSideways();
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
-    EXPECT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code,
+    EXPECT_EQ(heif_context_get_encoder_for_format(context, compression, &encoder).code,
               heif_error_Ok);
     heif_encoder_set_lossy_quality(encoder, 90);
     heif_image* image = nullptr;
@@ -160,6 +130,16 @@ Bytes SidewaysHeic()
     heif_encoder_release(encoder);
     heif_context_free(context);
     return file;
+}
+
+Bytes SidewaysHeic()
+{
+    return SidewaysHeif(heif_compression_HEVC);
+}
+
+Bytes SidewaysAvif()
+{
+    return SidewaysHeif(heif_compression_AV1);
 }
 
 // Two images in one HEIC, the second of them its primary image.

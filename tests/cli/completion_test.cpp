@@ -1,0 +1,96 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "batch/formats/save_as.h"
+#include "tests/support/test_images.h"
+
+// The bash completion of toskavel-batch, asked as bash asks it when Tab is
+// pressed: the words typed so far, the last one being completed.
+
+namespace {
+
+// Plain strings, so that a failure prints them readably.
+using Offers = std::set<std::string>;
+
+class CompletionTest : public testing::Test {
+protected:
+    // What the completion offers for these words, run in `folder` with the
+    // built toskavel-batch first on the PATH.
+    Offers Complete(const std::vector<wxString>& words, const wxString& folder = wxString()) const
+    {
+        wxString script;
+        script << "PATH='" << wxPathOnly(TOSKAVEL_BATCH_PATH) << "':$PATH\n"
+               << "cd '" << (folder.empty() ? dir.Path() : folder) << "' || exit 9\n"
+               << "source '" << TOSKAVEL_COMPLETION_PATH << "' || exit 9\n"
+               << "COMP_WORDS=(toskavel-batch";
+        for (const wxString& word : words)
+            script << " '" << word << "'";
+        script << ")\nCOMP_CWORD=" << words.size() << "\n"
+               << "_toskavel_batch\n"
+               << "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+        const wxString path = dir.File("complete.sh");
+        wxFFile(path, "w").Write(script);
+        wxArrayString out, err;
+        const long status = wxExecute("bash \"" + path + "\"", out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        EXPECT_EQ(status, 0) << wxJoin(err, '\n');
+        Offers offers;
+        for (const wxString& line : out)
+            if (!line.empty())
+                offers.insert(line.ToStdString());
+        return offers;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
+{
+    const Offers all = Complete({"--"});
+    for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
+                               "--recursive", "--fit", "--shrink-only", "--format",
+                               "--strip-private", "--quality", "--shard", "--threads", "--quiet"})
+        EXPECT_EQ(all.count(option), 1u) << option;
+    EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
+
+    EXPECT_EQ(Complete({"--width", "800", "--sh"}), (Offers{"--shrink-only", "--shard"}));
+}
+
+TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
+{
+    Offers words;
+    for (const SaveAsChoice& choice : kSaveAsChoices)
+        words.insert(choice.word);
+    EXPECT_EQ(Complete({"--format", ""}), words);
+    EXPECT_EQ(Complete({"--format", "="}), words) << "as in --format=";
+    EXPECT_EQ(Complete({"--format", "=", "pn"}), Offers{"png"});
+}
+
+TEST_F(CompletionTest, OffersFoldersForSourceAndDestination)
+{
+    dir.MakeSubdir("photos");
+    dir.MakeSubdir("pictures");
+    wxFFile(dir.File("portrait.jpg"), "w").Write("not a folder");
+    const struct {
+        std::vector<wxString> words;
+        Offers offers;
+    } cases[] = {
+        {{"--width", "50", "p"}, {"photos", "pictures"}},
+        {{"--width", "50", "photos", "pi"}, {"pictures"}},
+        {{"--recursive", "ph"}, {"photos"}},
+        // An option's value is no folder.
+        {{"--width", ""}, {}},
+        {{"--quality", "9"}, {}},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(Complete(one.words), one.offers) << one.words.back();
+}
+
+}  // namespace
