@@ -10,9 +10,12 @@ JOBS ?= $(shell nproc)
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev \
-            libheif-dev libjxl-dev
+            libheif-dev libjxl-dev gettext wx3.2-i18n
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
-                 python3 imagemagick webp libavif-bin libheif-examples libjxl-tools
+                 python3 imagemagick webp libavif-bin libheif-examples libjxl-tools \
+                 locales fonts-noto-cjk
+# The languages the tests start the programs in.
+TEST_LOCALES := de_DE fr_FR es_ES pt_BR zh_CN ja_JP
 # Making the Debian package and checking it; trying the installed package.
 DEB_PACKAGES := dpkg-dev lintian appstream desktop-file-utils
 PACKAGE_TEST_PACKAGES := xvfb xauth x11-utils imagemagick man-db
@@ -20,7 +23,8 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick webp libavif-bin l
                  libjxl-tools
 
 .PHONY: all deps test-deps fuzz-deps install-packages build run test test-sanitize bench fuzz \
-        install deb test-package clean windows-deps windows-test-deps windows windows-dist test-windows
+        install po deb test-package clean windows-deps windows-test-deps windows windows-dist \
+        test-windows
 
 all: build
 
@@ -29,6 +33,15 @@ deps:
 
 test-deps: deps
 	@$(MAKE) --no-print-directory install-packages WANTED="$(TEST_PACKAGES)"
+	@missing=$$(for l in $(TEST_LOCALES); do locale -a | grep -qx "$$l.utf8" || echo $$l; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Generating locales:" $$missing; \
+	  for l in $$missing; do \
+	    sed -i "s/^# *\($$l.UTF-8 UTF-8\)/\1/" /etc/locale.gen; \
+	    grep -q "^$$l.UTF-8 UTF-8" /etc/locale.gen || echo "$$l.UTF-8 UTF-8" >> /etc/locale.gen; \
+	  done; \
+	  locale-gen; \
+	fi
 
 fuzz-deps: deps
 	@$(MAKE) --no-print-directory install-packages WANTED="$(FUZZ_PACKAGES)"
@@ -90,6 +103,10 @@ fuzz: fuzz-deps
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# Gathers the texts marked for translation into po/toskavel.pot and adds the
+# new ones, untranslated, to every po/<language>.po.
+po:
+	po/update.sh
 # $(BUILD_DIR)/toskavel_<version>_amd64.deb, made by CPack from what
 # `make install` installs.
 deb: build

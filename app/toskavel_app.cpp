@@ -5,6 +5,7 @@
 #include <wx/stdpaths.h>
 
 #include "app/start_options.h"
+#include "batch/base/user_language.h"
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
 #include "main_window/toskavel_frame.h"
@@ -13,6 +14,7 @@ wxIMPLEMENT_APP(ToskavelApp);
 
 bool ToskavelApp::OnInit()
 {
+    SpeakUserLanguage();
     const StartOptions options = ReadStartOptions(argc, argv);
     if (options.action != StartOptions::Action::Open) {
         // OnInit returning false would end the program with a failure status,

@@ -4,6 +4,7 @@
 #include <wx/init.h>
 #include <wx/intl.h>
 
+#include "batch/base/user_language.h"
 #include "batch/formats/image_handlers.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/memory_reuse.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         std::fputs("toskavel-batch: wxWidgets could not be initialised\n", stderr);
         return kUnusable;
     }
+    SpeakUserLanguage();
     RegisterImageHandlers();
     KeepFileNamesExact();
     UseUtf8Console();

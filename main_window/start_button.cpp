@@ -115,7 +115,7 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
             wxPLURAL("Stopped: %zu file written", "Stopped: %zu files written", result.written),
             result.written));
     else
-        m_statusBar->SetStatusText("Finish");
+        m_statusBar->SetStatusText(_("Finish"));
     m_startButton->SetLabel(_("Start this shit!!!"));
     m_startButton->Enable();
     EnableInputs(true);

@@ -18,6 +18,7 @@
 #include "batch/formats/save_as.h"
 #include "main_window/folder_drop.h"
 #include "main_window/tab_insertion.h"
+#include "main_window/translated_layout.h"
 
 // Allocated one after the other during static initialisation, in this order.
 const long ToskavelFrame::ID_TEXTCTRL1 = wxNewId();
@@ -134,11 +135,10 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
 
-    // 690 x 240 is the area that holds the controls. The menu bar and status
-    // bar are added around it, so the size is fixed once they are in place.
-    // As limits of the whole window it would leave the controls only what the
-    // bars and the window manager's frame spare, and cut off the lower ones.
-    const wxSize inner(690, 240);
+    // 690 x 240 (more for longer translated texts) holds the controls; the
+    // bars come around it, so the size is fixed once they are in place. As
+    // limits of the whole window it would cut off the lower controls.
+    const wxSize inner = MakeRoomForTranslatedTexts(*this, wxSize(690, 240));
     SetClientSize(inner);
     SetMinClientSize(inner);
     SetMaxClientSize(inner);

@@ -180,8 +180,7 @@ build_wxwidgets3_2() {
         --with-expat=sys --without-liblzma --without-opengl --disable-precomp-headers \
         --disable-html --disable-htmlhelp --disable-webview --disable-stc --disable-richtext \
         --disable-ribbon --disable-propgrid --disable-aui --disable-xrc --disable-mediactrl \
-        --disable-debugreport --disable-webrequest \
-        --disable-protocols --disable-url --disable-fs_inet --disable-dialupman \
+        --disable-debugreport --disable-webrequest --disable-fs_inet --disable-dialupman \
         --disable-grid
     make -j "$JOBS"
     make install

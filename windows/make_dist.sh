@@ -1,7 +1,9 @@
 #!/bin/sh
 # Packs the Windows build for users: a portable zip of the two programs and
 # an installer, both in BUILD_DIR/dist. The programs are linked statically,
-# so they need no DLLs beside them.
+# so they need no DLLs beside them; beside them lie only the catalogs of
+# their languages, the program's own and the toolkit's (from the library
+# prefix named in BUILD_DIR/prefix-path), in locale/<language>/LC_MESSAGES.
 #
 #   windows/make_dist.sh BUILD_DIR
 set -eu
@@ -19,6 +21,12 @@ for exe in toskavel.exe toskavel-batch.exe; do
     x86_64-w64-mingw32-strip -o "$stage/$exe" "$build/$exe"
 done
 cp "$top/README.md" "$stage/README.md"
+prefix=$(cat "$build/prefix-path")
+for language in $(cat "$top/po/LINGUAS"); do
+    messages=locale/$language/LC_MESSAGES
+    mkdir -p "$stage/$messages"
+    cp "$build/$messages/toskavel.mo" "$prefix/share/$messages/wxstd.mo" "$stage/$messages/"
+done
 (cd "$dist" && zip -q -r -9 "toskavel-$version-windows-x64.zip" "toskavel-$version-windows-x64")
 
 makensis -V2 -DVERSION="$version" -DBINDIR="$stage" -DICON="$top/resources/toskavel.ico" \

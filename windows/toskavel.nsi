@@ -29,6 +29,7 @@ Section
   SetOutPath "$INSTDIR"
   File "${BINDIR}\toskavel.exe"
   File "${BINDIR}\toskavel-batch.exe"
+  File /r "${BINDIR}\locale"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Toskavel.lnk" "$INSTDIR\toskavel.exe" "" "$INSTDIR\toskavel.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Toskavel"
@@ -47,6 +48,7 @@ Section "Uninstall"
   Delete "$INSTDIR\toskavel.exe"
   Delete "$INSTDIR\toskavel-batch.exe"
   Delete "$INSTDIR\uninstall.exe"
+  RMDir /r "$INSTDIR\locale"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

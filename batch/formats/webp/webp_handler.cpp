@@ -7,6 +7,7 @@
 #include <webp/demux.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "batch/base/owned.h"
@@ -196,16 +197,16 @@ bool ImportPicture(const wxImage& image, bool withAlpha, bool argb, WebPPicture&
                      : WebPPictureImportRGB(&picture, pixels.data(), 3 * picture.width) != 0;
 }
 
-const char* EncodingError(WebPEncodingError error)
+wxString EncodingError(WebPEncodingError error)
 {
     switch (error) {
     case VP8_ENC_ERROR_OUT_OF_MEMORY:
     case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
-        return "out of memory";
+        return _("out of memory");
     case VP8_ENC_ERROR_BAD_DIMENSION:
-        return "the image is too large for WebP (at most 16383 x 16383 pixels)";
+        return _("the image is too large for WebP (at most 16383 x 16383 pixels)");
     default:
-        return "the WebP encoder failed";
+        return _("the WebP encoder failed");
     }
 }
 
@@ -311,7 +312,7 @@ bool AddMetadata(const wxImage& image, Bytes& encoded)
 bool Write(wxOutputStream& stream, const wxImage& image, Bytes& encoded)
 {
     if (!AddMetadata(image, encoded)) {
-        wxLogError("the metadata could not be added to the WebP file");
+        wxLogError(_("the metadata could not be added to the WebP file"));
         return false;
     }
     return WriteAllBytes(stream, encoded.data(), encoded.size());
@@ -354,7 +355,7 @@ bool WebpHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
         const Demuxer demux = Demux(file);
         if (index != 0 || !demux || !DecodeStill(file, *image)) {
             if (verbose)
-                wxLogError("the WebP picture could not be decoded");
+                wxLogError(_("the WebP picture could not be decoded"));
             return false;
         }
         SetFileOptions(demux.get(), *image);
@@ -363,7 +364,7 @@ bool WebpHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
     std::vector<wxImage> frames;
     if (!DecodeAnimation(file, index, frames)) {
         if (verbose)
-            wxLogError("the WebP animation could not be decoded");
+            wxLogError(_("the WebP animation could not be decoded"));
         return false;
     }
     *image = frames.back();
