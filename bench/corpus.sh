@@ -5,11 +5,15 @@
 # 4 to 8 megapixels, half of them with an alpha channel. The same packages
 # give the same files, byte for byte: no dates or other metadata are written.
 # With --webp first: 12 WebP photos of 6 to 12 megapixels at quality 90.
+# With --huge first: three pictures too large for a whole-image decode, each
+# in a folder of its own: a 40000 x 25000 JPEG at quality 90 (jpeg/), a
+# 20000 x 15000 PNG (png/) and the same as a TIFF of 256 x 256 Deflate tiles
+# (tiff/), each a mosaic of the photos, joined by libvips a strip at a time.
 set -euo pipefail
 
-webp=no
-if [[ ${1:-} == --webp ]]; then
-    webp=yes
+kind=photos
+if [[ ${1:-} == --webp || ${1:-} == --huge ]]; then
+    kind=${1#--}
     shift
 fi
 target=$1
@@ -79,13 +83,38 @@ build_webp() {
     done
 }
 
+# `count` tiles of `size` for a mosaic, the photos in turn: their names.
+tiles() {
+    local folder=$1 size=$2 count=$3 i
+    for ((i = 0; i < count; i++)); do
+        local photo=${jpeg_photos[$((i % ${#jpeg_photos[@]}))]}
+        local tile=$folder/tile-$size-$((i % ${#jpeg_photos[@]})).png
+        [[ -e $tile ]] || fill "$photos/$photo.jpg" "$size" "${gravities[$((i % 3))]}" -strip "$tile"
+        echo "$tile"
+    done
+}
+
+build_huge() {
+    local folder=$1
+    mkdir -p "$folder/jpeg" "$folder/png" "$folder/tiff" "$folder/tiles"
+    vips arrayjoin "$(tiles "$folder/tiles" 4000x2500 100 | tr '\n' ' ')" \
+        "$folder/jpeg/huge.jpg[Q=90,strip]" --across 10
+    local mosaic
+    mosaic=$(tiles "$folder/tiles" 4000x3000 25 | tr '\n' ' ')
+    vips arrayjoin "$mosaic" "$folder/png/huge.png[compression=6,strip]" --across 5
+    vips arrayjoin "$mosaic" \
+        "$folder/tiff/huge.tif[tile,tile-width=256,tile-height=256,compression=deflate,strip]" \
+        --across 5
+    rm -r "$folder/tiles"
+}
+
 # Built aside and renamed into place, so an interrupted build is never taken
 # for a finished corpus.
 rm -rf "$target.partial"
 mkdir -p "$target.partial"
-if [[ $webp == yes ]]; then
-    build_webp "$target.partial"
-else
-    build "$target.partial"
-fi
+case $kind in
+webp) build_webp "$target.partial" ;;
+huge) build_huge "$target.partial" ;;
+*) build "$target.partial" ;;
+esac
 mv "$target.partial" "$target"

@@ -3,13 +3,15 @@
 # same job, each tool as whole processes timed from outside by /usr/bin/time:
 # median wall time, CPU time (user + system), system time, peak memory and
 # minor page faults, and the size of what each wrote. Installs what it needs with apt-get (run it as root) and
-# builds the corpus on first use. RUNS=n sets the runs per tool (default 5).
+# builds the corpus on first use. RUNS=n sets the runs per tool (default 5);
+# BENCH_JOBS names the jobs to run (default: "half thumbnails webp huge").
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 export TOSKAVEL_BATCH=${TOSKAVEL_BATCH:-$(dirname "$here")/build/toskavel-batch}
 corpus=$here/corpus
 webp_corpus=$here/corpus-webp
+huge_corpus=$here/corpus-huge
 out=$here/out
 runs=${RUNS:-5}
 
@@ -39,7 +41,15 @@ run_vipsthumbnail() {
 # libvips' fastest use: vips_thumbnail for each file in one process, with as
 # many threads as toskavel-batch's default (see vips_thumbnails.c).
 run_vips_in_process() { "$out/vips_thumbnails" "$out/targets-$3.txt" "$1" "$2" "$(nproc)"; }
-export -f run_toskavel run_mogrify run_gm run_vipsthumbnail run_vips_in_process
+# libvips' resize of the whole picture (not shrinking while decoding), by the
+# factor of the percentage.
+run_vips_resize() {
+    local name
+    for name in $(cd "$1" && ls); do
+        vips resize "$1/$name" "$2/$name" "$(awk -v p="$3" 'BEGIN { print p / 100 }')"
+    done
+}
+export -f run_toskavel run_mogrify run_gm run_vipsthumbnail run_vips_in_process run_vips_resize
 export out
 
 # The contenders, a line each: the label shown, then the command. The first
@@ -67,6 +77,15 @@ goals=(
 webp_tools=("${tools[0]}" "mogrify -resize|run_mogrify"
             "vipsthumbnail, one per file|run_vipsthumbnail")
 
+# The pictures too large to decode whole: toskavel-batch shrinks them in
+# bands. Each is timed HUGE_RUNS times (default 1: they take seconds each).
+huge_tools=("${tools[0]}" "vipsthumbnail, one per file|run_vipsthumbnail"
+            "vips resize|run_vips_resize")
+# Goals for each of them: toskavel-batch's peak memory, and its wall time as
+# a share of vipsthumbnail's.
+huge_most_mib=150
+huge_most_share=0.8
+
 # The jobs, a function each.
 job_half() { run_job "50% job" 50; }
 job_thumbnails() { run_job "10% job (thumbnails)" 10; }
@@ -75,6 +94,36 @@ job_webp() {
     local corpus=$webp_corpus
     local -a tools=("${webp_tools[@]}")
     run_job "50% job, WebP photos" 50 webp
+}
+
+# Each huge picture to 10% and to 50%.
+job_huge() {
+    local format percent
+    for format in jpeg png tiff; do
+        for percent in 10 50; do
+            local corpus=$huge_corpus/$format runs=${HUGE_RUNS:-1}
+            local -a tools=("${huge_tools[@]}")
+            run_job "Huge $format to $percent% ($(cd "$corpus" && identify -ping -format '%w x %h' ./*))" \
+                "$percent" "huge-$format-$percent"
+        done
+    done
+}
+
+report_huge_goals() {
+    local format percent tosk theirs
+    echo
+    echo "Goals on the huge pictures: peak <= $huge_most_mib MiB, wall <= $huge_most_share of vipsthumbnail's"
+    for format in jpeg png tiff; do
+        for percent in 10 50; do
+            tosk=$(medians "$out/job-huge-$format-$percent/times-0.txt")
+            theirs=$(medians "$out/job-huge-$format-$percent/times-1.txt")
+            echo "$tosk $theirs" | awk -v job="$format $percent%" -v mib="$huge_most_mib" \
+                -v share="$huge_most_share" '{
+                    peak = $3 / 1024; ratio = $1 / $6
+                    printf "  %-9s peak %6.1f MiB (%s), wall %5.2f of vipsthumbnail (%s)\n", job, peak,
+                           peak <= mib ? "met" : "NOT met", ratio, ratio <= share ? "met" : "NOT met" }'
+        done
+    done
 }
 
 # How long the window's event loop goes without serving a 10 ms timer during
@@ -268,17 +317,24 @@ main() {
         echo "Building the WebP corpus in $webp_corpus (once)..."
         "$here/corpus.sh" --webp "$webp_corpus"
     fi
+    if [[ ! -d $huge_corpus ]]; then
+        echo "Building the huge pictures in $huge_corpus (once)..."
+        "$here/corpus.sh" --huge "$huge_corpus"
+    fi
     mkdir -p "$out"
     cc -O2 -o "$out/vips_thumbnails" "$here/vips_thumbnails.c" $(pkg-config --cflags --libs vips) \
         -lpthread
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
-    job_half
-    job_thumbnails
-    job_webp
-    report_goals
-    event_loop_stalls
+    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge} " job
+    for job in $jobs; do
+        "job_$job"
+    done
+    [[ $jobs == *" half "* && $jobs == *" thumbnails "* ]] && report_goals
+    [[ $jobs == *" huge "* ]] && report_huge_goals
+    [[ $jobs == *" half "* ]] && event_loop_stalls
+    return 0
 }
 
 main "$@"

@@ -8,10 +8,7 @@ namespace {
 // The source pixels [first, last] that make up one new pixel. New pixel d
 // covers old coordinates [d, d + 1) * old / new; an old pixel belongs to it
 // when its centre lies inside (a centre on the far edge goes to the next).
-struct Span {
-    int first;
-    int last;
-};
+using Span = BoxSpan;
 
 std::vector<Span> Spans(int oldLength, int newLength)
 {
@@ -37,12 +34,13 @@ void AddRow(const unsigned char* rgb, size_t width, uint32_t* sums)
         sums[k] = (First ? 0 : sums[k]) + rgb[k];
 }
 
-template <bool First>
+// `step`: 3 for colours apart from their alpha, 4 for RGBA pixels.
+template <bool First, int Step = 3>
 void AddRowWeighted(const unsigned char* rgb, const unsigned char* alpha, size_t width,
                     uint32_t* sums)
 {
-    for (size_t i = 0; i < width; ++i, rgb += 3, sums += 4) {
-        const uint32_t weight = alpha[i];
+    for (size_t i = 0; i < width; ++i, rgb += Step, sums += 4) {
+        const uint32_t weight = alpha[i * (Step == 3 ? 1 : 4)];
         sums[0] = (First ? 0 : sums[0]) + rgb[0] * weight;
         sums[1] = (First ? 0 : sums[1]) + rgb[1] * weight;
         sums[2] = (First ? 0 : sums[2]) + rgb[2] * weight;
@@ -135,6 +133,41 @@ private:
     Divider m_divider{1};
 };
 
+// One new row from the column sums of its box of `height` rows. `Step`: 3
+// for colours apart from their alpha, 4 for RGBA pixels (`outAlpha` then
+// points into them).
+template <bool Alpha, int Step = 3>
+void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64_t height,
+            unsigned char* out, unsigned char* outAlpha)
+{
+    constexpr int channels = Alpha ? 4 : 3;
+    constexpr int alphaStep = Step == 3 ? 1 : 4;
+    CountDivider byCount;
+    for (const Span& span : columns) {
+        uint64_t box[channels] = {};
+        const int width = span.last - span.first + 1;
+        AddColumns<channels>(columnSums + size_t(span.first) * channels, width, box);
+        const Divider& divide = byCount.For(height * width);
+        // Truncating divisions, as the toolkit's rescale does.
+        if (Alpha) {
+            const uint64_t weight = box[3];
+            if (weight) {
+                const Divider byWeight(weight);
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<unsigned char>(byWeight(box[c]));
+            } else {
+                out[0] = out[1] = out[2] = 0;
+            }
+            *outAlpha = static_cast<unsigned char>(divide(weight));
+            outAlpha += alphaStep;
+        } else {
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<unsigned char>(divide(box[c]));
+        }
+        out += Step;
+    }
+}
+
 template <bool Alpha>
 void Downscale(const wxImage& source, const std::vector<Span>& columns,
                const std::vector<Span>& rows, wxImage& target)
@@ -146,30 +179,11 @@ void Downscale(const wxImage& source, const std::vector<Span>& columns,
     std::vector<uint32_t> columnSums(size_t(source.GetWidth()) * channels);
     for (const Span& rowSpan : rows) {
         AddRows<Alpha>(source, rowSpan, columnSums.data());
-        const uint64_t height = rowSpan.last - rowSpan.first + 1;
-        CountDivider byCount;
-        for (const Span& span : columns) {
-            uint64_t box[channels] = {};
-            const int width = span.last - span.first + 1;
-            AddColumns<channels>(columnSums.data() + size_t(span.first) * channels, width, box);
-            const Divider& divide = byCount.For(height * width);
-            // Truncating divisions, as the toolkit's rescale does.
-            if (Alpha) {
-                const uint64_t weight = box[3];
-                if (weight) {
-                    const Divider byWeight(weight);
-                    for (int c = 0; c < 3; ++c)
-                        *out++ = static_cast<unsigned char>(byWeight(box[c]));
-                } else {
-                    out[0] = out[1] = out[2] = 0;
-                    out += 3;
-                }
-                *outAlpha++ = static_cast<unsigned char>(divide(weight));
-            } else {
-                for (int c = 0; c < 3; ++c)
-                    *out++ = static_cast<unsigned char>(divide(box[c]));
-            }
-        }
+        BoxRow<Alpha>(columnSums.data(), columns, rowSpan.last - rowSpan.first + 1, out,
+                      outAlpha);
+        out += 3 * columns.size();
+        if (Alpha)
+            outAlpha += columns.size();
     }
 }
 
@@ -190,4 +204,51 @@ wxImage AreaAverageDownscale(const wxImage& source, int width, int height)
     if (source.HasMask())
         result.SetMaskColour(source.GetMaskRed(), source.GetMaskGreen(), source.GetMaskBlue());
     return result;
+}
+
+RowAreaAverage::RowAreaAverage(PixelSize from, PixelSize to, bool alpha)
+    : m_columns(Spans(static_cast<int>(from.width), static_cast<int>(to.width))),
+      m_rows(Spans(static_cast<int>(from.height), static_cast<int>(to.height))),
+      m_alpha(alpha), m_sourceWidth(static_cast<size_t>(from.width)),
+      m_sums{std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3)),
+             std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3))},
+      m_output(static_cast<size_t>(to.width) * (alpha ? 4 : 3))
+{
+}
+
+void RowAreaAverage::AddTo(std::vector<uint32_t>& sums, const unsigned char* row, bool first)
+{
+    if (m_alpha) {
+        if (first)
+            AddRowWeighted<true, 4>(row, row + 3, m_sourceWidth, sums.data());
+        else
+            AddRowWeighted<false, 4>(row, row + 3, m_sourceWidth, sums.data());
+    } else if (first) {
+        AddRow<true>(row, m_sourceWidth, sums.data());
+    } else {
+        AddRow<false>(row, m_sourceWidth, sums.data());
+    }
+}
+
+bool RowAreaAverage::Add(const unsigned char* row)
+{
+    const int at = m_sourceRow++;
+    const Span& span = m_rows[m_outputRow];
+    AddTo(m_sums[m_current], row, at == span.first);
+    // The boxes of two new rows may share a source row: the next one's sums
+    // start with it.
+    const bool shared = m_outputRow + 1 < m_rows.size() && at >= m_rows[m_outputRow + 1].first;
+    if (shared)
+        AddTo(m_sums[1 - m_current], row, at == m_rows[m_outputRow + 1].first);
+    if (at != span.last)
+        return false;
+    const uint64_t height = span.last - span.first + 1;
+    const uint32_t* sums = m_sums[m_current].data();
+    if (m_alpha)
+        BoxRow<true, 4>(sums, m_columns, height, m_output.data(), m_output.data() + 3);
+    else
+        BoxRow<false>(sums, m_columns, height, m_output.data(), nullptr);
+    m_current = 1 - m_current;
+    ++m_outputRow;
+    return true;
 }

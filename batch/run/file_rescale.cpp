@@ -5,7 +5,10 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "batch/base/captured_log.h"
 #include "batch/formats/writing_handler.h"
+#include "batch/pipeline/streamed_rescale.h"
+#include "batch/run/disk_byte_file.h"
 #include "batch/run/file_bytes.h"
 #include "batch/run/safe_save.h"
 
@@ -31,6 +34,45 @@ bool MakeFolder(const wxString& folder)
     return wxFileName::Mkdir(folder, wxS_DIR_DEFAULT) || wxFileName::DirExists(folder);
 }
 
+// Makes the folder a copy goes into; false, with the result set, when it
+// cannot.
+bool PrepareFolder(const wxString& outputPath, FileResult& result)
+{
+    const wxString folder = wxFileName(outputPath).GetPath();
+    if (MakeFolder(folder))
+        return true;
+    result = Skipped(result, wxString::Format(_("the folder \"%s\" could not be created"), folder));
+    return false;
+}
+
+// A large source shrunk a band at a time, its copy written as it is made.
+FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchRequest& request,
+                          const StopSignal* stop, FileResult result)
+{
+    if (!PrepareFolder(job.outputPath, result))
+        return result;
+    std::vector<wxString> warnings;
+    wxString reason;
+    FileOutcome outcome = FileOutcome::Written;
+    const auto write = [&](ByteFile& file, wxString& why) {
+        outcome = RescaleStreamed(plan, request.Settings(), file, warnings, why, stop);
+        return outcome == FileOutcome::Written;
+    };
+    if (SaveSafely(write, job.outputPath, reason, stop)) {
+        result.outcome = FileOutcome::Written;
+        result.warnings = warnings;
+        return result;
+    }
+    if (outcome == FileOutcome::Abandoned || (stop && stop->Requested())) {
+        result.outcome = FileOutcome::Abandoned;
+        return result;
+    }
+    // A source that could not be read is skipped for that, not for saving.
+    return Skipped(result, outcome == FileOutcome::Skipped
+                               ? reason
+                               : WithDetail(_("it could not be saved"), reason));
+}
+
 }  // namespace
 
 FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
@@ -54,8 +96,30 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     if (!writer)
         return Skipped(result, _("no image format can be written under its extension"));
 
-    Bytes file;
     wxString reason;
+    {
+        // A file that cannot be opened is reported as the whole-image path
+        // reports it.
+        DiskByteFile source;
+        StreamPlan plan;
+        StreamChoice choice = StreamChoice::WholeImage;
+        {
+            CapturedLog quiet;
+            if (source.Open(sourcePath, "rb"))
+                choice = PlanStreamedRescale(source, writer->GetType(), request.Settings(),
+                                             kStreamedFromArea, plan, reason);
+        }
+        switch (choice) {
+        case StreamChoice::Refused:
+            return Skipped(result, reason);
+        case StreamChoice::Streamed:
+            return RescaleInBands(plan, job, request, stop, result);
+        case StreamChoice::WholeImage:
+            break;
+        }
+    }
+
+    Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
 
@@ -67,10 +131,8 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return result;
 
     const wxString& outputPath = job.outputPath;
-    const wxString folder = wxFileName(outputPath).GetPath();
-    if (!MakeFolder(folder))
-        return Skipped(result,
-                       wxString::Format(_("the folder \"%s\" could not be created"), folder));
+    if (!PrepareFolder(outputPath, result))
+        return result;
     if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {
         if (stop && stop->Requested()) {
             result.outcome = FileOutcome::Abandoned;

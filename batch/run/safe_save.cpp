@@ -1,6 +1,7 @@
 #include "batch/run/safe_save.h"
 
 #include <atomic>
+#include <functional>
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -8,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/run/disk_byte_file.h"
 #include "batch/run/read_only.h"
 #include "batch/run/replace_file.h"
 
@@ -48,10 +50,30 @@ bool WriteBytes(const Bytes& bytes, wxFile& file, bool durable, wxString& reason
     return true;
 }
 
-}  // namespace
+// Fills the temporary file, open as `file` at `path`, and closes it.
+using TemporaryFilling =
+    std::function<bool(wxFile& file, const wxString& path, bool durable, wxString& reason)>;
 
-bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
-                     const StopSignal* stop)
+// Written through a buffered stream of its own, which may also read back and
+// seek (libtiff does), then synced through the first handle.
+bool WriteInPieces(const FileWriting& write, wxFile& file, const wxString& path, bool durable,
+                   wxString& reason)
+{
+    CapturedLog log;
+    DiskByteFile contents;
+    bool written = contents.Open(path, "r+b") && write(contents, reason);
+    written = contents.Close() && written;
+    if (!written) {
+        if (reason.empty())
+            reason =
+                log.LastError().empty() ? _("the file could not be written") : log.LastError();
+        return false;
+    }
+    return WriteBytes(Bytes(), file, durable, reason);
+}
+
+bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& target,
+                              wxString& reason, const StopSignal* stop)
 {
     // Replacing by rename would pass over a file marked read-only on some
     // systems and not on others; it is left alone everywhere.
@@ -73,7 +95,7 @@ bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reaso
     }
 
     const bool replacing = wxFileExists(target);
-    bool saved = WriteBytes(bytes, file, replacing, reason);
+    bool saved = fill(file, tempPath, replacing, reason);
     if (saved && stop && stop->Requested()) {
         saved = false;
         reason = _("the run was stopped");
@@ -91,4 +113,24 @@ bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reaso
         wxRemoveFile(tempPath);
     }
     return saved;
+}
+
+}  // namespace
+
+bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
+                     const StopSignal* stop)
+{
+    const auto fill = [&bytes](wxFile& file, const wxString&, bool durable, wxString& why) {
+        return WriteBytes(bytes, file, durable, why);
+    };
+    return SaveThroughTemporaryFile(fill, target, reason, stop);
+}
+
+bool SaveSafely(const FileWriting& write, const wxString& target, wxString& reason,
+                const StopSignal* stop)
+{
+    const auto fill = [&write](wxFile& file, const wxString& path, bool durable, wxString& why) {
+        return WriteInPieces(write, file, path, durable, why);
+    };
+    return SaveThroughTemporaryFile(fill, target, reason, stop);
 }

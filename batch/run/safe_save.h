@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/string.h>
+
+#include "batch/base/byte_file.h"
 
 #include "batch/base/bytes.h"
 #include "batch/base/stop_signal.h"
@@ -12,3 +16,11 @@
 // written abandons it: the temporary file goes and the target is untouched.
 bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
                      const StopSignal* stop = nullptr);
+
+// Fills the file that takes the place of the target; false, with a reason,
+// when it cannot.
+using FileWriting = std::function<bool(ByteFile& file, wxString& reason)>;
+
+// The same, for contents made while they are written, a piece at a time.
+bool SaveSafely(const FileWriting& write, const wxString& target, wxString& reason,
+                const StopSignal* stop = nullptr);

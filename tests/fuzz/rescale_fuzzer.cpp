@@ -1,6 +1,7 @@
 // libFuzzer entry: one file, held in memory, goes through the whole of
 // RescaleBytes (header check, decoding, sizing, rescaling, encoding with its
-// metadata). The output format is the one of TOSKAVEL_FUZZ_OUTPUT, an
+// metadata), and through the streamed path's readers, averaging and writers,
+// whatever its size. The output format is the one of TOSKAVEL_FUZZ_OUTPUT, an
 // extension (default png), so each format family can be fuzzed into its own.
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "batch/formats/image_handlers.h"
 #include "batch/formats/writing_handler.h"
 #include "batch/pipeline/rescale_bytes.h"
+#include "batch/pipeline/streamed_rescale.h"
 
 namespace {
 
@@ -57,5 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const RescaleSettings settings{{37, 61, SizeMode::Pixel}};
     RescaledBytes result;
     RescaleBytes(file, g_outputType, settings, result);
+
+    // Smaller than the corpus's pictures on both sides, as the streamed path
+    // only shrinks.
+    const RescaleSettings shrinking{{37, 23, SizeMode::Pixel}};
+    MemoryByteFile source(file);
+    StreamPlan plan;
+    wxString reason;
+    if (PlanStreamedRescale(source, g_outputType, shrinking, 0, plan, reason) ==
+        StreamChoice::Streamed) {
+        MemoryByteFile output;
+        std::vector<wxString> warnings;
+        RescaleStreamed(plan, shrinking, output, warnings, reason);
+    }
     return 0;
 }

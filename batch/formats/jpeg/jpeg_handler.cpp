@@ -12,6 +12,7 @@
 #include <wx/stream.h>
 
 #include "batch/formats/image_options.h"
+#include "batch/formats/jpeg/cmyk_pixels.h"
 
 namespace {
 
@@ -102,19 +103,6 @@ void CollectWarning(j_common_ptr info, int level)
         if (known == text)
             return;
     errors->warnings->push_back(text);
-}
-
-// CMYK as Adobe stores it, inverted, taken to RGB as the toolkit does.
-void CmykToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width)
-{
-    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
-        const int k = 255 - cmyk[3];
-        const int k2 = cmyk[3];
-        for (int c = 0; c < 3; ++c) {
-            const int value = k + k2 * (255 - cmyk[c]) / 255;
-            rgb[c] = static_cast<unsigned char>(value > 255 ? 0 : 255 - value);
-        }
-    }
 }
 
 // Kept apart from LoadFile so that no object with a destructor lives in the

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/string.h>
+
+#include "batch/base/byte_file.h"
+#include "batch/formats/bands/band_reader.h"
+
+// A TIFF of one page read a strip or a row of tiles at a time through
+// libtiff's RGBA interface, which the toolkit's handler uses for the whole
+// page, so the pixels are the same; alpha where that handler finds it, and
+// its resolution and colour profile. Nothing, with `problem` set, when
+// libtiff cannot read it; when it has several pages, is stored other than
+// top row first, has sides beyond `maxSide`, or has strips or tiles too
+// large to be read in bands; or when the toolkit's handler would decode it
+// by other means (grey with alpha).
+std::unique_ptr<BandReader> OpenTiffBands(ByteFile& file, long maxSide, wxString& problem);
+
+// How a TIFF copy is written: as EncodeTiffPages writes a page (8-bit RGB,
+// alpha as an extra sample, uncompressed) with `options`' resolution and
+// the colour profile.
+struct TiffBandSettings {
+    PixelSize size;
+    bool alpha = false;
+    wxImage options;
+    Bytes iccProfile;
+};
+
+std::unique_ptr<BandWriter> OpenTiffBandWriter(ByteFile& file, const TiffBandSettings& settings,
+                                               wxString& problem);

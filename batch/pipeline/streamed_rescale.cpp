@@ -1,0 +1,328 @@
+#include "batch/pipeline/streamed_rescale.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <zlib.h>
+
+#include <wx/imagpng.h>
+#include <wx/intl.h>
+
+#include "batch/formats/format_table.h"
+#include "batch/formats/image_options.h"
+#include "batch/formats/jpeg/jpeg_bands.h"
+#include "batch/formats/jpeg/jpeg_quality.h"
+#include "batch/formats/jpeg/jpeg_shrink_on_load.h"
+#include "batch/formats/png/png_bands.h"
+#include "batch/formats/pnm/pnm_bands.h"
+#include "batch/formats/tiff/tiff_bands.h"
+#include "batch/headers/image_header.h"
+#include "batch/metadata/image_resolution.h"
+#include "batch/metadata/orientation.h"
+#include "batch/metadata/private_details.h"
+#include "batch/pipeline/image_encoding.h"
+#include "batch/resample/area_average.h"
+
+namespace {
+
+// What comes before the picture of a JPEG or PNG rarely takes more than a
+// few hundred KiB.
+constexpr size_t kMostHead = 16 << 20;
+constexpr size_t kSignatureBytes = 64;
+
+bool Starts(const Bytes& head, const char* signature, size_t length)
+{
+    return head.size() >= length && std::memcmp(head.data(), signature, length) == 0;
+}
+
+// The format of a source the streamed path may take, by its first bytes.
+wxBitmapType StreamableType(const Bytes& head)
+{
+    if (Starts(head, "\xFF\xD8\xFF", 3))
+        return wxBITMAP_TYPE_JPEG;
+    if (Starts(head, "\x89PNG\r\n\x1A\n", 8))
+        return wxBITMAP_TYPE_PNG;
+    if (Starts(head, "II*\0", 4) || Starts(head, "MM\0*", 4) || Starts(head, "II+\0", 4) ||
+        Starts(head, "MM\0+", 4))
+        return wxBITMAP_TYPE_TIFF;
+    if (head.size() >= 2 && head[0] == 'P' && head[1] >= '4' && head[1] <= '6')
+        return wxBITMAP_TYPE_PNM;
+    return wxBITMAP_TYPE_INVALID;
+}
+
+bool WrittenInBands(wxBitmapType type)
+{
+    return type == wxBITMAP_TYPE_JPEG || type == wxBITMAP_TYPE_PNG ||
+           type == wxBITMAP_TYPE_TIFF || type == wxBITMAP_TYPE_PNM;
+}
+
+wxString TooLarge(PixelSize size, long long most)
+{
+    return wxString::Format(
+        _("its header claims %lld x %lld pixels, more than the %lld an image may have"),
+        static_cast<long long>(size.width), static_cast<long long>(size.height), most);
+}
+
+// The size a source claims, read from its head; TIFF's is libtiff's.
+bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, StreamPlan& plan,
+                   Bytes& jpegHead)
+{
+    if (type == wxBITMAP_TYPE_JPEG) {
+        jpegHead = ReadJpegHead(source, kMostHead);
+        const ImageHeader header = ReadImageHeader(jpegHead, type);
+        if (header.images.size() != 1)
+            return false;
+        plan.stored = {static_cast<long>(header.images[0].width),
+                       static_cast<long>(header.images[0].height)};
+        plan.quality = header.quality;
+        return true;
+    }
+    if (type == wxBITMAP_TYPE_TIFF) {
+        wxString problem;
+        plan.reader = OpenTiffBands(source, kMaxSide, problem);
+        if (!plan.reader)
+            return false;
+        plan.stored = plan.reader->Picture().size;
+        return true;
+    }
+    const ImageHeader header = ReadImageHeader(head, type);
+    if (header.images.size() != 1 || PixelCount(header.images[0]) == 0)
+        return false;
+    plan.stored = {static_cast<long>(std::min(header.images[0].width, 1LL << 40)),
+                   static_cast<long>(std::min(header.images[0].height, 1LL << 40))};
+    return true;
+}
+
+// The libjpeg scale that ShrinkOnLoadSize picks, as the whole-image path
+// decodes.
+unsigned JpegDenominator(PixelSize stored, PixelSize target)
+{
+    const PixelSize decoded = ShrinkOnLoadSize(stored, target);
+    for (unsigned denominator : {8u, 4u, 2u})
+        if (decoded.width == (stored.width + denominator - 1) / denominator &&
+            decoded.height == (stored.height + denominator - 1) / denominator)
+            return denominator;
+    return 1;
+}
+
+std::unique_ptr<BandReader> OpenReader(ByteFile& source, const StreamPlan& plan,
+                                       wxString& problem)
+{
+    switch (plan.sourceType) {
+    case wxBITMAP_TYPE_JPEG:
+        return OpenJpegBands(source, JpegDenominator(plan.stored, plan.target), problem);
+    case wxBITMAP_TYPE_PNG:
+        return OpenPngBands(source, kMaxSide, problem);
+    case wxBITMAP_TYPE_PNM:
+        return OpenPnmBands(source, kMaxSide, problem);
+    default:
+        return nullptr;
+    }
+}
+
+// The start of a copy as the toolkit's writer and the metadata writer make
+// it for these options and metadata, from a picture of one pixel.
+Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality,
+              const PhotoMetadata& metadata, PixelSize size, std::vector<wxString>& warnings)
+{
+    wxImage pixel(1, 1);
+    if (alpha)
+        pixel.SetAlpha();
+    KeepResolution(options, pixel, false);
+    if (TraitsOf(type).takesQuality)
+        pixel.SetOption(wxIMAGE_OPTION_QUALITY, quality);
+    Bytes head;
+    wxString reason;
+    if (!EncodeImages({pixel}, type, head, reason))
+        return {};
+    if (!WritePhotoMetadata(head, TraitsOf(type).metadata, metadata,
+                            wxSize(static_cast<int>(size.width), static_cast<int>(size.height)),
+                            reason))
+        warnings.push_back(
+            WithDetail(_("its metadata could not be written and was left out"), reason));
+    return head;
+}
+
+std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
+                                       int quality, std::vector<wxString>& warnings,
+                                       wxString& problem)
+{
+    const BandPicture& picture = plan.reader->Picture();
+    switch (plan.outputType) {
+    case wxBITMAP_TYPE_JPEG:
+        return OpenJpegBandWriter(output,
+                                  {plan.target, quality,
+                                   HeadFor(plan.outputType, picture.options, false, quality,
+                                           plan.metadata, plan.target, warnings)},
+                                  problem);
+    case wxBITMAP_TYPE_PNG:
+        return OpenPngBandWriter(output,
+                                 {plan.target, alpha, Z_RLE,
+                                  HeadFor(plan.outputType, picture.options, alpha, quality,
+                                          plan.metadata, plan.target, warnings)},
+                                 problem);
+    case wxBITMAP_TYPE_TIFF:
+        return OpenTiffBandWriter(output,
+                                  {plan.target, alpha, picture.options,
+                                   plan.metadata.iccProfile},
+                                  problem);
+    default:
+        return OpenPnmBandWriter(output, plan.target, problem);
+    }
+}
+
+// RGBA rows made RGB, as PrepareForRescale makes an image for a format
+// without transparency: composed onto white for JPEG, the alpha dropped for
+// the others. Notes whether any pixel was less than opaque.
+void DropAlpha(const unsigned char* rgba, unsigned char* rgb, size_t pixels, bool onWhite,
+               bool& transparent)
+{
+    for (size_t i = 0; i < pixels; ++i, rgba += 4, rgb += 3) {
+        const unsigned a = rgba[3];
+        transparent |= a != 255;
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = onWhite ? static_cast<unsigned char>((rgba[c] * a + 255 * (255 - a) + 127) /
+                                                          255)
+                             : rgba[c];
+    }
+}
+
+void AddDecodeWarnings(const BandReader& reader, std::vector<wxString>& warnings)
+{
+    for (wxString complaint : reader.Warnings()) {
+        complaint.StartsWith("Corrupt JPEG data: ", &complaint);
+        warnings.push_back(wxString::Format(
+            _("its data is damaged (%s); what could not be read was filled in"), complaint));
+    }
+}
+
+}  // namespace
+
+StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
+                                 const RescaleSettings& settings, long long fromArea,
+                                 StreamPlan& plan, wxString& refusal)
+{
+    plan = StreamPlan();
+    if (!settings.speedups || !WrittenInBands(outputType))
+        return StreamChoice::WholeImage;
+    const Bytes head = ReadAt(source, 0, kSignatureBytes);
+    plan.sourceType = StreamableType(head);
+    plan.outputType = outputType;
+    Bytes jpegHead;
+    if (plan.sourceType == wxBITMAP_TYPE_INVALID ||
+        !ClaimedSizeOf(source, plan.sourceType, head, plan, jpegHead))
+        return StreamChoice::WholeImage;
+    const long long area = static_cast<long long>(plan.stored.width) * plan.stored.height;
+    if (area < fromArea)
+        return StreamChoice::WholeImage;
+    if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide ||
+        (plan.sourceType != wxBITMAP_TYPE_JPEG && area > kMaxStreamedArea)) {
+        refusal = TooLarge(plan.stored, plan.sourceType == wxBITMAP_TYPE_JPEG
+                                            ? static_cast<long long>(kMaxSide) * kMaxSide
+                                            : kMaxStreamedArea);
+        return StreamChoice::Refused;
+    }
+    // Read from the head as the whole-image path reads it from the file.
+    // Only JPEG's holds an orientation; a turned picture is left to the
+    // whole-image path.
+    const Bytes metadataHead = plan.sourceType == wxBITMAP_TYPE_JPEG ? jpegHead
+                               : plan.sourceType == wxBITMAP_TYPE_PNG
+                                   ? ReadPngHead(source, kMostHead)
+                                   : Bytes();
+    if (!metadataHead.empty() &&
+        !ReadPhotoMetadata(metadataHead, TraitsOf(plan.sourceType).metadata, plan.metadata,
+                           plan.metadataProblem))
+        plan.metadata = PhotoMetadata();
+    if (NeedsTurning(OrientationOf(plan.metadata)))
+        return StreamChoice::WholeImage;
+    plan.target = TargetSize(settings.size, plan.stored);
+    if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
+        return StreamChoice::WholeImage;
+    // Opened first, so that a file too short for its claim is refused for
+    // that, whatever size was asked for.
+    wxString problem;
+    if (!plan.reader)
+        plan.reader = OpenReader(source, plan, problem);
+    if (!plan.reader) {
+        // What the whole-image path may still read, it reads.
+        if (area <= kMaxArea)
+            return StreamChoice::WholeImage;
+        refusal = WithDetail(_("it could not be read as an image"), problem);
+        return StreamChoice::Refused;
+    }
+    if (!IsAcceptableSize(plan.target)) {
+        refusal = wxString::Format(_("%ld x %ld pixels would be too large"), plan.target.width,
+                                   plan.target.height);
+        return StreamChoice::Refused;
+    }
+    if (plan.sourceType == wxBITMAP_TYPE_TIFF)
+        plan.metadata.iccProfile = plan.reader->Picture().iccProfile;
+    if (settings.stripPrivate)
+        RemovePrivateDetails(plan.metadata);
+    return StreamChoice::Streamed;
+}
+
+FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, ByteFile& output,
+                            std::vector<wxString>& warnings, wxString& reason,
+                            const StopSignal* stop)
+{
+    BandReader& reader = *plan.reader;
+    const BandPicture& picture = reader.Picture();
+    if (!plan.metadataProblem.empty())
+        warnings.push_back(WithDetail(_("its metadata could not be read and was left out"),
+                                      plan.metadataProblem));
+    if (picture.sampleBits > 8)
+        warnings.push_back(
+            wxString::Format(_("its %d-bit samples were reduced to 8 bits"), picture.sampleBits));
+
+    const bool keepsAlpha =
+        picture.alpha && TraitsOf(plan.outputType).transparency == Transparency::Alpha;
+    const bool dropsAlpha = picture.alpha && !keepsAlpha;
+    const int quality = settings.quality > 0
+                            ? static_cast<int>(settings.quality)
+                            : plan.quality.value_or(kFallbackJpegQuality);
+    std::unique_ptr<BandWriter> writer =
+        OpenWriter(output, plan, keepsAlpha, quality, warnings, reason);
+    if (!writer) {
+        reason = WithDetail(_("it could not be saved"), reason);
+        return FileOutcome::Skipped;
+    }
+
+    RowAreaAverage average(picture.size, plan.target, keepsAlpha);
+    const int band = std::max(1, reader.BandHeight());
+    const size_t width = static_cast<size_t>(picture.size.width);
+    std::vector<unsigned char> rows(reader.RowBytes() * band);
+    std::vector<unsigned char> opaque(dropsAlpha ? width * 3 : 0);
+    bool transparent = false;
+    for (long y = 0; y < picture.size.height; y += band) {
+        const int count = static_cast<int>(std::min<long>(band, picture.size.height - y));
+        if (!reader.ReadRows(rows.data(), count)) {
+            AddDecodeWarnings(reader, warnings);
+            reason = WithDetail(_("it could not be read as an image"), reader.Problem());
+            return FileOutcome::Skipped;
+        }
+        for (int i = 0; i < count; ++i) {
+            const unsigned char* row = rows.data() + i * reader.RowBytes();
+            if (dropsAlpha) {
+                DropAlpha(row, opaque.data(), width, plan.outputType == wxBITMAP_TYPE_JPEG,
+                          transparent);
+                row = opaque.data();
+            }
+            if (average.Add(row) && !writer->WriteRows(average.Row(), 1)) {
+                reason = WithDetail(_("it could not be saved"), writer->Problem());
+                return FileOutcome::Skipped;
+            }
+        }
+        if (stop && stop->Requested())
+            return FileOutcome::Abandoned;
+    }
+    if (!writer->Finish()) {
+        reason = WithDetail(_("it could not be saved"), writer->Problem());
+        return FileOutcome::Skipped;
+    }
+    AddDecodeWarnings(reader, warnings);
+    if (transparent && plan.outputType == wxBITMAP_TYPE_JPEG)
+        warnings.push_back(
+            _("its transparent parts were filled with white, as JPEG has no transparency"));
+    return FileOutcome::Written;
+}
