@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include <wx/anybutton.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -25,6 +30,8 @@ constexpr int kColumnGap = 6;
 constexpr int kRowGap = 4;
 // Stacked controls that overlap by this much already do so in English.
 constexpr int kToleratedOverlap = 1;
+// A box or bar ending this close to the right side reaches out to it.
+constexpr int kRightSideReach = 16;
 
 struct Placed {
     wxWindow* window;
@@ -33,12 +40,28 @@ struct Placed {
     bool stretches;  // grows with the column it spans
 };
 
+// The language's own cast: the toolkit's class information does not tell
+// every kind of control apart (all buttons share their base's).
+template <class Kind>
+bool Is(const wxWindow* window)
+{
+    return dynamic_cast<const Kind*>(window) != nullptr;
+}
+
 // Boxes, bars and lists have no text of their own to fit: where a column
 // opens inside them, they widen.
 bool Stretches(const wxWindow* window)
 {
-    return wxDynamicCast(window, wxTextCtrl) || wxDynamicCast(window, wxGauge) ||
-           wxDynamicCast(window, wxChoice) || wxDynamicCast(window, wxStaticLine);
+    return Is<wxTextCtrl>(window) || Is<wxGauge>(window) || Is<wxChoice>(window) ||
+           Is<wxStaticLine>(window);
+}
+
+// Captions, buttons, boxes to tick and lists to choose from are as large as
+// their texts; boxes to type in and lists to scroll are not.
+bool SizedByItsTexts(const wxWindow* window)
+{
+    return Is<wxStaticText>(window) || Is<wxAnyButton>(window) || Is<wxCheckBox>(window) ||
+           Is<wxRadioButton>(window) || Is<wxRadioBox>(window) || Is<wxChoice>(window);
 }
 
 int Overlap(int firstStart, int firstEnd, int secondStart, int secondEnd)
@@ -114,7 +137,7 @@ bool IsLaidOut(const wxWindow* window, const wxWindow* parent)
     if (window->IsTopLevel())
         return false;
     // The frame's own bars are placed by the frame.
-    if (const auto* frame = wxDynamicCast(parent, wxFrame)) {
+    if (const auto* frame = dynamic_cast<const wxFrame*>(parent)) {
         if (window == frame->GetMenuBar() || window == frame->GetStatusBar() ||
             window == frame->GetToolBar())
             return false;
@@ -128,13 +151,15 @@ wxSize LayOut(wxWindow& window, const wxSize& clientSize)
     for (wxWindow* child : window.GetChildren()) {
         if (!IsLaidOut(child, &window))
             continue;
-        if (wxDynamicCast(child, wxPanel) && !child->GetChildren().empty())
+        // A panel placing its controls itself is laid out inside first; one
+        // with a sizer knows the size it needs.
+        const wxRect original = child->GetRect();
+        if (Is<wxPanel>(child) && !child->GetSizer() && !child->GetChildren().empty())
             child->SetClientSize(LayOut(*child, child->GetClientSize()));
-        const wxRect rect = child->GetRect();
-        Placed p{child, rect, rect, Stretches(child)};
+        Placed p{child, child->GetRect(), original, Stretches(child)};
         // A control given a fixed size (a list of choices) takes what its
         // translated texts need; those made with the default size have it.
-        if (!wxDynamicCast(child, wxTextCtrl) && !wxDynamicCast(child, wxPanel)) {
+        if (SizedByItsTexts(child) || child->GetSizer()) {
             const wxSize best = child->GetBestSize();
             p.rect.width = std::max(p.rect.width, best.x);
             p.rect.height = std::max(p.rect.height, best.y);
@@ -149,28 +174,22 @@ wxSize LayOut(wxWindow& window, const wxSize& clientSize)
     for (size_t round = 0; round < 20 * placed.size() && SettleOneClash(placed); ++round) {
     }
 
-    // The margins right of and under the boxes and bars, whose sizes no
-    // text sets, stay as they were.
-    int designedRight = 0, designedBottom = 0, right = 0, bottom = 0;
+    // The margins right of and under everything stay as they were, and at
+    // least a gap wide.
+    int originalRight = 0, originalBottom = 0, right = 0, bottom = 0;
     for (const Placed& p : placed) {
-        if (p.stretches) {
-            designedRight = std::max(designedRight, p.original.GetRight() + 1);
-            designedBottom = std::max(designedBottom, p.original.GetBottom() + 1);
-        }
+        originalRight = std::max(originalRight, p.original.GetRight() + 1);
+        originalBottom = std::max(originalBottom, p.original.GetBottom() + 1);
         right = std::max(right, p.rect.GetRight() + 1);
         bottom = std::max(bottom, p.rect.GetBottom() + 1);
     }
-    const int rightMargin = designedRight > 0 && designedRight < clientSize.x
-                                ? clientSize.x - designedRight
-                                : kColumnGap;
-    const int bottomMargin = designedBottom > 0 && designedBottom < clientSize.y
-                                 ? clientSize.y - designedBottom
-                                 : kRowGap;
+    const int rightMargin = std::max(clientSize.x - originalRight, kColumnGap);
+    const int bottomMargin = std::max(clientSize.y - originalBottom, kRowGap);
     const wxSize needed(std::max(clientSize.x, right + rightMargin),
                         std::max(clientSize.y, bottom + bottomMargin));
-    // What reached the right margin (a bar along the bottom) still does.
     for (Placed& p : placed) {
-        if (p.stretches && p.original.GetRight() + 1 == designedRight)
+        // What reached out to the right side (a bar along the bottom) still does.
+        if (p.stretches && p.original.GetRight() + 1 >= clientSize.x - kRightSideReach)
             p.rect.SetRight(std::max(p.rect.GetRight(), needed.x - rightMargin - 1));
         if (p.rect != p.original)
             p.window->SetSize(p.rect);

@@ -7,7 +7,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -16,6 +18,7 @@
 #include <wx/utils.h>
 
 #include "batch/base/user_language.h"
+#include "main_window/translated_layout.h"
 #include "tests/window/frame_fixture.h"
 
 // The window as the program starts it under a user's language: LANG set,
@@ -103,6 +106,15 @@ protected:
     wxWeakRef<ToskavelFrame> frame;
 };
 
+// Captions, buttons, boxes to tick and lists to choose from: cut off when
+// smaller than their texts need.
+bool ShowsItsText(const wxWindow* control)
+{
+    return dynamic_cast<const wxStaticText*>(control) || dynamic_cast<const wxButton*>(control) ||
+           dynamic_cast<const wxCheckBox*>(control) || dynamic_cast<const wxRadioBox*>(control) ||
+           dynamic_cast<const wxChoice*>(control);
+}
+
 struct LabelRow {
     long id;
     const char* german;
@@ -184,7 +196,7 @@ TEST_P(TranslatedLayout, FitsEveryText)
         SCOPED_TRACE(control->GetName());
         const wxRect rect = control->GetRect();
         EXPECT_TRUE(wxRect(client).Contains(rect)) << "sticks out of the window";
-        if (!wxDynamicCast(control, wxTextCtrl)) {
+        if (ShowsItsText(control)) {
             const wxSize best = control->GetBestSize();
             EXPECT_GE(rect.width, best.x) << "its text is cut off";
             EXPECT_GE(rect.height, best.y) << "its text is cut off";
@@ -197,6 +209,30 @@ TEST_P(TranslatedLayout, FitsEveryText)
             }
         }
     }
+}
+
+// A panel that places its own controls, as the window's own parts do: a
+// caption longer than its place pushes the box beside it and the list
+// right, the panel grows and the bar under it reaches the new right side.
+TEST_P(TranslatedLayout, PanelsAreLaidOutInsideFirst)
+{
+    auto* window = new wxFrame(nullptr, wxID_ANY, "panels");
+    auto* panel = new wxPanel(window, wxID_ANY, wxPoint(8, 8), wxSize(300, 60));
+    auto* caption = new wxStaticText(panel, wxID_ANY, "A caption much longer than its place",
+                                     wxPoint(0, 4));
+    auto* box = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(60, 0), wxSize(100, -1));
+    auto* list = new wxChoice(panel, wxID_ANY, wxPoint(200, 0), wxSize(100, -1));
+    auto* bar = new wxGauge(window, wxID_ANY, 1, wxPoint(8, 80), wxSize(300, 10));
+    const wxSize client = MakeRoomForTranslatedTexts(*window, wxSize(316, 96));
+
+    EXPECT_GE(box->GetPosition().x, caption->GetRect().GetRight() + 1);
+    EXPECT_GE(list->GetPosition().x, box->GetRect().GetRight() + 1);
+    EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(list->GetRect()));
+    EXPECT_GT(panel->GetSize().x, 300);
+    EXPECT_EQ(client.x, panel->GetRect().GetRight() + 1 + 8);
+    EXPECT_EQ(bar->GetRect().GetRight(), panel->GetRect().GetRight());
+    EXPECT_EQ(client.y, 96);
+    window->Destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
