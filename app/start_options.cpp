@@ -16,6 +16,9 @@ void Describe(wxCmdLineParser& parser)
         kProgram));
     parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
     parser.AddSwitch("", "version", _("show the version and exit"), wxCMD_LINE_OPTION_HELP);
+    // Files and folders to open, as a file manager passes its selection.
+    parser.AddParam(_("PATH"), wxCMD_LINE_VAL_STRING,
+                    wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 // On Windows the window program has no console, so the answer comes in a

@@ -8,9 +8,15 @@
 #include "batch/base/user_language.h"
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
+#include "main_window/arriving_paths.h"
 #include "main_window/toskavel_frame.h"
 
-wxIMPLEMENT_APP(ToskavelApp);
+ToskavelApp::ToskavelApp(std::unique_ptr<PathsReceiver> receiver)
+    : m_receiver(std::move(receiver))
+{
+}
+
+ToskavelApp::~ToskavelApp() = default;
 
 bool ToskavelApp::OnInit()
 {
@@ -37,6 +43,20 @@ bool ToskavelApp::OnInit()
 #endif
     frame->Show();
     SetTopWindow(frame);
+
+    m_arriving = std::make_unique<ArrivingPaths>(
+        *frame, [frame](const wxArrayString& paths) { frame->OpenPaths(paths); });
+    wxArrayString own;
+    for (int i = 1; i < argc; ++i)
+        own.Add(argv[i]);
+    m_arriving->Add(own);
+    if (m_receiver)
+        m_receiver->DeliverTo([this](std::vector<std::string> handed) {
+            wxArrayString paths;
+            for (const std::string& bytes : handed)
+                paths.Add(PathFromBytes(bytes));
+            CallAfter([this, paths] { m_arriving->Add(paths); });
+        });
     return true;
 }
 
@@ -45,4 +65,11 @@ int ToskavelApp::OnRun()
     if (m_statusWithoutWindow >= 0)
         return m_statusWithoutWindow;
     return wxApp::OnRun();
+}
+
+int ToskavelApp::OnExit()
+{
+    m_receiver.reset();
+    m_arriving.reset();
+    return wxApp::OnExit();
 }

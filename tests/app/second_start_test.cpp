@@ -1,0 +1,176 @@
+// The real window program, started several times as a file manager and a
+// terminal start it, on the test's display: one window must come of it.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_images.h"
+
+namespace {
+
+// Starts of the program with a runtime folder and a home of their own, so
+// that they meet only each other (not the user's window, nor another
+// test's) and keep no settings of the user's.
+class ProgramStarts {
+public:
+    // Ends every start still going, and waits for its window to go, so that
+    // the next case counts only its own.
+    ~ProgramStarts()
+    {
+        for (pid_t pid : m_background)
+            Kill(pid, SIGKILL);
+        WaitUntilNoWindow();
+    }
+
+    // In the background, as a file manager starts it; returns its process.
+    pid_t Start(const std::vector<std::string>& args)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("XDG_RUNTIME_DIR", m_runtime.Path().utf8_str(), 1);
+            setenv("HOME", m_home.Path().utf8_str(), 1);
+            setenv("XDG_CONFIG_HOME", m_home.Path().utf8_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(TOSKAVEL_PATH)};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(TOSKAVEL_PATH, argv.data());
+            _exit(127);
+        }
+        m_background.push_back(pid);
+        return pid;
+    }
+
+    // The exit status of a start, or -1 if it has not ended within `seconds`.
+    static int WaitForEnd(pid_t pid, int seconds)
+    {
+        for (int i = 0; i < seconds * 20; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            usleep(50000);
+        }
+        return -1;
+    }
+
+    static bool Running(pid_t pid)
+    {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) == 0;
+    }
+
+    static void Kill(pid_t pid, int signal)
+    {
+        if (kill(pid, signal) == 0)
+            waitpid(pid, nullptr, 0);
+    }
+
+    // The program's windows shown on the display.
+    static int ShownWindows()
+    {
+        FILE* search = popen("xdotool search --onlyvisible --name '^Toskavel$' 2>/dev/null", "r");
+        if (!search)
+            return -1;
+        int count = 0;
+        char line[64];
+        while (fgets(line, sizeof line, search))
+            ++count;
+        pclose(search);
+        return count;
+    }
+
+    static void WaitUntilNoWindow()
+    {
+        for (int i = 0; i < 200 && ShownWindows() > 0; ++i)
+            usleep(50000);
+    }
+
+    // Waits until `count` windows are shown, then a little longer, in which
+    // a late one would show up.
+    static int WindowsAfterStarting(int count)
+    {
+        for (int i = 0; i < 400 && ShownWindows() < count; ++i)
+            usleep(50000);
+        usleep(1500000);
+        return ShownWindows();
+    }
+
+private:
+    TempDir m_runtime;
+    TempDir m_home;
+    std::vector<pid_t> m_background;
+};
+
+struct LaterStart {
+    const char* what;
+    std::vector<std::string> first;  // the arguments of the start that opens the window
+    std::vector<std::string> later;
+};
+
+// The later start ends at once, successfully, and no second window opens.
+TEST(SecondStart, HandsItsPathsToTheOpenWindowAndEnds)
+{
+    const LaterStart rows[] = {
+        {"a file, then another", {"/tmp/a.jpg"}, {"/tmp/b.jpg"}},
+        {"a folder, then two files", {"/tmp"}, {"/tmp/a.jpg", "/tmp/b.jpg"}},
+        {"nothing, then a relative path", {}, {"photo.jpg"}},
+        {"a file, then nothing (to the front only)", {"/tmp/a.jpg"}, {}},
+    };
+    for (const LaterStart& row : rows) {
+        SCOPED_TRACE(row.what);
+        ProgramStarts starts;
+        const pid_t first = starts.Start(row.first);
+        ASSERT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+        const pid_t later = starts.Start(row.later);
+        EXPECT_EQ(ProgramStarts::WaitForEnd(later, 10), 0);
+        EXPECT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+        EXPECT_TRUE(ProgramStarts::Running(first));
+    }
+}
+
+// A file manager starts one process per selected file, all at once.
+TEST(SecondStart, ThirtyStartsAtOnceOpenOneWindow)
+{
+    ProgramStarts starts;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 30; ++i)
+        pids.push_back(starts.Start({"/tmp/photo-" + std::to_string(i) + ".jpg"}));
+    EXPECT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+    int ended = 0;
+    for (pid_t pid : pids)
+        ended += ProgramStarts::WaitForEnd(pid, 1) == 0;
+    EXPECT_EQ(ended, 29) << "every start but the window's ends once it handed over";
+}
+
+// A window that was killed leaves its lock and socket behind: the next start
+// opens a window all the same, and the one after that hands over to it.
+TEST(SecondStart, AKilledWindowKeepsNoStartFromOpeningOne)
+{
+    const int signals[] = {SIGKILL, SIGSEGV};
+    for (int signal : signals) {
+        SCOPED_TRACE(signal);
+        ProgramStarts starts;
+        const pid_t crashed = starts.Start({"/tmp/a.jpg"});
+        ASSERT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+        ProgramStarts::Kill(crashed, signal);
+        ProgramStarts::WaitUntilNoWindow();
+
+        const pid_t next = starts.Start({"/tmp/b.jpg"});
+        EXPECT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+        EXPECT_TRUE(ProgramStarts::Running(next));
+        EXPECT_EQ(ProgramStarts::WaitForEnd(starts.Start({"/tmp/c.jpg"}), 10), 0);
+        EXPECT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+    }
+}
+
+}  // namespace
