@@ -126,12 +126,18 @@ public:
         return false;
     }
 
-    // Wakes a waiting Receive() by connecting to it.
+    // Wakes a waiting Receive() by connecting to it (again while it is
+    // between two instances of the pipe).
     void Close() override
     {
         m_closed = true;
-        Handle wake(CreateFileW(m_place.wc_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const Handle wake(CreateFileW(m_place.wc_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+            if (wake.Valid() || GetLastError() == ERROR_FILE_NOT_FOUND)
+                return;
+            Sleep(20);
+        }
     }
 
 private:
