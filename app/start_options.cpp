@@ -12,12 +12,13 @@ void Describe(wxCmdLineParser& parser)
 {
     parser.SetLogo(wxString::Format(
         _("%s opens the window that rescales every image of one folder into\n"
-          "another folder. Its command-line twin is toskavel-batch.\n"),
+          "another folder. A folder given as PATH fills Source; files (or several\n"
+          "folders) are taken as a selection, copied next to the originals.\n"
+          "Its command-line twin is toskavel-batch.\n"),
         kProgram));
     parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
     parser.AddSwitch("", "version", _("show the version and exit"), wxCMD_LINE_OPTION_HELP);
-    // Files and folders to open, as a file manager passes its selection.
-    parser.AddParam(_("PATH"), wxCMD_LINE_VAL_STRING,
+    parser.AddParam("PATH", wxCMD_LINE_VAL_STRING,
                     wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
@@ -50,6 +51,9 @@ StartOptions ReadStartOptions(int argc, wchar_t** argv)
                                  : StartOptions::Action::ShowHelp;
         options.text = version ? wxString::Format("%s %s", kProgram, TOSKAVEL_VERSION)
                                : parser.GetUsageString();
+    } else {
+        for (size_t i = 0; i < parser.GetParamCount(); ++i)
+            options.paths.Add(parser.GetParam(i));
     }
     return options;
 }

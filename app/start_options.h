@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 // What the window program's command line asks for.
@@ -13,9 +14,10 @@ struct StartOptions {
 
     Action action = Action::Open;
     wxString text;
+    wxArrayString paths;  // to open: files and folders, as given
 };
 
-// Reads `toskavel [options]`.
+// Reads `toskavel [options] [PATH...]`.
 StartOptions ReadStartOptions(int argc, wchar_t** argv);
 
 // Prints an answer that ends the program instead of opening the window, and

@@ -46,10 +46,7 @@ bool ToskavelApp::OnInit()
 
     m_arriving = std::make_unique<ArrivingPaths>(
         *frame, [frame](const wxArrayString& paths) { frame->OpenPaths(paths); });
-    wxArrayString own;
-    for (int i = 1; i < argc; ++i)
-        own.Add(argv[i]);
-    m_arriving->Add(own);
+    m_arriving->Add(options.paths);
     if (m_receiver)
         m_receiver->DeliverTo([this](std::vector<std::string> handed) {
             wxArrayString paths;

@@ -4,11 +4,13 @@
 #include <climits>
 
 #include <wx/cmdline.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include "batch/base/whole_number.h"
 #include "batch/formats/save_as.h"
 #include "batch/run/batch_run.h"
+#include "batch/run/given_paths.h"
 #include "batch/run/request_check.h"
 #include "batch/run/request_from_texts.h"
 #include "cli/program_arguments.h"
@@ -20,10 +22,13 @@ const char kProgram[] = "toskavel-batch";
 void Describe(wxCmdLineParser& parser)
 {
     parser.SetLogo(wxString::Format(
-        _("%s rescales every image of SOURCE into the folder DESTINATION, under\n"
-          "the same names and in the same formats. SOURCE is a folder, or a folder\n"
-          "followed by a name pattern such as *.png; DESTINATION must exist.\n"),
-        kProgram));
+        _("%s rescales every image of each SOURCE into the folder DESTINATION,\n"
+          "under the same names and in the same formats:\n"
+          "  %s [options] SOURCE... DESTINATION\n"
+          "  %s [options] --next-to-originals SOURCE...\n"
+          "A SOURCE is a file or a folder; a single SOURCE may also be a folder\n"
+          "followed by a name pattern such as *.png. DESTINATION must exist.\n"),
+        kProgram, kProgram, kProgram));
     parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
     // Like --help, --version stops the parsing, so SOURCE and DESTINATION may be left out.
     parser.AddSwitch("", "version", _("show the version and exit"), wxCMD_LINE_OPTION_HELP);
@@ -42,11 +47,16 @@ void Describe(wxCmdLineParser& parser)
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
     parser.AddOption("", "shard",
                      _("K/N: only the files of part K (0 to N-1) of N, for many machines"));
+    parser.AddSwitch("", "next-to-originals",
+                     _("put each copy into its own source's folder (no DESTINATION)"));
+    parser.AddOption("", "name",
+                     _("the copies' names: {name}, {width} and {height} are replaced "
+                       "(default: {name}; next to the originals: {name} ({width}x{height}))"));
     parser.AddSwitch("", "quiet", _("show no progress line"));
     // For the benchmark only: what the fast paths gain is measured against it.
     parser.AddSwitch("", "baseline", "turn every speed-up off", wxCMD_LINE_HIDDEN);
-    parser.AddParam("SOURCE");
-    parser.AddParam("DESTINATION");
+    // SOURCE... DESTINATION, told apart once --next-to-originals is known.
+    parser.AddParam("SOURCE", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_MULTIPLE);
     parser.AddUsageText(wxString::Format(
         _("\nExamples:\n"
           "  %s --width 800 --height 600 photos small\n"
@@ -116,13 +126,40 @@ CommandLine ReadCommandLine(int argc, char** argv)
         return line;
     }
 
+    const bool nextToOriginals = parser.Found("next-to-originals");
+    std::vector<wxString> sources;
+    for (size_t i = 0; i < parser.GetParamCount(); ++i)
+        sources.push_back(parser.GetParam(i));
+    wxString destination;
+    if (!nextToOriginals) {
+        if (sources.size() < 2)
+            return Refusal(
+                _("Give the DESTINATION folder after the sources, or --next-to-originals."));
+        destination = sources.back();
+        sources.pop_back();
+    }
+    // A single SOURCE that is no file keeps its meaning: a folder, or a
+    // folder and a name pattern.
+    const bool selection = sources.size() > 1 || wxFileName::FileExists(sources.front());
+
     // A missing number reads as 0, as an empty box does, and is refused as such.
     wxString width, height;
     parser.Found("width", &width);
     parser.Found("height", &height);
-    line.request = RequestFromTexts(parser.GetParam(0), parser.GetParam(1), width, height,
+    line.request = RequestFromTexts(selection ? wxString() : sources.front(), destination, width,
+                                    height,
                                     parser.Found("percent") ? SizeMode::Percentage
                                                             : SizeMode::Pixel);
+    if (selection) {
+        const GivenPaths given = SortOutPaths(sources);
+        line.leftOut = DescribeUnusablePaths(given);
+        line.request.selection = given.Usable();
+        if (line.request.selection.empty())
+            return Refusal(line.leftOut);
+    }
+    line.request.nextToOriginals = nextToOriginals;
+    if (!parser.Found("name", &line.request.namePattern))
+        line.request.namePattern = DefaultNamePattern(nextToOriginals);
     line.request.subfolders = parser.Found("recursive");
     line.request.keepProportions = parser.Found("fit");
     line.request.onlyShrink = parser.Found("shrink-only");
@@ -150,7 +187,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     line.threads = static_cast<unsigned>(std::min<unsigned long>(threads, UINT_MAX));
 
     // An empty source would quietly stand for the working folder.
-    if (line.request.source.empty())
+    if (line.request.source.empty() && line.request.selection.empty())
         return Refusal(_("The source must name a folder, or a folder and a name pattern."));
     const wxString problem = FindRequestProblem(line.request);
     if (!problem.empty())

@@ -18,8 +18,12 @@ struct CommandLine {
     BatchRequest request;
     unsigned threads = 1;
     bool quiet = false;
+    // Of several SOURCEs, those that could not be used, one line each naming
+    // it and why; the run goes on with the others.
+    wxString leftOut;
 };
 
-// Reads `toskavel-batch [options] SOURCE DESTINATION`. The numbers are read
+// Reads `toskavel-batch [options] SOURCE... DESTINATION` or
+// `toskavel-batch [options] --next-to-originals SOURCE...`. The numbers are read
 // and checked as the window reads and checks its boxes, with the same messages.
 CommandLine ReadCommandLine(int argc, char** argv);

@@ -52,6 +52,8 @@ int main(int argc, char** argv)
         break;
     }
 
+    if (!line.leftOut.empty())
+        PrintLine(stderr, line.leftOut);
     if (line.request.speedups)
         KeepFreedMemoryForReuse();
     ConsoleProgress progress(stderr, !line.quiet && IsTerminal(stderr));
@@ -65,5 +67,6 @@ int main(int argc, char** argv)
         PrintLine(stderr, DescribeUnreadableSource(result.unreadableFolder));
     if (result.nothingMatched)
         PrintLine(stderr, wxString::Format(_("No file matches \"%s\"."), line.request.source));
-    return ExitStatusOf(result);
+    const ExitStatus status = ExitStatusOf(result);
+    return status == kSuccess && !line.leftOut.empty() ? kSomeSkipped : status;
 }

@@ -16,8 +16,10 @@ bool ToskavelFrame::AskModally(wxDirDialog& dialog, wxString& chosen)
 void ToskavelFrame::PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box)
 {
     wxString folder;
-    if (m_askFolder(dialog, folder))
+    if (m_askFolder(dialog, folder)) {
+        ForgetSelectionIn(box);
         FillFolderBox(box, folder);
+    }
 }
 
 // The batch takes the box as a folder, so it always ends in a separator.
@@ -33,6 +35,7 @@ bool ToskavelFrame::DropFolderInto(wxTextCtrl& box, const wxString& folder)
 {
     if (IsRunning())
         return false;
+    ForgetSelectionIn(box);
     FillFolderBox(box, folder);
     return true;
 }

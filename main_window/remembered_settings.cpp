@@ -3,6 +3,7 @@
 #include <wx/config.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/run/name_pattern.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
+    settings.nextToOriginals = config.ReadBool("NextToOriginals", false);
+    settings.namePattern =
+        config.Read("FileName", DefaultNamePattern(settings.nextToOriginals));
     long x = 0, y = 0;
     if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
         settings.position = wxPoint(x, y);
@@ -49,6 +53,8 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("OnlyShrink", settings.onlyShrink);
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
+    config.Write("NextToOriginals", settings.nextToOriginals);
+    config.Write("FileName", settings.namePattern);
     if (settings.position) {
         config.Write("WindowX", static_cast<long>(settings.position->x));
         config.Write("WindowY", static_cast<long>(settings.position->y));

@@ -22,6 +22,8 @@ struct RememberedSettings {
     bool onlyShrink = false;
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
+    bool nextToOriginals = false;
+    wxString namePattern;  // the "File name:" pattern
     std::optional<wxPoint> position;
 };
 

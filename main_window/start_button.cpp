@@ -16,6 +16,8 @@
 #include "batch/run/request_check.h"
 #include "batch/run/request_from_texts.h"
 #include "batch/run/result_text.h"
+#include "main_window/output_name_panel.h"
+#include "main_window/source_selection.h"
 #include "main_window/toskavel_frame.h"
 
 // Starts a run, or stops the one going on.
@@ -27,8 +29,9 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         return;
     }
 
+    const bool nextToOriginals = m_outputPanel->NextToOriginals();
     for (const wxTextCtrl* box : {m_sourceBox, m_destinationBox, m_widthBox, m_heightBox}) {
-        if (box->IsEmpty()) {
+        if (box->IsEmpty() && !(box == m_destinationBox && nextToOriginals)) {
             wxMessageBox(_("Pleas check all fields if they are filled in"), _("Error"),
                          wxOK | wxCENTRE);
             return;
@@ -40,6 +43,9 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         m_heightBox->GetValue(),
         m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel);
     SetOptionsOf(request);
+    request.selection = m_selection->Entries();
+    request.nextToOriginals = nextToOriginals;
+    request.namePattern = m_outputPanel->NamePattern();
 
     const wxString problem = FindRequestProblem(request);
     if (!problem.empty()) {
@@ -74,9 +80,10 @@ void ToskavelFrame::EnableInputs(bool enable)
     for (wxWindow* input : std::initializer_list<wxWindow*>{
              m_sourceBox, m_destinationBox, m_widthBox, m_heightBox, m_modeBox, m_sourceButton,
              m_destinationButton, m_subfoldersBox, m_onlyShrinkBox, m_stripPrivateBox,
-             m_saveAsCaption, m_saveAsChoice})
+             m_saveAsCaption, m_saveAsChoice, m_outputPanel})
         input->Enable(enable);
     EnableProportionsForMode();
+    EnableDestinationForMode();
 }
 
 void ToskavelFrame::OnRunFileStarted(const wxString& fileName, size_t count)
@@ -119,6 +126,12 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
     m_startButton->SetLabel(_("Start this shit!!!"));
     m_startButton->Enable();
     EnableInputs(true);
+    // Paths handed over during the run, now that it is over.
+    if (!m_waitingPaths.empty()) {
+        const wxArrayString waiting = m_waitingPaths;
+        m_waitingPaths.clear();
+        OpenPaths(waiting);
+    }
 }
 
 // Closing during a run stops it and waits for the workers, so that nothing

@@ -17,32 +17,10 @@
 
 #include "batch/formats/save_as.h"
 #include "main_window/folder_drop.h"
+#include "main_window/output_name_panel.h"
+#include "main_window/source_selection.h"
 #include "main_window/tab_insertion.h"
 #include "main_window/translated_layout.h"
-
-// Allocated one after the other during static initialisation, in this order.
-const long ToskavelFrame::ID_TEXTCTRL1 = wxNewId();
-const long ToskavelFrame::ID_TEXTCTRL2 = wxNewId();
-const long ToskavelFrame::ID_BUTTON2 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT1 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT2 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT3 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT4 = wxNewId();
-const long ToskavelFrame::ID_TEXTCTRL3 = wxNewId();
-const long ToskavelFrame::ID_TEXTCTRL4 = wxNewId();
-const long ToskavelFrame::ID_BUTTON3 = wxNewId();
-const long ToskavelFrame::ID_BUTTON1 = wxNewId();
-const long ToskavelFrame::ID_RADIOBOX1 = wxNewId();
-const long ToskavelFrame::idMenuQuit = wxNewId();
-const long ToskavelFrame::idMenuAbout = wxNewId();
-const long ToskavelFrame::ID_STATUSBAR1 = wxNewId();
-const long ToskavelFrame::ID_GAUGE1 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX1 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX2 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX3 = wxNewId();
-const long ToskavelFrame::ID_CHECKBOX4 = wxNewId();
-const long ToskavelFrame::ID_STATICTEXT5 = wxNewId();
-const long ToskavelFrame::ID_CHOICE1 = wxNewId();
 
 // Every handler is connected at run time in the constructor.
 wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
@@ -135,10 +113,12 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
 
-    // 690 x 240 (more for longer translated texts) holds the controls; the
-    // bars come around it, so the size is fixed once they are in place. As
-    // limits of the whole window it would cut off the lower controls.
-    const wxSize inner = MakeRoomForTranslatedTexts(*this, wxSize(690, 240));
+    // 690 x 240 (more for longer translated texts, and the output's choices
+    // at the right) holds the controls; the bars come around it, so the size
+    // is fixed once they are in place. As limits of the whole window it
+    // would cut off the lower controls.
+    const wxSize inner =
+        CreateOutputControls(MakeRoomForTranslatedTexts(*this, wxSize(690, 240)));
     SetClientSize(inner);
     SetMinClientSize(inner);
     SetMaxClientSize(inner);
@@ -223,6 +203,8 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
         if (m_saveAsFormats[i] == settings.saveAs)
             m_saveAsChoice->SetSelection(static_cast<int>(i));
     m_stripPrivateBox->SetValue(settings.stripPrivate);
+    m_outputPanel->SetNextToOriginals(settings.nextToOriginals);
+    m_outputPanel->SetNamePattern(settings.namePattern);
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
@@ -232,7 +214,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
 RememberedSettings ToskavelFrame::CollectSettings() const
 {
     RememberedSettings settings;
-    settings.source = m_sourceBox->GetValue();
+    settings.source = m_selection->TypedSource();
     settings.destination = m_destinationBox->GetValue();
     settings.width = m_widthBox->GetValue();
     settings.height = m_heightBox->GetValue();
@@ -242,6 +224,8 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.onlyShrink = m_onlyShrinkBox->GetValue();
     settings.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     settings.stripPrivate = m_stripPrivateBox->GetValue();
+    settings.nextToOriginals = m_outputPanel->NextToOriginals();
+    settings.namePattern = m_outputPanel->NamePattern();
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();
     return settings;

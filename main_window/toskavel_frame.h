@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 
 #include "main_window/background_run.h"
@@ -13,6 +14,8 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class OutputNamePanel;
+class SourceSelection;
 class wxDirDialog;
 class wxGauge;
 class wxRadioBox;
@@ -35,6 +38,16 @@ public:
 
     // True while a batch started with the start button is going on.
     bool IsRunning() const { return m_run != nullptr; }
+
+    // Takes paths as a command line gives them (a file manager's selection;
+    // relative ones from the working folder): one folder fills Source as if
+    // typed; anything else that exists (files, several folders) becomes a
+    // selection shown in the Source row, which the run takes instead of
+    // Source, with the copies next to the originals. A path that does not
+    // exist, or is neither file nor folder, is named in one "Error" message
+    // and the others still count. Safe at any time: during a run the paths
+    // wait and are taken when it ends (later ones replacing earlier ones).
+    void OpenPaths(const wxArrayString& paths);
 
     static const long ID_TEXTCTRL1;
     static const long ID_TEXTCTRL2;
@@ -70,6 +83,11 @@ private:
     void OnModeChanged(wxCommandEvent& event);
 
     void CreateOptionControls();
+    // Beside the controls laid out in `inner`; returns the inner size that
+    // holds them all.
+    wxSize CreateOutputControls(const wxSize& inner);
+    // The Destination row means nothing while copies go next to the originals.
+    void EnableDestinationForMode();
     // Keep proportions means nothing for percentages.
     void EnableProportionsForMode();
     void ApplySettings(const RememberedSettings& settings);
@@ -83,6 +101,8 @@ private:
     void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
+    // A folder put into the box replaces a selection shown in it.
+    void ForgetSelectionIn(const wxTextCtrl& box);
     static void FillFolderBox(wxTextCtrl& box, const wxString& folder);
     // A folder dropped on a box (or the window); refused during a run.
     bool DropFolderInto(wxTextCtrl& box, const wxString& folder);
@@ -110,6 +130,9 @@ private:
     wxStaticText* m_saveAsCaption = nullptr;
     wxChoice* m_saveAsChoice = nullptr;
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
+    OutputNamePanel* m_outputPanel = nullptr;
+    std::unique_ptr<SourceSelection> m_selection;  // shown in the source box
+    wxArrayString m_waitingPaths;                  // opened during a run
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

@@ -168,6 +168,7 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
         !settings.stripPrivate) {
         result = RescaledBytes();
         result.encoded = file;
+        result.size = target;
         return FileOutcome::Written;
     }
     if (outputType == wxBITMAP_TYPE_JPEG && HasTransparency(images[reference]))
@@ -211,6 +212,7 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
 
+    result.size = target;
     Bytes& encoded = result.encoded;
     if (!EncodeImages(images, outputType, encoded, reason)) {
         result.reason = WithDetail(_("it could not be saved"), reason);

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "batch/base/bytes.h"
+#include "batch/base/pixel_size.h"
 #include "batch/base/stop_signal.h"
 #include "batch/pipeline/rescale_settings.h"
 
@@ -19,6 +20,7 @@ enum class FileOutcome {
 // What rescaling one file in memory gave.
 struct RescaledBytes {
     Bytes encoded;                   // the contents of the output file
+    PixelSize size;                  // of its (largest) image
     std::vector<wxString> warnings;  // what could not be kept in it
     wxString reason;                 // why nothing could be made
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 #include "batch/formats/save_as.h"
 #include "batch/pipeline/rescale_settings.h"
+#include "batch/run/name_pattern.h"
 #include "batch/run/shard.h"
 
 // One rescale job: every image of the source goes, rescaled, into the
@@ -24,6 +27,13 @@ struct BatchRequest {
     Shard shard = {};           // the whole listing by default
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
+    // Files and folders chosen one by one (a file manager's selection); when
+    // not empty, they stand in for `source`.
+    std::vector<wxString> selection = {};
+    // Each copy goes into its own source's folder; `destination` is unused.
+    bool nextToOriginals = false;
+    // The copy's name without its extension (see name_pattern.h).
+    wxString namePattern = kPlainNamePattern;
 
     // What is done to each image.
     RescaleSettings Settings() const
@@ -39,6 +49,9 @@ struct BatchRequest {
         BatchRequest copy = *this;
         copy.source = source.Clone();
         copy.destination = destination.Clone();
+        for (wxString& entry : copy.selection)
+            entry = entry.Clone();
+        copy.namePattern = namePattern.Clone();
         return copy;
     }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "batch/run/file_rescale.h"
 #include "batch/run/output_plan.h"
+#include "batch/run/sized_output_names.h"
 #include "batch/run/source_listing.h"
 
 namespace {
@@ -20,10 +22,10 @@ namespace {
 class SharedRun {
 public:
     SharedRun(const BatchRequest& request, const std::vector<FileJob>& jobs,
-              const std::vector<wxString>& refusals, BatchObserver& observer,
-              const StopSignal* stop)
-        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_observer(observer),
-          m_stop(stop)
+              const std::vector<wxString>& refusals, SizedOutputNames* sizedNames,
+              BatchObserver& observer, const StopSignal* stop)
+        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_sizedNames(sizedNames),
+          m_observer(observer), m_stop(stop)
     {
     }
 
@@ -53,8 +55,12 @@ private:
     void HandleFile(size_t index)
     {
         const BatchRequest request = m_request.CopyForThread();
-        const FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
-                          m_jobs[index].name.Clone()};
+        FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
+                    m_jobs[index].name.Clone(), {}};
+        if (m_sizedNames)
+            job.nameBySize = [this, index](PixelSize size, wxString& path, wxString& reason) {
+                return m_sizedNames->Claim(index, size, path, reason);
+            };
         m_observer.OnFileStarted(job.name, index, m_jobs.size());
 
         FileResult result;
@@ -70,6 +76,9 @@ private:
             result.outcome = FileOutcome::Skipped;
             result.skipReason = _("there was not enough memory for it");
         }
+        // Later files that might take the same name wait for this one.
+        if (m_sizedNames)
+            m_sizedNames->Settle(index);
         switch (result.outcome) {
         case FileOutcome::Written:
             ++m_written;
@@ -86,6 +95,7 @@ private:
     const BatchRequest& m_request;
     const std::vector<FileJob>& m_jobs;
     const std::vector<wxString>& m_refusals;  // why a file is skipped before it is read
+    SizedOutputNames* m_sizedNames;            // when names depend on the copies' sizes
     BatchObserver& m_observer;
     const StopSignal* m_stop;
     std::atomic<size_t> m_next{0};
@@ -105,20 +115,26 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
 {
     ListingOptions options;
     options.subfolders = request.subfolders;
-    options.skipped = request.destination;
+    if (!request.nextToOriginals)
+        options.skipped = request.destination;
     options.shard = request.shard;
-    const SourceListing listing = ListSourceFiles(request.source, options);
+    const SourceListing listing = request.selection.empty()
+                                      ? ListSourceFiles(request.source, options)
+                                      : ListSelection(request.selection, options);
 
-    const std::vector<PlannedOutput> plan =
-        PlanOutputs(listing, request.destination, request.saveAs);
+    const OutputRule rule = OutputRule::Of(request);
+    const std::vector<PlannedOutput> plan = PlanOutputs(listing, rule);
+    std::optional<SizedOutputNames> sizedNames;
+    if (NamePatternUsesSize(rule.namePattern))
+        sizedNames.emplace(listing, plan, rule);
     std::vector<FileJob> jobs;
     std::vector<wxString> refusals;
     for (size_t i = 0; i < plan.size(); ++i) {
-        jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i]});
+        jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i], {}});
         refusals.push_back(plan[i].skipReason);
     }
 
-    SharedRun run(request, jobs, refusals, observer, stop);
+    SharedRun run(request, jobs, refusals, sizedNames ? &*sizedNames : nullptr, observer, stop);
     // The calling thread is one of the workers.
     const size_t threadCount = std::min<size_t>(std::max(1u, workers), jobs.size());
     std::vector<std::thread> helpers;

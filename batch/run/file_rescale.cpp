@@ -49,16 +49,20 @@ bool PrepareFolder(const wxString& outputPath, FileResult& result)
 FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchRequest& request,
                           const StopSignal* stop, FileResult result)
 {
-    if (!PrepareFolder(job.outputPath, result))
+    wxString reason;
+    // The copy's size is known before its first row is made.
+    wxString outputPath = job.outputPath;
+    if (job.nameBySize && !job.nameBySize(plan.target, outputPath, reason))
+        return Skipped(result, reason);
+    if (!PrepareFolder(outputPath, result))
         return result;
     std::vector<wxString> warnings;
-    wxString reason;
     FileOutcome outcome = FileOutcome::Written;
     const auto write = [&](ByteFile& file, wxString& why) {
         outcome = RescaleStreamed(plan, request.Settings(), file, warnings, why, stop);
         return outcome == FileOutcome::Written;
     };
-    if (SaveSafely(write, job.outputPath, reason, stop)) {
+    if (SaveSafely(write, outputPath, reason, stop)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
         return result;
@@ -80,7 +84,7 @@ FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
 {
     const wxString fileName = wxFileName(sourcePath).GetFullName();
     return RescaleFile({sourcePath, wxFileName(request.destination, fileName).GetFullPath(),
-                        fileName},
+                        fileName, {}},
                        request, stop);
 }
 
@@ -130,7 +134,9 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     if (result.outcome == FileOutcome::Abandoned)
         return result;
 
-    const wxString& outputPath = job.outputPath;
+    wxString outputPath = job.outputPath;
+    if (job.nameBySize && !job.nameBySize(output.size, outputPath, reason))
+        return Skipped(result, reason);
     if (!PrepareFolder(outputPath, result))
         return result;
     if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {

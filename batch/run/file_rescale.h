@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "batch/base/stop_signal.h"
 #include "batch/run/batch_request.h"
 #include "batch/run/file_result.h"
@@ -19,6 +21,10 @@ struct FileJob {
     wxString sourcePath;
     wxString outputPath;
     wxString name;
+    // Set when the output's name depends on the copy's size (`outputPath`
+    // then gives only its folder and extension): called once the copy is
+    // made, it sets `outputPath`, or returns false with a reason to skip.
+    std::function<bool(PixelSize size, wxString& outputPath, wxString& reason)> nameBySize;
 };
 
 // As above, into `job.outputPath`, creating its folder if need be.

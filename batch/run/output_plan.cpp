@@ -6,52 +6,67 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-namespace {
-
-wxString OutputPath(const wxString& destination, const wxString& relative, SaveAs format)
-{
-    const wxFileName within(relative);
-    wxFileName output = wxFileName::DirName(destination);
-    for (const wxString& folder : within.GetDirs())
-        output.AppendDir(folder);
-    output.SetFullName(within.GetFullName());
-    if (format != SaveAs::Same)
-        output.SetExt(ChoiceOf(format).extension);
-    return output.GetFullPath();
-}
-
-// Two names for one file where the file system does not tell case apart.
-wxString Key(const wxString& path)
+wxString OutputKey(const wxString& path)
 {
     return wxFileName::IsCaseSensitive() ? path : path.Lower();
 }
 
-}  // namespace
+wxString CollisionReason(const wxString& keeperName, const wxString& outputName)
+{
+    return wxString::Format(_("\"%s\" is written under the same name, \"%s\""), keeperName,
+                            outputName);
+}
 
-std::vector<PlannedOutput> PlanOutputs(const SourceListing& listing, const wxString& destination,
-                                       SaveAs format)
+wxString ReplacesSourceReason(const wxString& outputName)
+{
+    return wxString::Format(_("its copy \"%s\" would replace a source file"), outputName);
+}
+
+wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wxString& relative,
+                    PixelSize size)
+{
+    const wxFileName within(relative);
+    wxFileName output;
+    if (rule.nextToOriginals) {
+        output = wxFileName::DirName(wxFileName(sourcePath).GetPath());
+    } else {
+        output = wxFileName::DirName(rule.destination);
+        for (const wxString& folder : within.GetDirs())
+            output.AppendDir(folder);
+    }
+    const wxString extension =
+        rule.format == SaveAs::Same ? within.GetExt() : wxString(ChoiceOf(rule.format).extension);
+    // Built as text: a dot that the pattern's name holds is no extension.
+    wxString name = ApplyNamePattern(rule.namePattern, {within.GetName(), size});
+    if (within.HasExt() || rule.format != SaveAs::Same)
+        name += "." + extension;
+    output.SetFullName(name);
+    return output.GetFullPath();
+}
+
+std::vector<PlannedOutput> PlanOutputs(const SourceListing& listing, const OutputRule& rule)
 {
     std::vector<PlannedOutput> plan(listing.paths.size());
+    const bool sized = NamePatternUsesSize(rule.namePattern);
     std::set<wxString> sources;
     for (const wxString& path : listing.paths)
-        sources.insert(Key(path));
+        sources.insert(OutputKey(path));
 
     std::map<wxString, size_t> taken;  // output key -> the file that has it
     for (size_t i = 0; i < plan.size(); ++i) {
-        const wxString path = OutputPath(destination, listing.relative[i], format);
-        const wxString key = Key(path);
+        const wxString path = OutputPath(rule, listing.paths[i], listing.relative[i], {});
         plan[i].path = path;
+        if (sized)
+            continue;
+        const wxString key = OutputKey(path);
         const wxString outputName = wxFileName(path).GetFullName();
-        if (key != Key(listing.paths[i]) && sources.count(key)) {
-            plan[i].skipReason = wxString::Format(
-                _("its copy \"%s\" would replace a source file"), outputName);
+        if (key != OutputKey(listing.paths[i]) && sources.count(key)) {
+            plan[i].skipReason = ReplacesSourceReason(outputName);
             continue;
         }
         const auto first = taken.find(key);
         if (first != taken.end()) {
-            plan[i].skipReason =
-                wxString::Format(_("\"%s\" is written under the same name, \"%s\""),
-                                 listing.relative[first->second], outputName);
+            plan[i].skipReason = CollisionReason(listing.relative[first->second], outputName);
             continue;
         }
         taken.emplace(key, i);

@@ -4,13 +4,38 @@
 
 #include <wx/string.h>
 
+#include "batch/base/pixel_size.h"
 #include "batch/formats/save_as.h"
+#include "batch/run/batch_request.h"
 #include "batch/run/source_listing.h"
+
+// Where copies go and what they are called.
+struct OutputRule {
+    wxString destination;          // the folder the copies go into, mirrored as the sources are
+    bool nextToOriginals = false;  // instead, each copy goes into its own source's folder
+    wxString namePattern = kPlainNamePattern;  // has passed FindNamePatternProblem
+    SaveAs format = SaveAs::Same;
+
+    static OutputRule Of(const BatchRequest& request)
+    {
+        return {request.destination, request.nextToOriginals, request.namePattern,
+                request.saveAs};
+    }
+};
+
+// The copy of the file at `sourcePath` (known as `relative` within its
+// source), `size` pixels large: its folder, the pattern's name and the
+// extension of the output format.
+wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wxString& relative,
+                    PixelSize size);
 
 // Where the copy of one listed file goes, decided for the whole listing
 // before anything is written.
 struct PlannedOutput {
-    wxString path;     // the output file: the same place within the destination
+    // The output file. When the name depends on the copy's size, this is its
+    // folder and extension with a name made for a size of 0 x 0: the real one
+    // is given by SizedOutputNames.
+    wxString path;
     wxString skipReason;  // if not empty, the file is skipped, for this reason
 };
 
@@ -18,5 +43,12 @@ struct PlannedOutput {
 // takes its extension; when two files would get the same output, the first
 // in listing order keeps it and each other is skipped, and no copy may
 // replace a listed source file other than its own.
-std::vector<PlannedOutput> PlanOutputs(const SourceListing& listing, const wxString& destination,
-                                       SaveAs format);
+std::vector<PlannedOutput> PlanOutputs(const SourceListing& listing, const OutputRule& rule);
+
+// The same rule where the name depends on the copy's size.
+wxString CollisionReason(const wxString& keeperName, const wxString& outputName);
+wxString ReplacesSourceReason(const wxString& outputName);
+
+// The same file for the file system: without case where it does not tell
+// case apart.
+wxString OutputKey(const wxString& path);

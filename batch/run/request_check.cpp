@@ -25,11 +25,15 @@ wxString FindRequestProblem(const BatchRequest& request)
     if (request.saveAs != SaveAs::Same && !FindSaveAsHandler(request.saveAs))
         return wxString::Format(_("%s files cannot be written: no handler for them is registered."),
                                 wxGetTranslation(ChoiceOf(request.saveAs).label));
+    const wxString nameProblem = FindNamePatternProblem(request.namePattern);
+    if (!nameProblem.empty())
+        return nameProblem;
 
+    // A selection's paths were checked when they were chosen.
     const SourceSpec source = SplitSource(request.source);
-    if (!wxFileName::DirExists(source.folder))
+    if (request.selection.empty() && !wxFileName::DirExists(source.folder))
         return wxString::Format(_("The source folder \"%s\" does not exist."), source.folder);
-    if (!wxFileName::DirExists(request.destination))
+    if (!request.nextToOriginals && !wxFileName::DirExists(request.destination))
         return wxString::Format(
             _("The destination folder \"%s\" does not exist or is not a folder."),
             request.destination);

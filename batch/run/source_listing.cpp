@@ -73,6 +73,25 @@ wxString Portable(wxString relative)
     return relative;
 }
 
+// By name, letters of either case together; then exactly.
+bool ComesBefore(const wxString& a, const wxString& b)
+{
+    const int folded = a.CmpNoCase(b);
+    return folded != 0 ? folded < 0 : a.Cmp(b) < 0;
+}
+
+void AddFound(std::vector<Found> found, const ListingOptions& options, SourceListing& listing)
+{
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return ComesBefore(a.relative, b.relative); });
+    for (const Found& file : found) {
+        if (!InShard(options.shard, Portable(file.relative)))
+            continue;
+        listing.paths.push_back(file.path);
+        listing.relative.push_back(file.relative);
+    }
+}
+
 }  // namespace
 
 SourceListing ListSourceFiles(const wxString& source, const ListingOptions& options)
@@ -86,16 +105,26 @@ SourceListing ListSourceFiles(const wxString& source, const ListingOptions& opti
         listing.readable = false;
         return listing;
     }
+    AddFound(std::move(found), options, listing);
+    return listing;
+}
 
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        const int folded = a.relative.CmpNoCase(b.relative);
-        return folded != 0 ? folded < 0 : a.relative.Cmp(b.relative) < 0;
-    });
-    for (const Found& file : found) {
-        if (!InShard(options.shard, Portable(file.relative)))
-            continue;
-        listing.paths.push_back(file.path);
-        listing.relative.push_back(file.relative);
+SourceListing ListSelection(const std::vector<wxString>& entries, const ListingOptions& options)
+{
+    std::vector<wxString> sorted = entries;
+    std::sort(sorted.begin(), sorted.end(), ComesBefore);
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    SourceListing listing;
+    wxLogNull quiet;
+    for (const wxString& entry : sorted) {
+        std::vector<Found> found;
+        if (!wxFileName::DirExists(entry))
+            found.push_back({wxFileName(entry).GetFullName(), entry});
+        else if (!ListFolder(entry, wxString(), wxString(), options, found)) {
+            listing.readable = false;
+            listing.spec.folder = entry;
+        }
+        AddFound(std::move(found), options, listing);
     }
     return listing;
 }

@@ -34,3 +34,11 @@ struct SourceListing {
 // are left out, and so are subfolders unless the options ask for them. The
 // name pattern applies to the files of every folder.
 SourceListing ListSourceFiles(const wxString& source, const ListingOptions& options = {});
+
+// Lists what a selection stands for: each file as it is (a hidden one too:
+// it was chosen), known by its name alone, and the files of each folder as
+// ListSourceFiles lists them, known by their paths within it. Entries are
+// taken in the order of their paths. A folder that cannot be listed makes
+// the listing unreadable (`spec.folder` names it); the others still count.
+SourceListing ListSelection(const std::vector<wxString>& entries,
+                            const ListingOptions& options = {});

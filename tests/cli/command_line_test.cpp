@@ -138,7 +138,16 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
         {"missing destination folder", {"--width", "5", "--height", "5", "<in>", "<root>/none"},
          "does not exist or is not a folder"},
         {"destination left out", {"--width", "5", "--height", "5", "<in>"},
-         "'DESTINATION' was not specified"},
+         "Give the DESTINATION folder after the sources, or --next-to-originals."},
+        {"name with a folder separator",
+         {"--name", "small/{name}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "contains a folder separator"},
+        {"name of an unknown field",
+         {"--name", "{size}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "unknown field {size}"},
+        {"every source missing",
+         {"--width", "5", "--height", "5", "<root>/a.jpg", "<root>/b.jpg", "<out>"},
+         "\"<root>/b.jpg\" was left out: it does not exist."},
         {"no arguments at all", {}, "'SOURCE' was not specified"},
         {"unknown option", {"--width", "5", "--height", "5", "--fast", "<in>", "<out>"},
          "Unknown long option 'fast'"},
@@ -166,9 +175,84 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
         SCOPED_TRACE(c.what);
         const ProgramOutcome outcome = RunBatchProgram(Expand(c.args));
         EXPECT_EQ(outcome.status, 2);
-        EXPECT_TRUE(outcome.err.Contains(c.message)) << outcome.err;
+        EXPECT_TRUE(outcome.err.Contains(Expand({c.message}).front())) << outcome.err;
         EXPECT_EQ(outcome.out, "");
         EXPECT_TRUE(Written().empty());
+    }
+}
+
+// Files (and folders) picked one by one, as a file manager hands them over.
+TEST_F(CommandLineTest, SeveralSourcesAreTakenAsOneSelection)
+{
+    const wxString more = dir.MakeSubdir("more");
+    WriteTestImage(wxFileName(more, "tree.png").GetFullPath(), 40, 80, wxBITMAP_TYPE_PNG);
+    WriteTestImage(wxFileName(more, "sky.png").GetFullPath(), 20, 20, wxBITMAP_TYPE_PNG);
+    const struct {
+        const char* what;
+        std::vector<const char*> args;
+        long status;
+        Sizes written;                   // into <out>
+        std::vector<wxString> inFolder;  // <in> afterwards
+        std::vector<wxString> inMore;    // <root>/more afterwards
+        const char* err;                 // a part of standard error
+    } cases[] = {
+        {"two files of two folders",
+         {"--percent", "--width", "50", "--height", "50", "<in>/photo.jpg", "<root>/more/tree.png",
+          "<out>"},
+         0,
+         {{"photo.jpg", {320, 240}}, {"tree.png", {20, 40}}},
+         {"chart.png", "photo.jpg"},
+         {"sky.png", "tree.png"},
+         ""},
+        {"a file and a folder, named by a pattern",
+         {"--name", "{name}-{width}", "--percent", "--width", "50", "--height", "50",
+          "<in>/chart.png", "<root>/more", "<out>"},
+         0,
+         {{"chart-150.png", {150, 100}}, {"sky-10.png", {10, 10}}, {"tree-20.png", {20, 40}}},
+         {"chart.png", "photo.jpg"},
+         {"sky.png", "tree.png"},
+         ""},
+        {"next to the originals",
+         {"--next-to-originals", "--percent", "--width", "50", "--height", "50", "<in>/photo.jpg",
+          "<root>/more/tree.png"},
+         0,
+         {},
+         {"chart.png", "photo (320x240).jpg", "photo.jpg"},
+         {"sky.png", "tree (20x40).png", "tree.png"},
+         ""},
+        {"one file",
+         {"--width", "10", "--height", "10", "<in>/chart.png", "<out>"},
+         0,
+         {{"chart.png", {10, 10}}},
+         {"chart.png", "photo.jpg"},
+         {"sky.png", "tree.png"},
+         ""},
+        {"a missing path among good ones",
+         {"--width", "10", "--height", "10", "<in>/chart.png", "<in>/gone.png",
+          "<root>/more/sky.png", "<out>"},
+         1,
+         {{"chart.png", {10, 10}}, {"sky.png", {10, 10}}},
+         {"chart.png", "photo.jpg"},
+         {"sky.png", "tree.png"},
+         "\"<in>/gone.png\" was left out: it does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir fresh;
+        out = fresh.Path();
+        const ProgramOutcome outcome = RunBatchProgram(Expand(c.args));
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_TRUE(outcome.err.Contains(Expand({c.err}).front())) << outcome.err;
+        EXPECT_EQ(Written(), c.written);
+        EXPECT_EQ(FileNamesIn(in), c.inFolder);
+        EXPECT_EQ(FileNamesIn(more), c.inMore);
+        // What a case made next to the originals goes before the next.
+        for (const wxString& name : FileNamesIn(in))
+            if (name != "chart.png" && name != "photo.jpg")
+                wxRemoveFile(wxFileName(in, name).GetFullPath());
+        for (const wxString& name : FileNamesIn(more))
+            if (name != "sky.png" && name != "tree.png")
+                wxRemoveFile(wxFileName(more, name).GetFullPath());
     }
 }
 
@@ -252,10 +336,11 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     const ProgramOutcome help = RunBatchProgram({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* part : {"Usage: toskavel-batch", "SOURCE DESTINATION", "--width", "--height",
-                             "--percent", "--threads", "--quiet", "--version", "--recursive", "--fit",
-                             "--shrink-only", "--format", "--strip-private", "--quality",
-                             "--shard"})
+    for (const char* part : {"Usage: toskavel-batch", "SOURCE... DESTINATION",
+                             "--next-to-originals SOURCE...", "--width", "--height", "--percent",
+                             "--threads", "--quiet", "--version", "--recursive", "--fit",
+                             "--shrink-only", "--format", "--strip-private", "--quality", "--shard",
+                             "--name"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});

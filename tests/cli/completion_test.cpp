@@ -56,7 +56,8 @@ TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
     const Offers all = Complete({"--"});
     for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
                                "--recursive", "--fit", "--shrink-only", "--format",
-                               "--strip-private", "--quality", "--shard", "--threads", "--quiet"})
+                               "--strip-private", "--quality", "--shard", "--threads", "--quiet",
+                               "--next-to-originals", "--name"})
         EXPECT_EQ(all.count(option), 1u) << option;
     EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
 
@@ -73,7 +74,8 @@ TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
     EXPECT_EQ(Complete({"--format", "=", "pn"}), Offers{"png"});
 }
 
-TEST_F(CompletionTest, OffersFoldersForSourceAndDestination)
+// A source may be a file too.
+TEST_F(CompletionTest, OffersFilesAndFoldersForSourcesAndDestination)
 {
     dir.MakeSubdir("photos");
     dir.MakeSubdir("pictures");
@@ -82,7 +84,7 @@ TEST_F(CompletionTest, OffersFoldersForSourceAndDestination)
         std::vector<wxString> words;
         Offers offers;
     } cases[] = {
-        {{"--width", "50", "p"}, {"photos", "pictures"}},
+        {{"--width", "50", "p"}, {"photos", "pictures", "portrait.jpg"}},
         {{"--width", "50", "photos", "pi"}, {"pictures"}},
         {{"--recursive", "ph"}, {"photos"}},
         // An option's value is no folder.

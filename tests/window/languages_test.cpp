@@ -241,10 +241,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
 
 using UntranslatedWindow = LanguageTest;
 
-// In English, or a language with no catalog, the window is exactly as it always was.
+// In English, or a language with no catalog, the window is exactly as it always
+// was, but for the output's choices at its right.
 TEST_P(UntranslatedWindow, KeepsItsTextsAndPlaces)
 {
-    EXPECT_EQ(frame->GetClientSize(), wxSize(690, 240));
+    EXPECT_EQ(frame->GetClientSize().y, 240);
+    EXPECT_GE(frame->GetClientSize().x, 690);
     const struct {
         long id;
         const char* text;

@@ -1,0 +1,89 @@
+#include "main_window/source_selection.h"
+
+#include <set>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Long selections would make a tooltip taller than the screen.
+constexpr size_t kMaxListedEntries = 40;
+
+wxString ListOf(const std::vector<wxString>& entries)
+{
+    wxString list;
+    for (size_t i = 0; i < entries.size() && i < kMaxListedEntries; ++i)
+        list += (list.empty() ? "" : "\n") + entries[i];
+    if (entries.size() > kMaxListedEntries) {
+        const size_t more = entries.size() - kMaxListedEntries;
+        list += "\n" + wxString::Format(wxPLURAL("and %zu more", "and %zu more", more), more);
+    }
+    return list;
+}
+
+wxString FolderName(const wxString& folder)
+{
+    const wxFileName name = wxFileName::DirName(folder);
+    return name.GetDirCount() > 0 ? name.GetDirs().Last() : folder;
+}
+
+}  // namespace
+
+wxString DescribeSelection(const std::vector<wxString>& entries)
+{
+    size_t files = 0;
+    std::set<wxString> fileFolders;
+    for (const wxString& entry : entries) {
+        if (wxFileName::DirExists(entry))
+            continue;
+        ++files;
+        fileFolders.insert(wxFileName(entry).GetPath());
+    }
+    const size_t folders = entries.size() - files;
+    const wxString fileCount =
+        wxString::Format(wxPLURAL("%zu file", "%zu files", files), files);
+    const wxString folderCount =
+        wxString::Format(wxPLURAL("%zu folder", "%zu folders", folders), folders);
+    if (folders > 0 && files > 0)
+        return wxString::Format(_("%s and %s"), folderCount, fileCount);
+    if (folders > 0)
+        return folderCount;
+    if (fileFolders.size() == 1)
+        return wxString::Format(_("%s from %s"), fileCount, FolderName(*fileFolders.begin()));
+    return wxString::Format(_("%s from %zu folders"), fileCount, fileFolders.size());
+}
+
+SourceSelection::SourceSelection(wxTextCtrl& sourceBox) : m_box(sourceBox)
+{
+    // Only the user's typing sends this: the selection's own text is set
+    // without an event.
+    m_box.Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        Forget();
+        event.Skip();
+    });
+}
+
+void SourceSelection::Show(const std::vector<wxString>& entries)
+{
+    if (!IsActive())
+        m_typedBefore = m_box.GetValue();
+    m_entries = entries;
+    m_box.ChangeValue(DescribeSelection(entries));
+    m_box.SetToolTip(ListOf(entries));
+}
+
+void SourceSelection::Forget()
+{
+    if (!IsActive())
+        return;
+    m_entries.clear();
+    m_typedBefore.clear();
+    m_box.UnsetToolTip();
+}
+
+wxString SourceSelection::TypedSource() const
+{
+    return IsActive() ? m_typedBefore : m_box.GetValue();
+}
