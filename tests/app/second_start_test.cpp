@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
+
 #include "tests/support/test_images.h"
 
 namespace {
@@ -105,6 +107,21 @@ public:
         return ShownWindows();
     }
 
+    // Settings the window starts with, as if the user had left them so.
+    void Remember(const std::string& settings)
+    {
+        WriteBytes(m_home.File("toskavel.conf"), settings);
+    }
+
+    // Clicks the start button of the one window shown.
+    static bool ClickStart()
+    {
+        // The button's middle, below the menu bar, in the window's corner.
+        return std::system("eval $(xdotool getwindowgeometry --shell "
+                           "$(xdotool search --onlyvisible --name '^Toskavel$' | head -n 1)) && "
+                           "xdotool mousemove $((X + 560)) $((Y + 146)) click 1") == 0;
+    }
+
 private:
     TempDir m_runtime;
     TempDir m_home;
@@ -138,18 +155,33 @@ TEST(SecondStart, HandsItsPathsToTheOpenWindowAndEnds)
     }
 }
 
-// A file manager starts one process per selected file, all at once.
-TEST(SecondStart, ThirtyStartsAtOnceOpenOneWindow)
+// A file manager starts one process per selected file, all at once: one
+// window holds all 30, as its run shows, which writes a copy of each next to
+// its original.
+TEST(SecondStart, ThirtyStartsAtOnceOpenOneWindowHoldingEveryFile)
 {
     ProgramStarts starts;
+    starts.Remember("Width=50\nHeight=50\nMode=1\nWindowX=0\nWindowY=0\n");
+    TempDir photos;
     std::vector<pid_t> pids;
-    for (int i = 0; i < 30; ++i)
-        pids.push_back(starts.Start({"/tmp/photo-" + std::to_string(i) + ".jpg"}));
-    EXPECT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+    for (int i = 0; i < 30; ++i) {
+        const wxString photo = photos.File(wxString::Format("photo-%02d.jpg", i));
+        WriteTestImage(photo, 64, 48, wxBITMAP_TYPE_JPEG);
+        pids.push_back(starts.Start({std::string(photo.utf8_str())}));
+    }
+    ASSERT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
     int ended = 0;
     for (pid_t pid : pids)
         ended += ProgramStarts::WaitForEnd(pid, 1) == 0;
     EXPECT_EQ(ended, 29) << "every start but the window's ends once it handed over";
+
+    ASSERT_TRUE(ProgramStarts::ClickStart());
+    for (int i = 0; i < 600 && photos.Names().size() < 60; ++i)
+        usleep(50000);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(wxFileExists(photos.File(wxString::Format("photo-%02d (32x24).jpg", i))))
+            << "no copy of photo " << i;
+    EXPECT_EQ(photos.Names().size(), 60u);
 }
 
 // A window that was killed leaves its lock and socket behind: the next start
