@@ -37,6 +37,21 @@ private:
     wxString m_place;
 };
 
+// Waits (a little) until `list`, guarded by `mutex`, has `count` entries:
+// a path is confirmed to its sender as it is received, and delivered just
+// after.
+void WaitForCount(std::mutex& mutex, const std::vector<std::string>& list, size_t count)
+{
+    for (int i = 0; i < 200; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (list.size() >= count)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 TEST(InstanceLink, OnlyOneHoldsThePlaceUntilItGivesItUp)
 {
     const OwnPlace own;
@@ -99,7 +114,7 @@ TEST(SingleWindow, ManyStartsAtOnceMakeOneHolderThatGetsEveryPath)
     std::mutex mutex;
     std::vector<std::string> arrived;
     std::unique_ptr<PathsReceiver> receiver;
-    int holders = 0;
+    std::atomic<int> holders{0};
     std::atomic<int> handedOver{0};
     std::vector<std::thread> starts;
     for (int i = 0; i < kStarts; ++i)
@@ -109,9 +124,11 @@ TEST(SingleWindow, ManyStartsAtOnceMakeOneHolderThatGetsEveryPath)
             handedOver += role.handedOver;
             if (!role.endpoint)
                 return;
-            std::lock_guard<std::mutex> lock(mutex);
             ++holders;
-            arrived.push_back(path);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                arrived.push_back(path);
+            }
             receiver = std::make_unique<PathsReceiver>(std::move(role.endpoint));
             receiver->DeliverTo([&](std::vector<std::string> paths) {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -123,6 +140,7 @@ TEST(SingleWindow, ManyStartsAtOnceMakeOneHolderThatGetsEveryPath)
 
     EXPECT_EQ(holders, 1);
     EXPECT_EQ(handedOver, kStarts - 1);
+    WaitForCount(mutex, arrived, kStarts);
     std::lock_guard<std::mutex> lock(mutex);
     std::vector<std::string> expected;
     for (int i = 0; i < kStarts; ++i)
@@ -139,10 +157,14 @@ TEST(SingleWindow, PathsThatComeBeforeTheWindowAreKept)
     PathsReceiver receiver(ClaimInstanceEndpoint(own.Place()));
     for (const char* path : {"/a.jpg", "/b.jpg"})
         ASSERT_TRUE(ClaimOrHandOver(own.Place(), {path}, 5000).handedOver);
+    std::mutex mutex;
     std::vector<std::string> arrived;
     receiver.DeliverTo([&](std::vector<std::string> paths) {
+        std::lock_guard<std::mutex> lock(mutex);
         arrived.insert(arrived.end(), paths.begin(), paths.end());
     });
+    WaitForCount(mutex, arrived, 2);
+    std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(arrived, (std::vector<std::string>{"/a.jpg", "/b.jpg"}));
 }
 
