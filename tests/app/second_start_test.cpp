@@ -184,6 +184,56 @@ TEST(SecondStart, ThirtyStartsAtOnceOpenOneWindowHoldingEveryFile)
     EXPECT_EQ(photos.Names().size(), 60u);
 }
 
+// The copies of the run next to the originals in `folder`.
+size_t CopiesIn(const TempDir& folder)
+{
+    size_t copies = 0;
+    for (const wxString& name : folder.Names())
+        copies += name.Contains(" (");
+    return copies;
+}
+
+// A second start during a run: the window keeps its run, and opens the new
+// files once it ends (a second run then takes only them).
+TEST(SecondStart, DuringARunTheWindowKeepsItAndOpensTheNewFilesAfterwards)
+{
+    ProgramStarts starts;
+    starts.Remember("Width=50\nHeight=50\nMode=1\nWindowX=0\nWindowY=0\n");
+    TempDir first, later;
+    std::vector<std::string> firstFiles;
+    for (int i = 0; i < 40; ++i) {
+        const wxString photo = first.File(wxString::Format("big-%02d.jpg", i));
+        WriteTestImage(photo, 1600, 1200, wxBITMAP_TYPE_JPEG);
+        firstFiles.push_back(std::string(photo.utf8_str()));
+    }
+    for (const char* name : {"a.jpg", "b.jpg"})
+        WriteTestImage(later.File(name), 64, 48, wxBITMAP_TYPE_JPEG);
+
+    const pid_t window = starts.Start(firstFiles);
+    ASSERT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+    ASSERT_TRUE(ProgramStarts::ClickStart());
+    for (int i = 0; i < 200 && CopiesIn(first) == 0; ++i)
+        usleep(20000);
+    const pid_t second = starts.Start(
+        {std::string(later.File("a.jpg").utf8_str()), std::string(later.File("b.jpg").utf8_str())});
+    EXPECT_EQ(ProgramStarts::WaitForEnd(second, 10), 0);
+    ASSERT_LT(CopiesIn(first), 40u) << "the run ended too soon for this test";
+
+    for (int i = 0; i < 1200 && CopiesIn(first) < 40; ++i)
+        usleep(50000);
+    EXPECT_EQ(CopiesIn(first), 40u) << "the run was not kept to its end";
+    usleep(1500000);  // the new files are opened once the run has ended
+    ASSERT_TRUE(ProgramStarts::ClickStart());
+    for (int i = 0; i < 400 && CopiesIn(later) < 2; ++i)
+        usleep(50000);
+    EXPECT_TRUE(wxFileExists(later.File("a (32x24).jpg")));
+    EXPECT_TRUE(wxFileExists(later.File("b (32x24).jpg")));
+    usleep(1000000);
+    EXPECT_EQ(CopiesIn(first), 40u) << "the second run took the first files too";
+    EXPECT_TRUE(ProgramStarts::Running(window));
+    EXPECT_EQ(ProgramStarts::ShownWindows(), 1);
+}
+
 // A window that was killed leaves its lock and socket behind: the next start
 // opens a window all the same, and the one after that hands over to it.
 TEST(SecondStart, AKilledWindowKeepsNoStartFromOpeningOne)
