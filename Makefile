@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # What building and running need; the tests need more (tools that make and
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
-            libexiv2-dev libjpeg-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev \
+            libexiv2-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libdeflate-dev libwebp-dev \
             libheif-dev libjxl-dev gettext wx3.2-i18n
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
                  python3 imagemagick webp libavif-bin libheif-examples libjxl-tools \
@@ -18,7 +18,7 @@ TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-background
 TEST_LOCALES := de_DE fr_FR es_ES pt_BR zh_CN ja_JP
 # Making the Debian package and checking it; trying the installed package.
 DEB_PACKAGES := dpkg-dev lintian appstream desktop-file-utils
-PACKAGE_TEST_PACKAGES := xvfb xauth x11-utils imagemagick man-db
+PACKAGE_TEST_PACKAGES := x11-utils man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev python3 imagemagick webp libavif-bin libheif-examples \
                  libjxl-tools
 
@@ -113,10 +113,10 @@ deb: build
 	@$(MAKE) --no-print-directory install-packages WANTED="$(DEB_PACKAGES)"
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# Installs the package with apt, tries both programs and a window started as
-# the desktop file says, removes it and checks that nothing is left. It
+# Installs the package with apt, tries both programs (one in French) and a
+# window started as the desktop file says, removes it and checks that nothing is left. It
 # changes the system: for CI, or a machine meant for it.
-test-package: deb
+test-package: test-deps deb
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGE_TEST_PACKAGES)"
 	tests/package/check_installed_package.sh \
 	  $(BUILD_DIR)/toskavel_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD_DIR)/CMakeCache.txt)_amd64.deb

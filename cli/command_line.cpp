@@ -39,8 +39,11 @@ void Describe(wxCmdLineParser& parser)
                      wxCMD_LINE_VAL_NUMBER);
     parser.AddSwitch("", "recursive", _("visit every subfolder too, mirrored in DESTINATION"));
     parser.AddSwitch("", "fit", _("keep the proportions: fit each image inside width x height"));
+    parser.AddSwitch("", "fill",
+                     _("keep the proportions: cover width x height, cut to it around the centre"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp or avif"));
+    parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
     parser.AddOption("", "quality",
@@ -161,9 +164,14 @@ CommandLine ReadCommandLine(int argc, char** argv)
     if (!parser.Found("name", &line.request.namePattern))
         line.request.namePattern = DefaultNamePattern(nextToOriginals);
     line.request.subfolders = parser.Found("recursive");
-    line.request.keepProportions = parser.Found("fit");
+    if (parser.Found("fit") && parser.Found("fill"))
+        return Refusal(_("--fit and --fill cannot be used together: choose one."));
+    line.request.fit = parser.Found("fill") ? Fit::Fill
+                       : parser.Found("fit") ? Fit::Inside
+                                             : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
     line.request.stripPrivate = parser.Found("strip-private");
+    line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))
         return Refusal(wxString::Format(

@@ -23,3 +23,4 @@ const long ToskavelFrame::ID_CHECKBOX3 = wxNewId();
 const long ToskavelFrame::ID_CHECKBOX4 = wxNewId();
 const long ToskavelFrame::ID_STATICTEXT5 = wxNewId();
 const long ToskavelFrame::ID_CHOICE1 = wxNewId();
+const long ToskavelFrame::ID_SELECTION_LIST = wxNewId();

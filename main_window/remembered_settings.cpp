@@ -28,13 +28,18 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.height = config.Read("Height", wxString());
     settings.mode = config.ReadLong("Mode", 0) == 1 ? 1 : 0;
     settings.subfolders = config.ReadBool("IncludeSubfolders", false);
-    settings.keepProportions = config.ReadBool("KeepProportions", false);
+    // Filling came after "Keep proportions", which keeps its entry.
+    if (config.ReadBool("Fill", false))
+        settings.fit = Fit::Fill;
+    else if (config.ReadBool("KeepProportions", false))
+        settings.fit = Fit::Inside;
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.nextToOriginals = config.ReadBool("NextToOriginals", false);
     settings.namePattern =
         config.Read("FileName", DefaultNamePattern(settings.nextToOriginals));
+    settings.keepDates = config.ReadBool("KeepFileDates", false);
     long x = 0, y = 0;
     if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
         settings.position = wxPoint(x, y);
@@ -49,12 +54,14 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("Height", settings.height);
     config.Write("Mode", static_cast<long>(settings.mode));
     config.Write("IncludeSubfolders", settings.subfolders);
-    config.Write("KeepProportions", settings.keepProportions);
+    config.Write("KeepProportions", settings.fit == Fit::Inside);
+    config.Write("Fill", settings.fit == Fit::Fill);
     config.Write("OnlyShrink", settings.onlyShrink);
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("NextToOriginals", settings.nextToOriginals);
     config.Write("FileName", settings.namePattern);
+    config.Write("KeepFileDates", settings.keepDates);
     if (settings.position) {
         config.Write("WindowX", static_cast<long>(settings.position->x));
         config.Write("WindowY", static_cast<long>(settings.position->y));

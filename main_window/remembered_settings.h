@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/resample/target_size.h"
 
 class wxConfigBase;
 
@@ -18,12 +19,13 @@ struct RememberedSettings {
     wxString height;  // the text after "Height:"
     int mode = 0;     // the radio box's selection
     bool subfolders = false;
-    bool keepProportions = false;
+    Fit fit = Fit::Stretch;
     bool onlyShrink = false;
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
     bool nextToOriginals = false;
     wxString namePattern;  // the "File name:" pattern
+    bool keepDates = false;
     std::optional<wxPoint> position;
 };
 

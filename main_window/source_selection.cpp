@@ -2,9 +2,12 @@
 
 #include <set>
 
+#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/textctrl.h>
+
+#include "main_window/selection_list_dialog.h"
 
 namespace {
 
@@ -55,8 +58,14 @@ wxString DescribeSelection(const std::vector<wxString>& entries)
     return wxString::Format(_("%s from %zu folders"), fileCount, fileFolders.size());
 }
 
-SourceSelection::SourceSelection(wxTextCtrl& sourceBox) : m_box(sourceBox)
+SourceSelection::SourceSelection(wxTextCtrl& sourceBox, wxButton& listButton)
+    : m_box(sourceBox), m_listButton(listButton),
+      m_showList([&sourceBox](const std::vector<wxString>& entries) {
+          SelectionListDialog(wxGetTopLevelParent(&sourceBox), entries).ShowModal();
+      })
 {
+    m_listButton.Hide();
+    m_listButton.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_showList(m_entries); });
     // Only the user's typing sends this: the selection's own text is set
     // without an event.
     m_box.Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
@@ -72,6 +81,7 @@ void SourceSelection::Show(const std::vector<wxString>& entries)
     m_entries = entries;
     m_box.ChangeValue(DescribeSelection(entries));
     m_box.SetToolTip(ListOf(entries));
+    m_listButton.Show();
 }
 
 void SourceSelection::Forget()
@@ -81,6 +91,7 @@ void SourceSelection::Forget()
     m_entries.clear();
     m_typedBefore.clear();
     m_box.UnsetToolTip();
+    m_listButton.Hide();
 }
 
 wxString SourceSelection::TypedSource() const

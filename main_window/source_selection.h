@@ -1,18 +1,26 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
 
+class wxButton;
 class wxTextCtrl;
 
 // Files (and folders) chosen one by one, as a file manager hands them over,
 // shown in the Source box in place of a folder: "12 files from Photos", with
-// the whole list as the box's tooltip. Typing into the box replaces the
-// selection; so does anything that fills the box with a folder (see Forget).
+// the list as the box's tooltip and the whole of it behind `listButton`,
+// shown meanwhile. Typing into the box replaces the selection; so does
+// anything that fills the box with a folder (see Forget).
 class SourceSelection {
 public:
-    explicit SourceSelection(wxTextCtrl& sourceBox);
+    // Shows the whole list; replaceable so that tests can look instead.
+    using ListShower = std::function<void(const std::vector<wxString>& entries)>;
+
+    SourceSelection(wxTextCtrl& sourceBox, wxButton& listButton);
+
+    void SetListShower(ListShower shower) { m_showList = std::move(shower); }
 
     // Shows `entries` (absolute paths) in the box; what the box held before
     // is kept as the source typed (see TypedSource).
@@ -28,6 +36,8 @@ public:
 
 private:
     wxTextCtrl& m_box;
+    wxButton& m_listButton;
+    ListShower m_showList;
     std::vector<wxString> m_entries;
     wxString m_typedBefore;
 };

@@ -59,10 +59,12 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
 {
     request.subfolders = m_subfoldersBox->GetValue();
     // Left ticked but greyed out in percentage mode, where it means nothing.
-    request.keepProportions = m_proportionsBox->GetValue() && request.mode == SizeMode::Pixel;
+    request.fit = request.mode == SizeMode::Pixel ? m_fitChoice->Chosen() : Fit::Stretch;
     request.onlyShrink = m_onlyShrinkBox->GetValue();
     request.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     request.stripPrivate = m_stripPrivateBox->GetValue();
+    for (const auto& option : m_runOptions)
+        option->SetOptionsOf(request);
 }
 
 void ToskavelFrame::StartRun(const BatchRequest& request)
@@ -82,6 +84,8 @@ void ToskavelFrame::EnableInputs(bool enable)
              m_destinationButton, m_subfoldersBox, m_onlyShrinkBox, m_stripPrivateBox,
              m_saveAsCaption, m_saveAsChoice, m_outputPanel})
         input->Enable(enable);
+    for (const auto& option : m_runOptions)
+        option->Enable(enable);
     EnableProportionsForMode();
     EnableDestinationForMode();
 }

@@ -17,6 +17,7 @@
 
 #include "batch/formats/save_as.h"
 #include "main_window/folder_drop.h"
+#include "main_window/keep_dates_option.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/source_selection.h"
 #include "main_window/tab_insertion.h"
@@ -163,6 +164,7 @@ void ToskavelFrame::CreateOptionControls()
                                    "ID_CHECKBOX1");
     m_proportionsBox = MakeCheckBox(this, ID_CHECKBOX2, _("Keep proportions"),
                                     wxPoint(184, 166), "ID_CHECKBOX2");
+    m_fitChoice = std::make_unique<FitChoice>(*this, *m_proportionsBox);
     m_onlyShrinkBox =
         MakeCheckBox(this, ID_CHECKBOX3, _("Only shrink"), wxPoint(350, 166), "ID_CHECKBOX3");
     m_stripPrivateBox = MakeCheckBox(this, ID_CHECKBOX4, _("Remove location and private details"),
@@ -176,11 +178,12 @@ void ToskavelFrame::CreateOptionControls()
     m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxPoint(536, 164), wxSize(146, -1), formats,
                                   0, wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
+    m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
 }
 
 void ToskavelFrame::EnableProportionsForMode()
 {
-    m_proportionsBox->Enable(m_modeBox->IsEnabled() && m_modeBox->GetSelection() == 0);
+    m_fitChoice->Enable(m_modeBox->IsEnabled() && m_modeBox->GetSelection() == 0);
 }
 
 void ToskavelFrame::OnModeChanged(wxCommandEvent& event)
@@ -197,7 +200,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
     m_heightBox->ChangeValue(settings.height);
     m_modeBox->SetSelection(settings.mode);
     m_subfoldersBox->SetValue(settings.subfolders);
-    m_proportionsBox->SetValue(settings.keepProportions);
+    m_fitChoice->Choose(settings.fit);
     m_onlyShrinkBox->SetValue(settings.onlyShrink);
     for (size_t i = 0; i < m_saveAsFormats.size(); ++i)
         if (m_saveAsFormats[i] == settings.saveAs)
@@ -205,6 +208,8 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
     m_stripPrivateBox->SetValue(settings.stripPrivate);
     m_outputPanel->SetNextToOriginals(settings.nextToOriginals);
     m_outputPanel->SetNamePattern(settings.namePattern);
+    for (const auto& option : m_runOptions)
+        option->Apply(settings);
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
@@ -220,12 +225,14 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.height = m_heightBox->GetValue();
     settings.mode = m_modeBox->GetSelection();
     settings.subfolders = m_subfoldersBox->GetValue();
-    settings.keepProportions = m_proportionsBox->GetValue();
+    settings.fit = m_fitChoice->Chosen();
     settings.onlyShrink = m_onlyShrinkBox->GetValue();
     settings.saveAs = m_saveAsFormats[m_saveAsChoice->GetSelection()];
     settings.stripPrivate = m_stripPrivateBox->GetValue();
     settings.nextToOriginals = m_outputPanel->NextToOriginals();
     settings.namePattern = m_outputPanel->NamePattern();
+    for (const auto& option : m_runOptions)
+        option->Collect(settings);
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();
     return settings;

@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 
 #include "main_window/background_run.h"
+#include "main_window/fit_choice.h"
+#include "main_window/run_option.h"
 #include "main_window/remembered_settings.h"
 
 class wxButton;
@@ -35,6 +37,8 @@ public:
     ~ToskavelFrame() override;
 
     void SetFolderAsker(FolderAsker asker) { m_askFolder = std::move(asker); }
+    // Replaces the dialog that lists a selection (for tests).
+    void SetSelectionListShower(std::function<void(const std::vector<wxString>&)> shower);
 
     // True while a batch started with the start button is going on.
     bool IsRunning() const { return m_run != nullptr; }
@@ -72,6 +76,7 @@ public:
     static const long ID_CHECKBOX4;  // "Remove location and private details"
     static const long ID_STATICTEXT5;  // caption "Save as:"
     static const long ID_CHOICE1;      // the output format
+    static const long ID_SELECTION_LIST;  // shows every file of a selection
 
 private:
     void OnButton1Click(wxCommandEvent& event);
@@ -88,7 +93,7 @@ private:
     wxSize CreateOutputControls(const wxSize& inner);
     // The Destination row means nothing while copies go next to the originals.
     void EnableDestinationForMode();
-    // Keep proportions means nothing for percentages.
+    // Keeping proportions means nothing for percentages.
     void EnableProportionsForMode();
     void ApplySettings(const RememberedSettings& settings);
     RememberedSettings CollectSettings() const;
@@ -125,6 +130,7 @@ private:
     wxGauge* m_progress = nullptr;
     wxCheckBox* m_subfoldersBox = nullptr;
     wxCheckBox* m_proportionsBox = nullptr;
+    std::unique_ptr<FitChoice> m_fitChoice;  // "Keep proportions" or "Fill and crop"
     wxCheckBox* m_onlyShrinkBox = nullptr;
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
@@ -133,6 +139,7 @@ private:
     OutputNamePanel* m_outputPanel = nullptr;
     std::unique_ptr<SourceSelection> m_selection;  // shown in the source box
     wxArrayString m_waitingPaths;                  // opened during a run
+    std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

@@ -1,8 +1,11 @@
 #include "batch/formats/image_options.h"
 
+#include <wx/imagtiff.h>
+
 void CopyStorageOptions(const wxImage& from, wxImage& to)
 {
-    for (const wxString& name : {kImageOptionLossless, kImageOptionFrameDelayMs, kImageOptionLoopCount})
+    for (const wxString& name : {kImageOptionLossless, kImageOptionFrameDelayMs, kImageOptionLoopCount,
+                                 wxIMAGE_OPTION_TIFF_COMPRESSION})
         if (from.HasOption(name))
             to.SetOption(name, from.GetOption(name));
 }

@@ -26,8 +26,9 @@ const wxString kImageOptionIccProfile = "IccProfileBytes";
 const wxString kImageOptionDecodeWarnings = "DecodeWarnings";
 
 // Copies the options above that describe how an image is stored and shown
-// (loss, frame delay, loop count; not the metadata, which changes with the
-// picture) from a source image to its rescaled copy.
+// (loss, frame delay, loop count, and a TIFF's compression; not the
+// metadata, which changes with the picture) from a source image to its
+// rescaled copy.
 void CopyStorageOptions(const wxImage& from, wxImage& to);
 
 // Byte-valued options, kept one byte per character.

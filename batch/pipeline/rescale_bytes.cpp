@@ -21,9 +21,11 @@
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/pipeline/source_images.h"
+#include "batch/resample/centre_cut.h"
 #include "batch/resample/high_quality_rescale.h"
 
 namespace {
@@ -88,6 +90,10 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
                              const RescaleSettings& settings, RescaledBytes& result,
                              const StopSignal* stop)
 {
+    // Deep samples going to a format that keeps them take their own path.
+    if (const std::optional<FileOutcome> deep =
+            RescaleDeep(file, outputType, settings, result, stop))
+        return *deep;
     const auto stopped = [stop] { return stop && stop->Requested(); };
     result = RescaledBytes();
     wxString reason;
@@ -110,7 +116,8 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
         const std::optional<PixelSize> stored = StoredSize(type, header);
         if (!stored || !settings.speedups)
             return PixelSize{};
-        const PixelSize target = TargetSize(settings.size, Upright(*stored, orientation));
+        // When filling, the part kept must still be decoded at full detail.
+        const PixelSize target = CoverSize(settings.size, Upright(*stored, orientation));
         return IsAcceptableSize(target) ? ShrinkOnLoadSize(*stored, Upright(target, orientation))
                                         : PixelSize{};
     };
@@ -175,10 +182,16 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
         result.warnings.push_back(
             _("its transparent parts were filled with white, as JPEG has no transparency"));
 
+    // Filling cuts every image to the target's shape first (after the turn
+    // upright), so that the rest is a plain scaling.
+    const bool fill = settings.size.fit == Fit::Fill;
+    const PixelSize scaledFrom = fill ? CutToShape(referenceSize, target) : referenceSize;
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
+        if (fill)
+            image = CutAroundCentre(image, target);
         const PixelSize size =
-            i == reference ? target : ScaledLike(SizeOf(image), referenceSize, target);
+            i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
         PrepareForRescale(image, outputType);
         if (!(size == SizeOf(image)))
             image = RescaledHighQuality(image, size, settings.speedups);

@@ -7,6 +7,7 @@
 #include "batch/formats/gif/gif_frames.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/png/png_decoding.h"
+#include "batch/formats/png/png_deep.h"
 #if TOSKAVEL_WEBP
 #include "batch/formats/webp/webp_handler.h"
 #endif
@@ -66,6 +67,9 @@ bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, bool quick
     const bool quickly = quickPng && type == wxBITMAP_TYPE_PNG && DecodeCommonPng(file, first);
     if (!quickly && !LoadImage(file, type, 0, first))
         return false;
+    // The toolkit's PNG decoder reduces 16-bit samples without a word.
+    if (type == wxBITMAP_TYPE_PNG && !first.HasOption(wxIMAGE_OPTION_BITSPERSAMPLE))
+        first.SetOption(wxIMAGE_OPTION_BITSPERSAMPLE, PngSampleBits(file));
     source.images.push_back(first);
 
     wxMemoryInputStream stream(file.data(), file.size());

@@ -20,6 +20,7 @@
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/decoding_ahead.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/resample/area_average.h"
 
@@ -29,6 +30,9 @@ namespace {
 // few hundred KiB.
 constexpr size_t kMostHead = 16 << 20;
 constexpr size_t kSignatureBytes = 64;
+// Rows decoded ahead at a time: large enough that handing them over costs
+// nothing, small beside the memory a band may take.
+constexpr size_t kChunkBytes = 4 << 20;
 
 bool Starts(const Bytes& head, const char* signature, size_t length)
 {
@@ -235,6 +239,10 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata = PhotoMetadata();
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
+    // Filling cuts the picture to the target's shape: left to the
+    // whole-image path.
+    if (settings.size.fit == Fit::Fill)
+        return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
         return StreamChoice::WholeImage;
@@ -289,32 +297,37 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
     }
 
     RowAreaAverage average(picture.size, plan.target, keepsAlpha);
-    const int band = std::max(1, reader.BandHeight());
     const size_t width = static_cast<size_t>(picture.size.width);
-    std::vector<unsigned char> rows(reader.RowBytes() * band);
     std::vector<unsigned char> opaque(dropsAlpha ? width * 3 : 0);
     bool transparent = false;
-    for (long y = 0; y < picture.size.height; y += band) {
-        const int count = static_cast<int>(std::min<long>(band, picture.size.height - y));
-        if (!reader.ReadRows(rows.data(), count)) {
-            AddDecodeWarnings(reader, warnings);
-            reason = WithDetail(_("it could not be read as an image"), reader.Problem());
-            return FileOutcome::Skipped;
-        }
-        for (int i = 0; i < count; ++i) {
-            const unsigned char* row = rows.data() + i * reader.RowBytes();
-            if (dropsAlpha) {
-                DropAlpha(row, opaque.data(), width, plan.outputType == wxBITMAP_TYPE_JPEG,
-                          transparent);
-                row = opaque.data();
+    bool failed = false;
+    {
+        DecodingAhead decoding(reader, kChunkBytes);
+        const unsigned char* rows = nullptr;
+        int count = 0;
+        while (decoding.Next(rows, count)) {
+            for (int i = 0; i < count; ++i) {
+                const unsigned char* row = rows + i * reader.RowBytes();
+                if (dropsAlpha) {
+                    DropAlpha(row, opaque.data(), width, plan.outputType == wxBITMAP_TYPE_JPEG,
+                              transparent);
+                    row = opaque.data();
+                }
+                if (average.Add(row) && !writer->WriteRows(average.Row(), 1)) {
+                    reason = WithDetail(_("it could not be saved"), writer->Problem());
+                    return FileOutcome::Skipped;
+                }
             }
-            if (average.Add(row) && !writer->WriteRows(average.Row(), 1)) {
-                reason = WithDetail(_("it could not be saved"), writer->Problem());
-                return FileOutcome::Skipped;
-            }
+            if (stop && stop->Requested())
+                return FileOutcome::Abandoned;
         }
-        if (stop && stop->Requested())
-            return FileOutcome::Abandoned;
+        failed = decoding.Failed();
+    }
+    // Read once the decoding thread is gone.
+    if (failed) {
+        AddDecodeWarnings(reader, warnings);
+        reason = WithDetail(_("it could not be read as an image"), reader.Problem());
+        return FileOutcome::Skipped;
     }
     if (!writer->Finish()) {
         reason = WithDetail(_("it could not be saved"), writer->Problem());

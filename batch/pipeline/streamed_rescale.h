@@ -46,8 +46,8 @@ enum class StreamChoice {
 // Reads as little of `source` as it takes to tell whether it can be shrunk
 // in bands into `outputType`: a JPEG (one scan), PNG (not interlaced), TIFF
 // (one page, top row first) or raw PNM of at least `fromArea` pixels, upright,
-// made smaller on both sides, with the speed-ups on, into JPEG, PNG, TIFF or
-// PNM. Such a source beyond the limits above, or whose data is too short for
+// made smaller on both sides (not filled and cut), with the speed-ups on,
+// into JPEG, PNG, TIFF or PNM. Such a source beyond the limits above, or whose data is too short for
 // what it claims, is refused.
 StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
                                  const RescaleSettings& settings, long long fromArea,

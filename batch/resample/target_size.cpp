@@ -30,14 +30,34 @@ PixelSize FitInside(PixelSize original, long width, long height)
     return {ScaleSideBy(original.width, height, original.height), height};
 }
 
+// The smallest size with the original's proportions that covers width x
+// height: the side that reaches its bound last takes it exactly.
+PixelSize Cover(PixelSize original, long width, long height)
+{
+    if (static_cast<long long>(width) * original.height >=
+        static_cast<long long>(height) * original.width)
+        return {width, ScaleSideBy(original.height, width, original.width)};
+    return {ScaleSideBy(original.width, height, original.height), height};
+}
+
+bool HasArea(PixelSize size)
+{
+    return size.width > 0 && size.height > 0;
+}
+
 PixelSize Unshrunk(const SizeRequest& request, PixelSize original)
 {
     if (request.mode == SizeMode::Percentage)
         return {ScaleSide(original.width, request.width),
                 ScaleSide(original.height, request.height)};
-    if (request.keepProportions && original.width > 0 && original.height > 0)
+    if (request.fit == Fit::Inside && HasArea(original))
         return FitInside(original, request.width, request.height);
     return {request.width, request.height};
+}
+
+PixelSize NoLargerThan(PixelSize size, PixelSize bound)
+{
+    return {std::min(size.width, bound.width), std::min(size.height, bound.height)};
 }
 
 }  // namespace
@@ -45,9 +65,27 @@ PixelSize Unshrunk(const SizeRequest& request, PixelSize original)
 PixelSize TargetSize(const SizeRequest& request, PixelSize original)
 {
     const PixelSize target = Unshrunk(request, original);
-    if (!request.onlyShrink)
-        return target;
-    return {std::min(target.width, original.width), std::min(target.height, original.height)};
+    return request.onlyShrink ? NoLargerThan(target, original) : target;
+}
+
+PixelSize CoverSize(const SizeRequest& request, PixelSize original)
+{
+    if (request.mode != SizeMode::Pixel || request.fit != Fit::Fill || !HasArea(original))
+        return TargetSize(request, original);
+    const PixelSize cover = Cover(original, request.width, request.height);
+    // Not enlarged, the picture keeps its own size and only loses what lies
+    // outside the target.
+    if (request.onlyShrink && cover.width > original.width)
+        return original;
+    return cover;
+}
+
+PixelSize CutToShape(PixelSize size, PixelSize shape)
+{
+    if (static_cast<long long>(size.width) * shape.height >
+        static_cast<long long>(size.height) * shape.width)
+        return {ScaleSideBy(size.height, shape.width, shape.height), size.height};
+    return {size.width, ScaleSideBy(size.width, shape.height, shape.width)};
 }
 
 PixelSize ScaledLike(PixelSize size, PixelSize reference, PixelSize referenceTarget)

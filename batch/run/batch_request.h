@@ -19,11 +19,12 @@ struct BatchRequest {
     long height = 0;
     SizeMode mode = SizeMode::Pixel;
     bool subfolders = false;       // visit every subfolder, mirrored in the destination
-    bool keepProportions = false;  // pixel mode: fit inside width x height, never distorted
+    Fit fit = Fit::Stretch;        // pixel mode: stretch, fit inside, or fill and cut
     bool onlyShrink = false;       // an image already within the target is not enlarged
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
     long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
+    bool keepDates = false;     // each copy gets its source's dates
     Shard shard = {};           // the whole listing by default
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
@@ -38,8 +39,8 @@ struct BatchRequest {
     // What is done to each image.
     RescaleSettings Settings() const
     {
-        const bool fit = keepProportions && mode == SizeMode::Pixel;
-        return {{width, height, mode, fit, onlyShrink}, speedups, stripPrivate, quality};
+        const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
+        return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality};
     }
 
     // A copy that shares no string data with this one, for another thread:

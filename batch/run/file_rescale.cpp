@@ -10,6 +10,7 @@
 #include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/disk_byte_file.h"
 #include "batch/run/file_bytes.h"
+#include "batch/run/file_times.h"
 #include "batch/run/safe_save.h"
 
 namespace {
@@ -45,6 +46,29 @@ bool PrepareFolder(const wxString& outputPath, FileResult& result)
     return false;
 }
 
+// The source's dates (read before its copy may have replaced it) given to
+// its copy, or a warning that they could not be.
+struct KeptDates {
+    bool wanted = false;
+    bool read = false;
+    FileTimes times;
+    wxString problem;
+};
+
+KeptDates ReadDates(const wxString& path, bool wanted)
+{
+    KeptDates dates;
+    dates.wanted = wanted;
+    dates.read = wanted && ReadFileTimes(path, dates.times, dates.problem);
+    return dates;
+}
+
+void GiveDates(KeptDates& dates, const wxString& outputPath, FileResult& result)
+{
+    if (dates.wanted && (!dates.read || !WriteFileTimes(outputPath, dates.times, dates.problem)))
+        result.warnings.push_back(WithDetail(_("its dates could not be kept"), dates.problem));
+}
+
 // A large source shrunk a band at a time, its copy written as it is made.
 FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchRequest& request,
                           const StopSignal* stop, FileResult result)
@@ -62,9 +86,11 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
         outcome = RescaleStreamed(plan, request.Settings(), file, warnings, why, stop);
         return outcome == FileOutcome::Written;
     };
+    KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
     if (SaveSafely(write, outputPath, reason, stop)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
+        GiveDates(dates, outputPath, result);
         return result;
     }
     if (outcome == FileOutcome::Abandoned || (stop && stop->Requested())) {
@@ -126,6 +152,8 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    // Read now: the copy may replace its source.
+    KeptDates dates = ReadDates(sourcePath, request.keepDates);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -147,5 +175,6 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return Skipped(result, WithDetail(_("it could not be saved"), reason));
     }
     result.warnings = output.warnings;
+    GiveDates(dates, outputPath, result);
     return result;
 }

@@ -74,6 +74,12 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"pixels",
          {"--width", "100", "--height", "80", "<in>", "<out>"},
          {{"chart.png", {100, 80}}, {"photo.jpg", {100, 80}}}},
+        {"fitted inside",
+         {"--fit", "--width", "100", "--height", "100", "<in>", "<out>"},
+         {{"chart.png", {100, 67}}, {"photo.jpg", {100, 75}}}},
+        {"filled and cut",
+         {"--fill", "--width", "100", "--height", "100", "<in>", "<out>"},
+         {{"chart.png", {100, 100}}, {"photo.jpg", {100, 100}}}},
         {"percentages",
          {"--percent", "--width", "50", "--height", "50", "<in>", "<out>"},
          {{"chart.png", {150, 100}}, {"photo.jpg", {320, 240}}}},
@@ -111,6 +117,8 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "The width must be a whole number greater than 0."},
         {"width without its number", {"<in>", "<out>", "--height", "50", "--width"},
          "'width' requires a value"},
+        {"fit and fill together", {"--fit", "--fill", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "--fit and --fill cannot be used together: choose one."},
         {"zero width", {"--width", "0", "--height", "50", "<in>", "<out>"},
          "The width must be a whole number greater than 0."},
         {"negative height", {"--width", "50", "--height", "-5", "<in>", "<out>"},
@@ -338,9 +346,9 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.err, "");
     for (const char* part : {"Usage: toskavel-batch", "SOURCE... DESTINATION",
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
-                             "--threads", "--quiet", "--version", "--recursive", "--fit",
-                             "--shrink-only", "--format", "--strip-private", "--quality", "--shard",
-                             "--name"})
+                             "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
+                             "--keep-dates", "--shrink-only", "--format", "--strip-private",
+                             "--quality", "--shard", "--name"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});

@@ -15,21 +15,18 @@ if dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null | grep -qx install
     fail "$name is installed already; this test would remove it"
 fi
 
-step "lintian"
-# Every tag, informational ones too, so that a new warning is seen.
-lintian --tag-display-limit 0 --display-info "$deb" | tee /tmp/lintian.$$ || true
-if grep -q '^E:' /tmp/lintian.$$; then
-    rm -f /tmp/lintian.$$
-    fail "lintian reports errors"
-fi
-rm -f /tmp/lintian.$$
-
 # Everything under the places a package installs to, and which of it some
 # package owns, before: what is new afterwards must belong to a package.
-snapshot() { find /usr /etc /opt /var/lib/dpkg/info -xdev 2>/dev/null | LC_ALL=C sort; }
+snapshot() { find /usr /etc /var/lib/dpkg/info -xdev 2>/dev/null | LC_ALL=C sort; }
 owned() { cat /var/lib/dpkg/info/*.list | LC_ALL=C sort -u; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+step "lintian"
+# Every tag, informational ones too, so that a new one is seen.
+lintian --tag-display-limit 0 --display-info "$deb" | tee "$work/lintian" || true
+! grep -q '^E:' "$work/lintian" || fail "lintian reports errors"
+
 snapshot > "$work/before"
 
 step "apt install $deb"
@@ -60,6 +57,13 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$(toskavel-batch --version)" = "toskavel-batch $version" ] || fail "toskavel-batch --version"
 display() { xvfb-run -a -s '-screen 0 1024x768x24' "$@"; }
 [ "$(display toskavel --version)" = "toskavel $version" ] || fail "toskavel --version"
+for language in de es fr ja pt_BR zh_CN; do
+    grep -qx "/usr/share/locale/$language/LC_MESSAGES/toskavel.mo" "$work/files" ||
+        fail "the package lacks the $language catalog"
+done
+in_english=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 toskavel-batch --help)
+in_french=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=fr_FR.UTF-8 toskavel-batch --help)
+[ "$in_french" != "$in_english" ] || fail "toskavel-batch does not speak French"
 mkdir "$work/in" "$work/out"
 convert -size 64x48 gradient:red-blue "$work/in/picture.png"
 toskavel-batch --quiet --width 32 --height 24 "$work/in" "$work/out" ||

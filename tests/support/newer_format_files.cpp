@@ -198,6 +198,40 @@ void WritePremultipliedJxl(const wxString& path)
     FAIL() << "no bit of the header makes the alpha premultiplied";
 }
 
+void WriteSixteenBitJxl(const wxString& path, int width, int height, int channels,
+                        const std::vector<uint16_t>& samples)
+{
+    const bool alpha = channels == 2 || channels == 4;
+    JxlEncoder* encoder = JxlEncoderCreate(nullptr);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = static_cast<uint32_t>(width);
+    info.ysize = static_cast<uint32_t>(height);
+    info.bits_per_sample = 16;
+    info.num_color_channels = alpha ? channels - 1 : channels;
+    info.alpha_bits = alpha ? 16 : 0;
+    info.num_extra_channels = alpha ? 1 : 0;
+    info.uses_original_profile = JXL_TRUE;
+    JxlColorEncoding srgb;
+    JxlColorEncodingSetToSRGB(&srgb, info.num_color_channels == 1 ? JXL_TRUE : JXL_FALSE);
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder, nullptr);
+    ASSERT_EQ(JxlEncoderSetBasicInfo(encoder, &info), JXL_ENC_SUCCESS);
+    ASSERT_EQ(JxlEncoderSetColorEncoding(encoder, &srgb), JXL_ENC_SUCCESS);
+    ASSERT_EQ(JxlEncoderSetFrameLossless(settings, JXL_TRUE), JXL_ENC_SUCCESS);
+    const JxlPixelFormat format{static_cast<uint32_t>(channels), JXL_TYPE_UINT16,
+                                JXL_NATIVE_ENDIAN, 0};
+    ASSERT_EQ(JxlEncoderAddImageFrame(settings, &format, samples.data(), samples.size() * 2),
+              JXL_ENC_SUCCESS);
+    JxlEncoderCloseInput(encoder);
+    Bytes file(samples.size() * 4 + 65536);
+    uint8_t* next = file.data();
+    size_t available = file.size();
+    ASSERT_EQ(JxlEncoderProcessOutput(encoder, &next, &available), JXL_ENC_SUCCESS);
+    file.resize(file.size() - available);
+    JxlEncoderDestroy(encoder);
+    WriteFile(path, file);
+}
+
 void WriteDamagedJxls(const wxString& cut, const wxString& scrambled, const wxString& scratch)
 {
     const wxString png = wxFileName(scratch, "whole.png").GetFullPath();

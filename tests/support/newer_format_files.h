@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <wx/string.h>
 
 #include "batch/base/bytes.h"
@@ -23,3 +26,9 @@ void WritePremultipliedJxl(const wxString& path);
 // Two damaged copies of a JPEG XL made by cjxl: `cut` ends halfway through
 // its picture, `scrambled` has its picture data overwritten.
 void WriteDamagedJxls(const wxString& cut, const wxString& scrambled, const wxString& scratch);
+
+// A JPEG XL of 16 bits per sample (alpha too: cjxl 0.7 stores alpha with 8),
+// stored without loss: `channels` 1 (grey) to 4 (RGB and alpha),
+// interleaved samples.
+void WriteSixteenBitJxl(const wxString& path, int width, int height, int channels,
+                        const std::vector<uint16_t>& samples);

@@ -140,6 +140,37 @@ TEST_F(OpenedPaths, NothingUsableLeavesTheWindowAsItWas)
     EXPECT_FALSE(NextToOriginals());
 }
 
+// The tooltip shortens a long selection; the button beside the Source row
+// lists all of it, and is there only while a selection is.
+TEST_F(OpenedPaths, ALongSelectionIsListedWhole)
+{
+    wxWindow* listButton = frame->FindWindow(F::ID_SELECTION_LIST);
+    ASSERT_NE(listButton, nullptr);
+    EXPECT_FALSE(listButton->IsShown());
+
+    wxArrayString given;
+    for (int i = 0; i < 45; ++i) {
+        const wxString path = In(photos, wxString::Format("p%02d.png", i));
+        WriteBytes(path, "not looked at before the run");
+        given.Add(path);
+    }
+    frame->OpenPaths(given);
+    EXPECT_EQ(Source(), "45 files from Photos");
+    EXPECT_TRUE(ToolTip().Contains(given[39])) << ToolTip();
+    EXPECT_FALSE(ToolTip().Contains(given[40])) << ToolTip();
+    EXPECT_TRUE(ToolTip().EndsWith("and 5 more")) << ToolTip();
+    EXPECT_TRUE(listButton->IsShown());
+
+    std::vector<wxString> listed;
+    frame->SetSelectionListShower(
+        [&listed](const std::vector<wxString>& entries) { listed = entries; });
+    Click(F::ID_SELECTION_LIST);
+    EXPECT_EQ(listed, std::vector<wxString>(given.begin(), given.end()));
+
+    Box(F::ID_TEXTCTRL1)->SetValue(photos);
+    EXPECT_FALSE(listButton->IsShown());
+}
+
 TEST_F(OpenedPaths, TypingOrChoosingAFolderReplacesTheSelection)
 {
     Open({In(photos, "beach.jpg"), In(trip, "hill.png")});

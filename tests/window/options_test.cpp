@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "main_window/keep_dates_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -19,7 +20,7 @@ using F = ToskavelFrame;
 const wxString kSep(wxFILE_SEP_PATH);
 
 struct OptionRow {
-    long id;
+    long id;  // 0: a control found by its name alone
     const char* name;
     wxClassInfo* kind;
     const char* label;
@@ -37,6 +38,8 @@ protected:
          "Remove location and private details"},
         {F::ID_STATICTEXT5, "ID_STATICTEXT5", wxCLASSINFO(wxStaticText), "Save as:"},
         {F::ID_CHOICE1, "ID_CHOICE1", wxCLASSINFO(wxChoice), ""},
+        {0, FitChoice::kFillName, wxCLASSINFO(wxCheckBox), "Fill and crop"},
+        {0, KeepDatesOption::kName, wxCLASSINFO(wxCheckBox), "Keep file dates"},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -44,6 +47,21 @@ protected:
                                     F::ID_BUTTON3,     F::ID_BUTTON1,     F::ID_RADIOBOX1};
 
     wxCheckBox* Box(long id) const { return Find<wxCheckBox>(id); }
+    wxCheckBox* FillBox() const { return Named(FitChoice::kFillName); }
+    wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
+    wxCheckBox* Named(const char* name) const
+    {
+        return dynamic_cast<wxCheckBox*>(frame->FindWindow(name));
+    }
+    // As a click on a box does: the value changes, then the event comes.
+    static void Tick(wxCheckBox* box, bool value)
+    {
+        box->SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetInt(value);
+        event.SetEventObject(box);
+        box->ProcessWindowEvent(event);
+    }
     wxChoice* SaveAs() const { return Find<wxChoice>(F::ID_CHOICE1); }
 
     // As a click on a mode does: the selection changes, then the event comes.
@@ -63,8 +81,10 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
     const wxRect inner(frame->GetClientSize());
     for (const OptionRow& row : rows) {
         SCOPED_TRACE(row.name);
-        wxWindow* control = frame->FindWindow(row.id);
+        wxWindow* control = frame->FindWindow(row.name);
         ASSERT_NE(control, nullptr);
+        if (row.id)
+            EXPECT_EQ(control->GetId(), row.id);
         EXPECT_EQ(control->GetParent(), frame.get());
         EXPECT_EQ(control->GetName(), row.name);
         EXPECT_TRUE(control->IsKindOf(row.kind));
@@ -81,7 +101,7 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
         }
         for (const OptionRow& other : rows)
             if (other.id != row.id) {
-                EXPECT_FALSE(rect.Intersects(frame->FindWindow(other.id)->GetRect()))
+                EXPECT_FALSE(rect.Intersects(frame->FindWindow(other.name)->GetRect()))
                     << "overlaps " << other.name;
             }
     }
@@ -89,9 +109,10 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
 
 TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
-    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4}) {
-        EXPECT_FALSE(Box(id)->GetValue());
-        EXPECT_TRUE(Box(id)->IsEnabled());
+    for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX2), Box(F::ID_CHECKBOX3),
+                            Box(F::ID_CHECKBOX4), FillBox(), KeepDatesBox()}) {
+        EXPECT_FALSE(box->GetValue()) << box->GetLabel();
+        EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
     // Only what this build can write.
     std::vector<wxString> expected = {"Same format", "JPEG", "PNG"};
@@ -110,8 +131,24 @@ TEST_F(Options, KeepProportionsIsDisabledInPercentageMode)
 {
     ChooseMode(1);
     EXPECT_FALSE(Box(F::ID_CHECKBOX2)->IsEnabled());
+    EXPECT_FALSE(FillBox()->IsEnabled());
     ChooseMode(0);
     EXPECT_TRUE(Box(F::ID_CHECKBOX2)->IsEnabled());
+    EXPECT_TRUE(FillBox()->IsEnabled());
+}
+
+// Stretch, fit inside or fill: at most one of the two boxes is ticked.
+TEST_F(Options, FillAndKeepProportionsExcludeEachOther)
+{
+    wxCheckBox* proportions = Box(F::ID_CHECKBOX2);
+    EXPECT_FALSE(FillBox()->GetValue());
+    Tick(proportions, true);
+    Tick(FillBox(), true);
+    EXPECT_FALSE(proportions->GetValue());
+    Tick(proportions, true);
+    EXPECT_FALSE(FillBox()->GetValue());
+    Tick(proportions, false);
+    EXPECT_FALSE(FillBox()->GetValue()) << "unticking one ticks nothing";
 }
 
 // Real key presses through the X server, from the start button on until the
@@ -142,9 +179,11 @@ TEST_F(Options, TabReachesEveryOption)
             break;
         visited.push_back(focus);
     }
-    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4,
-                    F::ID_CHOICE1}) {
-        wxWindow* option = frame->FindWindow(id);
+    for (wxWindow* option : {frame->FindWindow(F::ID_CHECKBOX1), frame->FindWindow(F::ID_CHECKBOX2),
+                             frame->FindWindow(F::ID_CHECKBOX3), frame->FindWindow(F::ID_CHECKBOX4),
+                             frame->FindWindow(F::ID_CHOICE1),
+                             static_cast<wxWindow*>(FillBox()),
+                             static_cast<wxWindow*>(KeepDatesBox())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
     }
@@ -178,6 +217,21 @@ TEST_F(Options, AreRememberedAcrossTwoStarts)
     EXPECT_FALSE(Box(F::ID_CHECKBOX2)->IsEnabled()) << "percentage mode came back";
     EXPECT_EQ(SaveAs()->GetStringSelection(), "WebP");
     EXPECT_EQ(frame->GetPosition(), position);
+}
+
+TEST_F(Options, FillAndKeepDatesAreRememberedAcrossTwoStarts)
+{
+    Tick(FillBox(), true);
+    Tick(KeepDatesBox(), true);
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    ASSERT_FALSE(frame) << "the window did not close";
+
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+    EXPECT_TRUE(FillBox()->GetValue());
+    EXPECT_FALSE(Box(F::ID_CHECKBOX2)->GetValue());
+    EXPECT_TRUE(KeepDatesBox()->GetValue());
 }
 
 struct DropRow {

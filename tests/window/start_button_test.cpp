@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/gauge.h>
@@ -133,6 +136,33 @@ TEST_F(StartButton, RescalesEveryImageIntoItsOwnFormatAndName)
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
+{
+    const struct {
+        const char* what;
+        bool proportions, fill;
+        wxSize photo, picture;
+    } rows[] = {
+        {"stretched", false, false, {120, 60}, {120, 60}},
+        {"fitted inside", true, false, {80, 60}, {90, 60}},
+        {"filled and cropped", false, true, {120, 60}, {120, 60}},
+    };
+    std::vector<wxImage> pictures;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Fill(source.Path(), destination.Path(), "120", "60", 0);
+        Find<wxCheckBox>(F::ID_CHECKBOX2)->SetValue(row.proportions);
+        dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kFillName))->SetValue(row.fill);
+        RunBatchToTheEnd();
+        ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
+        ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
+        pictures.emplace_back(destination.File("picture.png"));
+    }
+    // Filling cuts the picture where stretching squeezes it.
+    EXPECT_NE(0, memcmp(pictures[0].GetData(), pictures[2].GetData(), 120 * 60 * 3));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
 {
     WriteBytes(source.File("notes.txt"), "not an image\n");
@@ -227,14 +257,14 @@ TEST_F(StartButton, TheScreenShowsTheBarFullAfterARunWithSkippedFiles)
 
 TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
 {
-    // Its 16-bit samples are written with 8.
-    WriteBytes(source.File("deep.ppm"), "P6\n2 2\n65535\n" + std::string(24, '\x80'));
+    // A 16-bit PPM under a JPEG's name: its samples are written with 8.
+    WriteBytes(source.File("deep.jpg"), "P6\n2 2\n65535\n" + std::string(24, '\x80'));
     RunBatchToTheEnd();
 
     EXPECT_TRUE(log.Errors().empty());
     ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].Contains("deep.ppm")) << log.Warnings()[0];
-    EXPECT_TRUE(wxFileExists(destination.File("deep.ppm")));
+    EXPECT_TRUE(log.Warnings()[0].Contains("deep.jpg")) << log.Warnings()[0];
+    EXPECT_TRUE(wxFileExists(destination.File("deep.jpg")));
 }
 
 TEST_F(StartButton, DamagedJpegsAreToldOnceEachInTheRunsMessage)

@@ -41,6 +41,6 @@ heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless)
 const HeifCoding kAvifCoding = {
     heif_compression_AV1, "AVIF file", "avif", {nullptr, nullptr}, kBitmapTypeAvif, "image/avif",
     IsoImageFormat::Avif, kDefaultAvifQuality,
-    wxTRANSLATE("no AVIF encoder is available on this system"), true, TuneAv1};
+    wxTRANSLATE("no AVIF encoder is available on this system"), true, 12, 12, TuneAv1};
 
 AvifHandler::AvifHandler(EncoderLookup findEncoder) : HeifHandler(findEncoder, kAvifCoding) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/intl.h>
@@ -184,8 +185,32 @@ Image MakeImage(const wxImage& source)
     return image;
 }
 
-bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
-            const HeifCoding& coding, Bytes& encoded)
+// What is written beside the picture.
+struct EncodingChoices {
+    int quality = 0;
+    bool lossless = false;
+    bool colourDescribed = false;  // the image carries a colour description (CICP)
+    Bytes exif, xmp;
+};
+
+// The colour description of a picture coded as RGB itself (the identity
+// matrix), which a reader can only know from it, even beside a profile.
+bool DescribeAsRgb(heif_image* image, heif_encoding_options* options)
+{
+    Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
+        heif_nclx_color_profile_alloc());
+    if (!nclx)
+        return false;
+    nclx->matrix_coefficients = heif_matrix_coefficients_RGB_GBR;
+    nclx->full_range_flag = 1;
+    if (Failed(heif_image_set_nclx_color_profile(image, nclx.get())))
+        return false;
+    options->save_two_colr_boxes_when_ICC_and_nclx_available = 1;
+    return true;
+}
+
+bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
+                 const HeifCoding& coding, const EncodingChoices& choices, Bytes& encoded)
 {
     const Context context(heif_context_alloc());
     heif_encoder* rawEncoder = nullptr;
@@ -195,36 +220,23 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
         return false;
     }
     const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
-    const int quality = source.HasOption(wxIMAGE_OPTION_QUALITY)
-                            ? source.GetOptionInt(wxIMAGE_OPTION_QUALITY)
-                            : coding.defaultQuality;
-    const bool lossless = coding.keepsLossless && source.GetOptionInt(kImageOptionLossless) == 1;
-    if (Failed(coding.tuneEncoder(encoder.get(), std::min(100, std::max(0, quality)), lossless)))
-        return false;
-    const Image image = MakeImage(source);
-    if (!image)
+    if (Failed(coding.tuneEncoder(encoder.get(), std::min(100, std::max(0, choices.quality)),
+                                  choices.lossless)))
         return false;
     Owned<heif_encoding_options, heif_encoding_options_free> options(heif_encoding_options_alloc());
-    if (lossless) {
-        // Coded as RGB itself (the identity matrix), which a reader can only
-        // know from the file's colour description, even beside a profile.
-        Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
-            heif_nclx_color_profile_alloc());
-        if (!nclx)
-            return false;
-        nclx->matrix_coefficients = heif_matrix_coefficients_RGB_GBR;
-        nclx->full_range_flag = 1;
-        if (Failed(heif_image_set_nclx_color_profile(image.get(), nclx.get())))
-            return false;
-        options->save_two_colr_boxes_when_ICC_and_nclx_available = 1;
-    }
+    if (choices.lossless && !DescribeAsRgb(image, options.get()))
+        return false;
+    // libheif leaves the description out of HEVC files by default, for
+    // one system's old viewer; an HDR picture needs it.
+    if (choices.colourDescribed)
+        options->macOS_compatibility_workaround_no_nclx_profile = 0;
     heif_image_handle* rawHandle = nullptr;
-    if (Failed(heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(),
+    if (Failed(heif_context_encode_image(context.get(), image, encoder.get(), options.get(),
                                          &rawHandle)))
         return false;
     const Handle handle(rawHandle);
-    const Bytes exif = GetBytesOption(source, kImageOptionExif);
-    const Bytes xmp = GetBytesOption(source, kImageOptionXmp);
+    const Bytes& exif = choices.exif;
+    const Bytes& xmp = choices.xmp;
     if (!exif.empty() && Failed(heif_context_add_exif_metadata(context.get(), handle.get(), exif.data(),
                                                            static_cast<int>(exif.size()))))
         return false;
@@ -235,6 +247,97 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     heif_writer writer{1, AppendTo};
     encoded.clear();
     return !Failed(heif_context_write(context.get(), &writer, &encoded));
+}
+
+bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
+            const HeifCoding& coding, Bytes& encoded)
+{
+    EncodingChoices choices;
+    choices.quality = source.HasOption(wxIMAGE_OPTION_QUALITY)
+                          ? source.GetOptionInt(wxIMAGE_OPTION_QUALITY)
+                          : coding.defaultQuality;
+    choices.lossless = coding.keepsLossless && source.GetOptionInt(kImageOptionLossless) == 1;
+    choices.exif = GetBytesOption(source, kImageOptionExif);
+    choices.xmp = GetBytesOption(source, kImageOptionXmp);
+    const Image image = MakeImage(source);
+    return image && EncodeImage(image.get(), findEncoder, coding, choices, encoded);
+}
+
+// The file's colour description, as CICP numbers.
+std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const heif_image* image)
+{
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        return std::nullopt;
+    ColourDescription colour;
+    colour.primaries = nclx->color_primaries;
+    colour.transfer = nclx->transfer_characteristics;
+    colour.matrix = nclx->matrix_coefficients;
+    colour.fullRange = nclx->full_range_flag != 0;
+    heif_nclx_color_profile_free(nclx);
+    if (heif_image_has_content_light_level(image)) {
+        heif_content_light_level light{};
+        heif_image_get_content_light_level(image, &light);
+        colour.maxContentLight = light.max_content_light_level;
+        colour.maxFrameAverageLight = light.max_pic_average_light_level;
+    }
+    return colour;
+}
+
+// A deep picture as libheif takes it: RGB (grey made RGB) and alpha, of
+// `bits` each, little-endian in 16 bits, with its colour description.
+Image MakeDeepImage(const DeepImage& source, int bits)
+{
+    const bool alpha = source.HasAlpha();
+    heif_image* raw = nullptr;
+    if (Failed(heif_image_create(source.width, source.height, heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                                       : heif_chroma_interleaved_RRGGBB_LE,
+                                 &raw)))
+        return nullptr;
+    Image image(raw);
+    if (Failed(heif_image_add_plane(image.get(), heif_channel_interleaved, source.width,
+                                    source.height, bits)))
+        return nullptr;
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    const int colours = source.IsGrey() ? 1 : 3;
+    for (int y = 0; y < source.height; ++y) {
+        const uint16_t* from = source.Row(y);
+        uint8_t* to = plane + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int x = 0; x < source.width; ++x, from += source.channels) {
+            for (int c = 0; c < (alpha ? 4 : 3); ++c) {
+                const int channel = c == 3 ? source.channels - 1 : std::min(c, colours - 1);
+                const uint32_t value = NarrowSample(from[channel], bits);
+                *to++ = static_cast<uint8_t>(value & 0xFF);
+                *to++ = static_cast<uint8_t>(value >> 8);
+            }
+        }
+    }
+    if (!source.icc.empty() &&
+        Failed(heif_image_set_raw_color_profile(image.get(), "prof", source.icc.data(),
+                                                source.icc.size())))
+        return nullptr;
+    if (source.colour) {
+        const ColourDescription& colour = *source.colour;
+        Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
+            heif_nclx_color_profile_alloc());
+        if (!nclx)
+            return nullptr;
+        nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
+        nclx->transfer_characteristics =
+            static_cast<heif_transfer_characteristics>(colour.transfer);
+        nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
+        nclx->full_range_flag = colour.fullRange ? 1 : 0;
+        if (Failed(heif_image_set_nclx_color_profile(image.get(), nclx.get())))
+            return nullptr;
+        if (colour.maxContentLight || colour.maxFrameAverageLight) {
+            heif_content_light_level light{static_cast<uint16_t>(colour.maxContentLight),
+                                           static_cast<uint16_t>(colour.maxFrameAverageLight)};
+            heif_image_set_content_light_level(image.get(), &light);
+        }
+    }
+    return image;
 }
 
 heif_error TuneHevc(heif_encoder* encoder, int quality, bool)
@@ -252,7 +355,7 @@ heif_error TuneHevc(heif_encoder* encoder, int quality, bool)
 const HeifCoding kHeicCoding = {
     heif_compression_HEVC, "HEIF file", "heic", {"heif", "hif"}, kBitmapTypeHeif, "image/heic",
     IsoImageFormat::Heif, kDefaultHeicQuality,
-    wxTRANSLATE("no HEIC encoder is available on this system"), false, TuneHevc};
+    wxTRANSLATE("no HEIC encoder is available on this system"), false, 10, 12, TuneHevc};
 
 HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
     : m_findEncoder(findEncoder), m_coding(coding)
@@ -304,4 +407,68 @@ bool HeifHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
     Bytes encoded;
     return Encode(*image, m_findEncoder, m_coding, encoded) &&
            WriteAllBytes(stream, encoded.data(), encoded.size());
+}
+
+DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
+{
+    const Context context = Open(file);
+    if (!context)
+        return DeepRead::Failed;
+    const std::vector<heif_item_id> ids = ImageIds(context.get());
+    heif_image_handle* rawHandle = nullptr;
+    if (ids.empty() || heif_context_get_image_handle(context.get(), ids.front(), &rawHandle)
+                               .code != heif_error_Ok)
+        return DeepRead::NotDeep;
+    const Handle handle(rawHandle);
+    // Several images go to the 8-bit path, which warns that one is kept.
+    if (ids.size() != 1 || heif_image_handle_get_luma_bits_per_pixel(handle.get()) <= 8)
+        return DeepRead::NotDeep;
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    heif_image* rawImage = nullptr;
+    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                                       : heif_chroma_interleaved_RRGGBB_LE,
+                                 nullptr)))
+        return DeepRead::Failed;
+    const Image decoded(rawImage);
+    const int bits = heif_image_get_bits_per_pixel_range(decoded.get(), heif_channel_interleaved);
+    int stride = 0;
+    const uint8_t* plane =
+        heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    const int channels = alpha ? 4 : 3;
+    if (!plane || bits <= 8 || bits > 16 ||
+        !image.Allocate(heif_image_get_width(decoded.get(), heif_channel_interleaved),
+                        heif_image_get_height(decoded.get(), heif_channel_interleaved), channels))
+        return DeepRead::Failed;
+    image.bits = bits;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* from = plane + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        uint16_t* to = image.Row(y);
+        for (size_t i = 0; i < image.RowSamples(); ++i, from += 2)
+            to[i] = WidenSample(std::min<uint32_t>(from[0] | from[1] << 8, (1u << bits) - 1), bits);
+    }
+    image.exif = ExifFromTiffHeader(MetadataBlock(handle.get(), "Exif", nullptr));
+    image.xmp = MetadataBlock(handle.get(), "mime", "application/rdf+xml");
+    image.icc = IccProfile(handle.get());
+    image.colour = ColourOf(handle.get(), decoded.get());
+    image.lossless = m_coding.keepsLossless && StoredAsRgb(handle.get());
+    return DeepRead::Read;
+}
+
+bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Bytes& encoded) const
+{
+    EncodingChoices choices;
+    choices.quality = quality > 0 ? quality : m_coding.defaultQuality;
+    choices.lossless = m_coding.keepsLossless && image.lossless;
+    choices.exif = image.exif;
+    choices.xmp = image.xmp;
+    const int bits = std::min(m_coding.mostDeepBits,
+                              std::max(m_coding.fewestDeepBits, image.bits > 10 ? 12 : 10));
+    DeepImage described = image;
+    // Coded as RGB itself when stored without loss (see DescribeAsRgb).
+    if (choices.lossless)
+        described.colour.reset();
+    choices.colourDescribed = described.colour.has_value();
+    const Image made = MakeDeepImage(described, bits);
+    return made && EncodeImage(made.get(), m_findEncoder, m_coding, choices, encoded);
 }

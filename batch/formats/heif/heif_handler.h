@@ -3,6 +3,9 @@
 #include <libheif/heif.h>
 #include <wx/image.h>
 
+#include "batch/base/bytes.h"
+#include "batch/base/deep_image.h"
+#include "batch/formats/deep_read.h"
 #include "batch/formats/file_type_box.h"
 
 // What tells one kind of HEIF file from another: the codec of its pictures
@@ -20,6 +23,10 @@ struct HeifCoding {
     // Whether a picture stored without loss (RGB, not YUV) is recognised on
     // loading (kImageOptionLossless) and written so again.
     bool keepsLossless;
+    // The bits per sample its encoder is given for a picture of more than
+    // 8: 10, or 12 for a source of more than 10, kept within these (libaom
+    // as libheif 1.15 drives it stops the program on 10-bit AV1).
+    int fewestDeepBits, mostDeepBits;
     // Sets the encoder's quality (0 to 100), speed and the like.
     heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless);
 };
@@ -46,6 +53,16 @@ public:
     bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
                   int index = -1) override;
     bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
+
+    // Pictures of more than 8 bits per sample (see DeepImage): the primary
+    // image of a file whose luma has more than 8 bits (10- and 12-bit AVIF
+    // and HEIC), turned as the file says, with its colour description
+    // (CICP), content light levels and metadata; any other file is NotDeep.
+    DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
+    // Writes the picture at 10 or 12 bits per sample (see
+    // HeifCoding::fewestDeepBits), with its colour description. Returns
+    // false, logging why, when it cannot.
+    bool WriteDeep(const DeepImage& image, int quality, Bytes& encoded) const;
 
 protected:
     bool DoCanRead(wxInputStream& stream) override;

@@ -124,7 +124,20 @@ wxString LibraryReason(const LibraryPrints& prints)
     return words;
 }
 
-bool Decode(const Bytes& file, wxImage& image)
+// The first frame of a file as libjxl gives it, with what the file says
+// beside it.
+struct DecodedFrame {
+    JxlBasicInfo info{};
+    JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    Bytes pixels, profile, exif, xmp;
+    size_t width = 0, height = 0;  // as shown, once turned as the file says
+};
+
+// Decodes the first frame, 8 bits a sample in RGB (and alpha), or when
+// `deep`, 16 bits a sample in the file's own colour channels; a `deep`
+// decode of a file of at most 8 bits (or of floating-point samples) stops
+// at its header and gives NotDeep.
+DeepRead DecodeFrame(const Bytes& file, bool deep, DecodedFrame& frame)
 {
     const LibraryPrints prints;
     Owned<JxlDecoder, JxlDecoderDestroy> owner(JxlDecoderCreate(nullptr));
@@ -134,28 +147,30 @@ bool Decode(const Bytes& file, wxImage& image)
                                                JXL_DEC_FULL_IMAGE | JXL_DEC_BOX) !=
             JXL_DEC_SUCCESS ||
         JxlDecoderSetInput(decoder, file.data(), file.size()) != JXL_DEC_SUCCESS)
-        return false;
+        return DeepRead::Failed;
     JxlDecoderCloseInput(decoder);
     JxlDecoderSetDecompressBoxes(decoder, JXL_TRUE);
     // Colours stored multiplied by their alpha are divided back, as every
     // other format gives them.
     JxlDecoderSetUnpremultiplyAlpha(decoder, JXL_TRUE);
 
-    JxlBasicInfo info{};
-    JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    Bytes pixels, profile;
+    JxlBasicInfo& info = frame.info;
+    JxlPixelFormat& format = frame.format;
     BoxReader boxes(decoder);
     bool decoded = false, cutShort = false;
     for (bool more = true; more;) {
         switch (JxlDecoderProcessInput(decoder)) {
         case JXL_DEC_BASIC_INFO:
             if (JxlDecoderGetBasicInfo(decoder, &info) != JXL_DEC_SUCCESS)
-                return false;
-            format.num_channels = info.alpha_bits > 0 ? 4 : 3;
+                return DeepRead::Failed;
+            if (deep && (info.bits_per_sample <= 8 || info.exponent_bits_per_sample != 0))
+                return DeepRead::NotDeep;
+            format.num_channels = (deep ? info.num_color_channels : 3) + (info.alpha_bits > 0 ? 1 : 0);
+            format.data_type = deep ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8;
             break;
         case JXL_DEC_COLOR_ENCODING:
             if (info.uses_original_profile)
-                profile = OriginalIccProfile(decoder);
+                frame.profile = OriginalIccProfile(decoder);
             break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             // Only the first frame of an animation is kept.
@@ -165,11 +180,11 @@ bool Decode(const Bytes& file, wxImage& image)
             }
             size_t size = 0;
             if (JxlDecoderImageOutBufferSize(decoder, &format, &size) != JXL_DEC_SUCCESS)
-                return false;
-            pixels.resize(size);
-            if (JxlDecoderSetImageOutBuffer(decoder, &format, pixels.data(), size) !=
+                return DeepRead::Failed;
+            frame.pixels.resize(size);
+            if (JxlDecoderSetImageOutBuffer(decoder, &format, frame.pixels.data(), size) !=
                 JXL_DEC_SUCCESS)
-                return false;
+                return DeepRead::Failed;
             break;
         }
         case JXL_DEC_FULL_IMAGE:
@@ -204,20 +219,32 @@ bool Decode(const Bytes& file, wxImage& image)
             wxLogError(_("the file ends before its picture does"));
         else
             wxLogError(_("the JPEG XL picture could not be decoded"));
-        return false;
+        return DeepRead::Failed;
     }
     // Frames turned sideways by the file's orientation swap the sizes.
-    size_t width = info.xsize, height = info.ysize;
+    frame.width = info.xsize;
+    frame.height = info.ysize;
     if (info.orientation >= JXL_ORIENT_TRANSPOSE)
-        std::swap(width, height);
-    const bool alpha = format.num_channels == 4;
-    if (!ImageFromInterleaved(image, static_cast<int>(width), static_cast<int>(height),
-                              pixels.data(), width * format.num_channels, alpha))
+        std::swap(frame.width, frame.height);
+    frame.exif = ExifFromTiffHeader(boxes.exif);
+    frame.xmp = boxes.xmp;
+    return DeepRead::Read;
+}
+
+bool Decode(const Bytes& file, wxImage& image)
+{
+    DecodedFrame frame;
+    if (DecodeFrame(file, false, frame) != DeepRead::Read)
         return false;
-    SetBytesOption(image, kImageOptionExif, ExifFromTiffHeader(boxes.exif));
-    SetBytesOption(image, kImageOptionXmp, boxes.xmp);
-    SetBytesOption(image, kImageOptionIccProfile, profile);
-    image.SetOption(kImageOptionLossless, info.uses_original_profile ? 1 : 0);
+    const bool alpha = frame.format.num_channels == 4;
+    if (!ImageFromInterleaved(image, static_cast<int>(frame.width), static_cast<int>(frame.height),
+                              frame.pixels.data(), frame.width * frame.format.num_channels, alpha))
+        return false;
+    SetBytesOption(image, kImageOptionExif, frame.exif);
+    SetBytesOption(image, kImageOptionXmp, frame.xmp);
+    SetBytesOption(image, kImageOptionIccProfile, frame.profile);
+    image.SetOption(kImageOptionLossless, frame.info.uses_original_profile ? 1 : 0);
+    image.SetOption(wxIMAGE_OPTION_BITSPERSAMPLE, static_cast<int>(frame.info.bits_per_sample));
     return true;
 }
 
@@ -229,24 +256,6 @@ float DistanceFor(int quality)
     if (quality >= 30)
         return 0.1f + static_cast<float>(100 - quality) * 0.09f;
     return 6.4f + static_cast<float>(std::pow(2.5, (30 - quality) / 5.0) / 6.25);
-}
-
-bool AddBoxes(JxlEncoder* encoder, const wxImage& source)
-{
-    Bytes exif = GetBytesOption(source, kImageOptionExif);
-    const Bytes xmp = GetBytesOption(source, kImageOptionXmp);
-    if (exif.empty() && xmp.empty())
-        return true;
-    if (JxlEncoderUseBoxes(encoder) != JXL_ENC_SUCCESS)
-        return false;
-    if (!exif.empty()) {
-        exif.insert(exif.begin(), 4, 0);  // the TIFF header follows at once
-        if (JxlEncoderAddBox(encoder, "Exif", exif.data(), exif.size(), JXL_FALSE) !=
-            JXL_ENC_SUCCESS)
-            return false;
-    }
-    return xmp.empty() ||
-           JxlEncoderAddBox(encoder, "xml ", xmp.data(), xmp.size(), JXL_FALSE) == JXL_ENC_SUCCESS;
 }
 
 // An ICC profile for grey pixels (its colour space, at bytes 16 to 19, is
@@ -270,53 +279,75 @@ Bytes GreyPixels(const Bytes& interleaved, bool alpha)
     return grey;
 }
 
-bool Encode(const wxImage& source, Bytes& encoded)
+bool AddBoxes(JxlEncoder* encoder, Bytes exif, const Bytes& xmp)
+{
+    if (exif.empty() && xmp.empty())
+        return true;
+    if (JxlEncoderUseBoxes(encoder) != JXL_ENC_SUCCESS)
+        return false;
+    if (!exif.empty()) {
+        exif.insert(exif.begin(), 4, 0);  // the TIFF header follows at once
+        if (JxlEncoderAddBox(encoder, "Exif", exif.data(), exif.size(), JXL_FALSE) !=
+            JXL_ENC_SUCCESS)
+            return false;
+    }
+    return xmp.empty() ||
+           JxlEncoderAddBox(encoder, "xml ", xmp.data(), xmp.size(), JXL_FALSE) == JXL_ENC_SUCCESS;
+}
+
+// A picture as it is handed to the encoder, with what goes beside it.
+struct FrameToEncode {
+    uint32_t width = 0, height = 0;
+    uint32_t colours = 3;  // colour channels: 1 or 3
+    bool alpha = false;
+    uint32_t bits = 8;     // as the file will say; samples come as 8 or 16 bits
+    const void* pixels = nullptr;
+    size_t size = 0;
+    bool lossless = false;
+    int quality = kDefaultJxlQuality;
+    Bytes icc, exif, xmp;
+};
+
+bool EncodeFrame(const FrameToEncode& frame, Bytes& encoded)
 {
     Owned<JxlEncoder, JxlEncoderDestroy> owner(JxlEncoderCreate(nullptr));
     JxlEncoder* encoder = owner.get();
     if (!encoder)
         return false;
-    const bool lossless = source.GetOptionInt(kImageOptionLossless) == 1;
-    const bool alpha = HasTransparency(source);
-    const Bytes icc = GetBytesOption(source, kImageOptionIccProfile);
-    // A grey source with its profile (a JPEG of one channel made into JPEG XL
-    // keeps one) is written grey.
-    const bool grey = IsGreyProfile(icc);
     JxlBasicInfo info;
     JxlEncoderInitBasicInfo(&info);
-    info.xsize = static_cast<uint32_t>(source.GetWidth());
-    info.ysize = static_cast<uint32_t>(source.GetHeight());
-    info.bits_per_sample = 8;
-    info.num_color_channels = grey ? 1 : 3;
-    info.alpha_bits = alpha ? 8 : 0;
-    info.num_extra_channels = alpha ? 1 : 0;
-    info.uses_original_profile = lossless ? JXL_TRUE : JXL_FALSE;
-    if (!AddBoxes(encoder, source) || JxlEncoderSetBasicInfo(encoder, &info) != JXL_ENC_SUCCESS)
+    info.xsize = frame.width;
+    info.ysize = frame.height;
+    info.bits_per_sample = frame.bits;
+    info.num_color_channels = frame.colours;
+    info.alpha_bits = frame.alpha ? frame.bits : 0;
+    info.num_extra_channels = frame.alpha ? 1 : 0;
+    info.uses_original_profile = frame.lossless ? JXL_TRUE : JXL_FALSE;
+    if (!AddBoxes(encoder, frame.exif, frame.xmp) ||
+        JxlEncoderSetBasicInfo(encoder, &info) != JXL_ENC_SUCCESS)
         return false;
 
     JxlColorEncoding srgb;
-    JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
-    if (icc.empty() ? JxlEncoderSetColorEncoding(encoder, &srgb) != JXL_ENC_SUCCESS
-                    : JxlEncoderSetICCProfile(encoder, icc.data(), icc.size()) != JXL_ENC_SUCCESS)
+    JxlColorEncodingSetToSRGB(&srgb, frame.colours == 1 ? JXL_TRUE : JXL_FALSE);
+    if (frame.icc.empty()
+            ? JxlEncoderSetColorEncoding(encoder, &srgb) != JXL_ENC_SUCCESS
+            : JxlEncoderSetICCProfile(encoder, frame.icc.data(), frame.icc.size()) != JXL_ENC_SUCCESS)
         return false;
 
     JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder, nullptr);
-    const int quality = source.HasOption(wxIMAGE_OPTION_QUALITY)
-                            ? source.GetOptionInt(wxIMAGE_OPTION_QUALITY)
-                            : kDefaultJxlQuality;
     if (!settings ||
-        JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, lossless ? kJxlLosslessEffort : kJxlLossyEffort) !=
+        JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT,
+                                         frame.lossless ? kJxlLosslessEffort : kJxlLossyEffort) !=
             JXL_ENC_SUCCESS ||
-        (lossless ? JxlEncoderSetFrameLossless(settings, JXL_TRUE)
-                  : JxlEncoderSetFrameDistance(settings, DistanceFor(quality))) != JXL_ENC_SUCCESS)
+        (frame.lossless ? JxlEncoderSetFrameLossless(settings, JXL_TRUE)
+                        : JxlEncoderSetFrameDistance(settings, DistanceFor(frame.quality))) !=
+            JXL_ENC_SUCCESS)
         return false;
 
-    const uint32_t channels = (grey ? 1u : 3u) + (alpha ? 1u : 0u);
-    const JxlPixelFormat format{channels, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    const Bytes pixels = grey ? GreyPixels(InterleavedPixels(source, alpha), alpha)
-                              : InterleavedPixels(source, alpha);
-    if (JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()) !=
-        JXL_ENC_SUCCESS)
+    const JxlPixelFormat format{frame.colours + (frame.alpha ? 1u : 0u),
+                                frame.bits > 8 ? JXL_TYPE_UINT16 : JXL_TYPE_UINT8,
+                                JXL_NATIVE_ENDIAN, 0};
+    if (JxlEncoderAddImageFrame(settings, &format, frame.pixels, frame.size) != JXL_ENC_SUCCESS)
         return false;
     JxlEncoderCloseInput(encoder);
 
@@ -335,6 +366,37 @@ bool Encode(const wxImage& source, Bytes& encoded)
     }
     encoded.resize(used);
     return true;
+}
+
+bool Encode(const wxImage& source, Bytes& encoded)
+{
+    FrameToEncode frame;
+    frame.width = static_cast<uint32_t>(source.GetWidth());
+    frame.height = static_cast<uint32_t>(source.GetHeight());
+    frame.alpha = HasTransparency(source);
+    frame.icc = GetBytesOption(source, kImageOptionIccProfile);
+    frame.exif = GetBytesOption(source, kImageOptionExif);
+    frame.xmp = GetBytesOption(source, kImageOptionXmp);
+    frame.lossless = source.GetOptionInt(kImageOptionLossless) == 1;
+    if (source.HasOption(wxIMAGE_OPTION_QUALITY))
+        frame.quality = source.GetOptionInt(wxIMAGE_OPTION_QUALITY);
+    // A grey source with its profile (a JPEG of one channel made into JPEG XL
+    // keeps one) is written grey.
+    const bool grey = IsGreyProfile(frame.icc);
+    frame.colours = grey ? 1 : 3;
+    const Bytes pixels = grey ? GreyPixels(InterleavedPixels(source, frame.alpha), frame.alpha)
+                              : InterleavedPixels(source, frame.alpha);
+    frame.pixels = pixels.data();
+    frame.size = pixels.size();
+    return EncodeFrame(frame, encoded);
+}
+
+// libjxl's reason for a failure, with what it was doing.
+void LogEncoderFailure(const LibraryPrints& prints)
+{
+    const wxString reason = LibraryReason(prints);
+    wxLogError("%s", reason.empty() ? wxString(_("the JPEG XL encoder failed"))
+                                    : wxString::Format(_("the JPEG XL encoder failed: %s"), reason));
 }
 
 }  // namespace
@@ -369,11 +431,50 @@ bool JxlHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
     Bytes encoded;
     const LibraryPrints prints;
     if (!Encode(*image, encoded)) {
-        const wxString reason = LibraryReason(prints);
-        wxLogError("%s", reason.empty() ? wxString(_("the JPEG XL encoder failed"))
-                                        : wxString::Format(_("the JPEG XL encoder failed: %s"),
-                                                           reason));
+        LogEncoderFailure(prints);
         return false;
     }
     return WriteAllBytes(stream, encoded.data(), encoded.size());
+}
+
+DeepRead ReadDeepJxl(const Bytes& file, DeepImage& image)
+{
+    DecodedFrame frame;
+    const DeepRead read = DecodeFrame(file, true, frame);
+    if (read != DeepRead::Read)
+        return read;
+    if (!image.Allocate(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                        static_cast<int>(frame.format.num_channels)) ||
+        frame.pixels.size() < image.samples.size() * sizeof(uint16_t))
+        return DeepRead::Failed;
+    std::memcpy(image.samples.data(), frame.pixels.data(), image.samples.size() * sizeof(uint16_t));
+    image.bits = static_cast<int>(frame.info.bits_per_sample);
+    image.exif = frame.exif;
+    image.xmp = frame.xmp;
+    image.icc = frame.profile;
+    image.lossless = frame.info.uses_original_profile;
+    return DeepRead::Read;
+}
+
+bool WriteDeepJxl(const DeepImage& image, int quality, Bytes& encoded)
+{
+    FrameToEncode frame;
+    frame.width = static_cast<uint32_t>(image.width);
+    frame.height = static_cast<uint32_t>(image.height);
+    frame.colours = image.IsGrey() ? 1 : 3;
+    frame.alpha = image.HasAlpha();
+    frame.bits = static_cast<uint32_t>(image.bits);
+    frame.pixels = image.samples.data();
+    frame.size = image.samples.size() * sizeof(uint16_t);
+    frame.lossless = image.lossless;
+    if (quality > 0)
+        frame.quality = quality;
+    frame.icc = image.icc;
+    frame.exif = image.exif;
+    frame.xmp = image.xmp;
+    const LibraryPrints prints;
+    if (EncodeFrame(frame, encoded))
+        return true;
+    LogEncoderFailure(prints);
+    return false;
 }

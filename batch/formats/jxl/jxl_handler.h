@@ -2,6 +2,10 @@
 
 #include <wx/image.h>
 
+#include "batch/base/bytes.h"
+#include "batch/base/deep_image.h"
+#include "batch/formats/deep_read.h"
+
 // JPEG XL through libjxl: the first frame, with alpha, EXIF, XMP and the ICC
 // profile of a file stored without loss (as the options of
 // image_options.h), turned as the file says. Loading sets
@@ -27,3 +31,14 @@ constexpr int kDefaultJxlQuality = 90;
 // as long for files a few per cent smaller).
 constexpr int kJxlLossyEffort = 3;
 constexpr int kJxlLosslessEffort = 2;
+
+// A JPEG XL of more than 8 bits per sample (whole numbers), its first frame
+// turned as the file says, with its metadata and whether it was stored
+// without loss; any other JPEG XL is NotDeep. libjxl gives the samples on
+// the whole 16-bit range whatever the file's own bits.
+DeepRead ReadDeepJxl(const Bytes& file, DeepImage& image);
+
+// Writes the picture at its own bits per sample, grey or colour as it is,
+// without loss when it was stored so, else at `quality` (0:
+// kDefaultJxlQuality).
+bool WriteDeepJxl(const DeepImage& image, int quality, Bytes& encoded);

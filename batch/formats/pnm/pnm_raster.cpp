@@ -107,17 +107,9 @@ wxString SamplesEndEarly()
     return _("PNM: the samples end before the last pixel.");
 }
 
-}  // namespace
-
-int PnmSampleBits(const PnmHeader& header)
-{
-    int bits = 0;
-    for (long long value = header.maxValue; value > 0; value >>= 1)
-        ++bits;
-    return bits;
-}
-
-wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& image)
+// The checks a header passes before any memory is asked for: a small file
+// claiming a huge picture gets none.
+wxString FindRasterProblem(const Bytes& file, const PnmHeader& header)
 {
     if (header.maxValue == 0 || header.maxValue > kPnmLargestMaxValue)
         return wxString::Format(_("PNM: the largest sample value, %lld, is not from 1 to %lld."),
@@ -130,10 +122,26 @@ wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& im
         return wxString::Format(
             _("PNM: an image of %lld x %lld pixels is more than the %lld an image may have."),
             header.width, header.height, kMaxArea);
-    // Checked before the image is made, so that a small file claiming a huge
-    // picture asks for no memory.
     if (!RasterFits(header, file.size() - header.rasterStart))
         return SamplesEndEarly();
+    return wxString();
+}
+
+}  // namespace
+
+int PnmSampleBits(const PnmHeader& header)
+{
+    int bits = 0;
+    for (long long value = header.maxValue; value > 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& image)
+{
+    const wxString problem = FindRasterProblem(file, header);
+    if (!problem.empty())
+        return problem;
     if (!image.Create(static_cast<int>(header.width), static_cast<int>(header.height), false))
         return _("PNM: there is not enough memory for the image.");
 
@@ -162,6 +170,26 @@ wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& im
         if (header.IsBitmap())
             grey = 255 - grey;
         rgb[0] = rgb[1] = rgb[2] = grey;
+    }
+    return wxString();
+}
+
+wxString DecodeDeepPnmRaster(const Bytes& file, const PnmHeader& header, DeepImage& image)
+{
+    const wxString problem = FindRasterProblem(file, header);
+    if (!problem.empty())
+        return problem;
+    if (!image.Allocate(static_cast<int>(header.width), static_cast<int>(header.height),
+                        header.Channels()))
+        return _("PNM: there is not enough memory for the image.");
+    image.bits = PnmSampleBits(header);
+    const auto top = static_cast<unsigned long>(header.maxValue);
+    SampleReader reader(file, header);
+    unsigned long value;
+    for (uint16_t& sample : image.samples) {
+        if (!reader.Next(value))
+            return SamplesEndEarly();
+        sample = static_cast<uint16_t>(((value < top ? value : top) * 65535 + top / 2) / top);
     }
     return wxString();
 }

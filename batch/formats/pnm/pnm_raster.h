@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "batch/base/bytes.h"
+#include "batch/base/deep_image.h"
 #include "batch/formats/pnm/pnm_header.h"
 
 // How many bits the file's samples have: 1 for a bitmap, 8 for a largest
@@ -16,3 +17,8 @@ int PnmSampleBits(const PnmHeader& header);
 // kMaxArea or one that the file's length cannot hold. Returns why it failed,
 // or an empty string.
 wxString DecodePnmRaster(const Bytes& file, const PnmHeader& header, wxImage& image);
+
+// The same for a grey or colour map of more than 8 bits (maxValue above
+// 255): each sample scaled from 0..maxValue to the whole 16-bit range,
+// grey kept grey, `image.bits` set to PnmSampleBits.
+wxString DecodeDeepPnmRaster(const Bytes& file, const PnmHeader& header, DeepImage& image);

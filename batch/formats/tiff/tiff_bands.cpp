@@ -5,9 +5,12 @@
 
 #include <tiffio.h>
 
+#include <wx/imagtiff.h>
+
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/tiff/tiff_page_tags.h"
 
 namespace {
 
@@ -118,6 +121,21 @@ public:
         if (4ULL * width * static_cast<unsigned>(m_band) > kMaxBandBytes || chunk > kMaxBandBytes)
             return Fail(log, _("its strips or tiles are too large to be read in bands"));
 
+        // Plain 8-bit RGB, the common case, is copied as libtiff decodes it;
+        // the RGBA interface would give the same pixels, packed and unpacked.
+        m_plain = samples == 3 && bits == 8 && photometric == PHOTOMETRIC_RGB && extra == 0 &&
+                  planar == PLANARCONFIG_CONTIG;
+        if (m_plain) {
+            if (TIFFIsTiled(m_tiff)) {
+                TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &m_tileWidth);
+                if (m_tileWidth == 0)
+                    return Fail(log, _("libtiff could not read it"));
+                m_tile.resize(static_cast<size_t>(chunk));
+            }
+            KeepStorage();
+            KeepProfile();
+            return true;
+        }
         char message[1024] = "";
         if (!TIFFRGBAImageOK(m_tiff, message) ||
             !TIFFRGBAImageBegin(&m_image, m_tiff, 0, message))
@@ -125,12 +143,8 @@ public:
         m_begun = true;
         m_image.req_orientation = ORIENTATION_TOPLEFT;
         m_raster.resize(static_cast<size_t>(width) * static_cast<size_t>(m_band));
-        KeepResolution();
-        uint32_t profileLength = 0;
-        void* profile = nullptr;
-        if (TIFFGetField(m_tiff, TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile)
-            m_picture.iccProfile.assign(static_cast<unsigned char*>(profile),
-                                        static_cast<unsigned char*>(profile) + profileLength);
+        KeepStorage();
+        KeepProfile();
         return true;
     }
 
@@ -141,6 +155,8 @@ public:
     bool ReadRows(unsigned char* rows, int count) override
     {
         CapturedLog log;
+        if (m_plain)
+            return ReadPlainRows(rows, count) || Fail(log, _("libtiff could not decode it"));
         const uint32_t width = m_image.width;
         while (count > 0) {
             const uint32_t take = static_cast<uint32_t>(
@@ -167,15 +183,58 @@ public:
     }
 
 private:
+    // Whole strips, or whole rows of tiles, straight into the rows.
+    bool ReadPlainRows(unsigned char* rows, int count)
+    {
+        const size_t width = static_cast<size_t>(m_picture.size.width);
+        while (count > 0) {
+            const long take = std::min<long>(std::min(count, m_band), m_picture.size.height - m_row);
+            if (take <= 0)
+                return false;
+            const uint32_t y = static_cast<uint32_t>(m_row);
+            if (!TIFFIsTiled(m_tiff)) {
+                const tmsize_t bytes = static_cast<tmsize_t>(width * 3 * take);
+                if (TIFFReadEncodedStrip(m_tiff, TIFFComputeStrip(m_tiff, y, 0), rows, bytes) !=
+                    bytes)
+                    return false;
+            } else {
+                for (uint32_t x = 0; x < width; x += m_tileWidth) {
+                    if (TIFFReadTile(m_tiff, m_tile.data(), x, y, 0, 0) < 0)
+                        return false;
+                    const size_t across = std::min<size_t>(m_tileWidth, width - x) * 3;
+                    for (long row = 0; row < take; ++row)
+                        std::copy_n(m_tile.data() + row * size_t(m_tileWidth) * 3, across,
+                                    rows + (row * width + x) * 3);
+                }
+            }
+            rows += width * 3 * take;
+            m_row += take;
+            count -= static_cast<int>(take);
+        }
+        return true;
+    }
+
+    void KeepProfile()
+    {
+        uint32_t length = 0;
+        void* profile = nullptr;
+        if (TIFFGetField(m_tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile)
+            m_picture.iccProfile.assign(static_cast<unsigned char*>(profile),
+                                        static_cast<unsigned char*>(profile) + length);
+    }
+
     bool Fail(const CapturedLog& log, const wxString& fallback)
     {
         m_problem = log.LastError().empty() ? fallback : log.LastError();
         return false;
     }
 
-    // As the toolkit's handler records it.
-    void KeepResolution()
+    // As the toolkit's handler records them.
+    void KeepStorage()
     {
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &compression);
+        m_picture.options.SetOption(wxIMAGE_OPTION_TIFF_COMPRESSION, compression);
         uint16_t unit = RESUNIT_NONE;
         TIFFGetFieldDefaulted(m_tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
         wxImage& options = m_picture.options;
@@ -191,31 +250,15 @@ private:
     }
 
     TIFF* m_tiff = nullptr;
+    bool m_plain = false;
+    uint32_t m_tileWidth = 0;
+    std::vector<unsigned char> m_tile;
     TIFFRGBAImage m_image{};
     bool m_begun = false;
     int m_band = 1;
     long m_row = 0;
     std::vector<uint32_t> m_raster;
 };
-
-// As EncodeTiffPages sets it.
-void SetResolution(TIFF* tiff, const wxImage& options)
-{
-    const int unit = options.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT);
-    if (unit != wxIMAGE_RESOLUTION_INCHES && unit != wxIMAGE_RESOLUTION_CM)
-        return;
-    double x = 0, y = 0;
-    if (!options.GetOption(wxIMAGE_OPTION_RESOLUTIONX).ToCDouble(&x) ||
-        !options.GetOption(wxIMAGE_OPTION_RESOLUTIONY).ToCDouble(&y))
-        if (options.GetOption(wxIMAGE_OPTION_RESOLUTION).ToCDouble(&x))
-            y = x;
-    if (x <= 0 || y <= 0)
-        return;
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
-                 unit == wxIMAGE_RESOLUTION_INCHES ? RESUNIT_INCH : RESUNIT_CENTIMETER);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(x));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(y));
-}
 
 class TiffBandWriter : public BandWriter {
 public:
@@ -238,7 +281,7 @@ public:
         TIFFSetField(m_tiff, TIFFTAG_SAMPLESPERPIXEL, settings.alpha ? 4 : 3);
         TIFFSetField(m_tiff, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(m_tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(m_tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        SetCompression(m_tiff, settings.options, settings.alpha);
         if (settings.alpha) {
             const uint16_t extra[] = {EXTRASAMPLE_UNSPECIFIED};
             TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, extra);

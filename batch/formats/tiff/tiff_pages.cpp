@@ -6,89 +6,10 @@
 
 #include <tiffio.h>
 
+#include "batch/formats/tiff/tiff_memory.h"
+#include "batch/formats/tiff/tiff_page_tags.h"
 
 namespace {
-
-// A file in memory for libtiff, which also reads back and seeks in what it
-// writes.
-struct MemoryFile {
-    Bytes bytes;
-    toff_t at = 0;
-};
-
-MemoryFile& FileOf(thandle_t handle)
-{
-    return *static_cast<MemoryFile*>(handle);
-}
-
-tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t size)
-{
-    MemoryFile& file = FileOf(handle);
-    if (size < 0 || file.at >= file.bytes.size())
-        return 0;
-    const size_t count = std::min(static_cast<size_t>(size), file.bytes.size() - file.at);
-    std::memcpy(buffer, file.bytes.data() + file.at, count);
-    file.at += count;
-    return static_cast<tmsize_t>(count);
-}
-
-tmsize_t WriteMemory(thandle_t handle, void* buffer, tmsize_t size)
-{
-    MemoryFile& file = FileOf(handle);
-    if (size < 0)
-        return -1;
-    const size_t end = file.at + static_cast<size_t>(size);
-    if (end > file.bytes.size())
-        file.bytes.resize(end);
-    std::memcpy(file.bytes.data() + file.at, buffer, static_cast<size_t>(size));
-    file.at = end;
-    return size;
-}
-
-toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
-{
-    MemoryFile& file = FileOf(handle);
-    const toff_t base = whence == SEEK_CUR ? file.at : whence == SEEK_END ? file.bytes.size() : 0;
-    file.at = base + offset;
-    return file.at;
-}
-
-int CloseMemory(thandle_t)
-{
-    return 0;
-}
-
-toff_t SizeOfMemory(thandle_t handle)
-{
-    return FileOf(handle).bytes.size();
-}
-
-int MapNothing(thandle_t, void**, toff_t*)
-{
-    return 0;
-}
-
-void UnmapNothing(thandle_t, void*, toff_t) {}
-
-// The resolution as the toolkit's handlers record it: both sides, or one
-// value for both, in inches or centimetres.
-void SetResolution(TIFF* tiff, const wxImage& image)
-{
-    const int unit = image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT);
-    if (unit != wxIMAGE_RESOLUTION_INCHES && unit != wxIMAGE_RESOLUTION_CM)
-        return;
-    double x = 0, y = 0;
-    if (!image.GetOption(wxIMAGE_OPTION_RESOLUTIONX).ToCDouble(&x) ||
-        !image.GetOption(wxIMAGE_OPTION_RESOLUTIONY).ToCDouble(&y))
-        if (image.GetOption(wxIMAGE_OPTION_RESOLUTION).ToCDouble(&x))
-            y = x;
-    if (x <= 0 || y <= 0)
-        return;
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
-                 unit == wxIMAGE_RESOLUTION_INCHES ? RESUNIT_INCH : RESUNIT_CENTIMETER);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(x));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(y));
-}
 
 bool WritePage(TIFF* tiff, const wxImage& image)
 {
@@ -103,7 +24,7 @@ bool WritePage(TIFF* tiff, const wxImage& image)
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    SetCompression(tiff, image, alpha);
     if (alpha) {
         // As the toolkit writes it, so that its reader, which would
         // premultiply an alpha declared unassociated, gives the colours back.
@@ -135,9 +56,8 @@ bool WritePage(TIFF* tiff, const wxImage& image)
 
 bool EncodeTiffPages(const std::vector<wxImage>& pages, Bytes& encoded)
 {
-    MemoryFile file;
-    TIFF* tiff = TIFFClientOpen("output", "w", &file, ReadMemory, WriteMemory, SeekMemory,
-                                CloseMemory, SizeOfMemory, MapNothing, UnmapNothing);
+    TiffMemoryFile file;
+    TIFF* tiff = OpenTiffInMemory(file, "w");
     bool written = tiff != nullptr && !pages.empty();
     for (size_t i = 0; written && i < pages.size(); ++i)
         written = WritePage(tiff, pages[i]);

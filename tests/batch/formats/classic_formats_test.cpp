@@ -236,21 +236,21 @@ TEST(ClassicFormats, FilesFromElsewhereComeOutRightOrSayWhatWasLost)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();
     const wxString orange = "xc:#FF8000";  // 0x8080 in 16 bits, 0x80 in 8
-    const char* kDepthReduced = "its 16-bit samples were reduced to 8 bits";
     const ClassicCase cases[] = {
         {"deep.ppm", {"-size", "8x6", orange, "-depth", "16"}, 50, 50, SizeMode::Percentage,
-         {4, 3}, {255, 128, 0}, kDepthReduced},
+         {4, 3}, {255, 128, 0}, ""},
         {"deep.pgm", {"-size", "8x6", "xc:gray50", "-depth", "16"}, 50, 50,
-         SizeMode::Percentage, {4, 3}, {128, 128, 128}, kDepthReduced},
+         SizeMode::Percentage, {4, 3}, {128, 128, 128}, ""},
         {"fifteen.ppm", {"-size", "8x6", orange, "-depth", "4"}, 50, 50, SizeMode::Percentage,
          {4, 3}, {255, 119, 0}, ""},  // 0x80 is stored as 7 of 15
         {"plain.pbm", {"-size", "8x6", "xc:black", "-compress", "none"}, 50, 50,
          SizeMode::Percentage, {4, 3}, {0, 0, 0}, ""},
         {"raw.pbm", {"-size", "8x6", "xc:white"}, 16, 12, SizeMode::Pixel, {16, 12},
          {255, 255, 255}, ""},
-        // Left at its own size, it once came out labelled as 16-bit.
+        // Left at its own size, it stays 16-bit (as every 16-bit picture
+        // written in a format that holds it).
         {"deep.tif", {"-size", "8x6", orange, "-depth", "16"}, 8, 6, SizeMode::Pixel, {8, 6},
-         {255, 128, 0}, kDepthReduced},
+         {255, 128, 0}, ""},
     };
     for (const ClassicCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/imagtiff.h>
 #include <wx/mstream.h>
 
 #include "batch/base/byte_file.h"
@@ -99,6 +100,11 @@ Bytes StripTiffWithAlpha(const TempDir&)
     return Encoded(MakeTestImage(kWidth, kHeight, true), wxBITMAP_TYPE_TIFF);
 }
 
+Bytes StripTiff(const TempDir&)
+{
+    return Encoded(MakeTestImage(kWidth, kHeight), wxBITMAP_TYPE_TIFF);
+}
+
 Bytes Ppm(const TempDir&)
 {
     return Encoded(MakeTestImage(kWidth, kHeight), wxBITMAP_TYPE_PNM);
@@ -138,8 +144,10 @@ const SameAsWholeCase kSameAsWholeCases[] = {
     {"tiled tiff to tiff at 50%", TiledTiff, wxBITMAP_TYPE_TIFF, 50},
     {"tiled tiff to png at 10%", TiledTiff, wxBITMAP_TYPE_PNG, 10},
     {"tiff with alpha to tiff at 31%", StripTiffWithAlpha, wxBITMAP_TYPE_TIFF, 31},
+    {"tiff in strips to jpeg at 10%", StripTiff, wxBITMAP_TYPE_JPEG, 10},
     {"ppm to ppm at 50%", Ppm, wxBITMAP_TYPE_PNM, 50},
-    {"16-bit pgm to png at 10%", DeepPgm, wxBITMAP_TYPE_PNG, 10},
+    // Into PNG the whole-image path keeps its 16 bits, which bands do not.
+    {"16-bit pgm to jpeg at 10%", DeepPgm, wxBITMAP_TYPE_JPEG, 10},
 };
 
 // What the streamed path makes of `source`, with its warnings.
@@ -190,6 +198,9 @@ TEST(StreamedRescale, GivesTheWholeImagePathsPixels)
         EXPECT_EQ(actual.GetSize(), expected.GetSize());
         EXPECT_LE(LargestDifference(actual, expected), 1);
         EXPECT_EQ(warnings, whole.warnings);
+        // A TIFF copy keeps its source's compression, or takes LZW.
+        EXPECT_EQ(actual.GetOption(wxIMAGE_OPTION_TIFF_COMPRESSION),
+                  expected.GetOption(wxIMAGE_OPTION_TIFF_COMPRESSION));
     }
 }
 
@@ -285,6 +296,8 @@ TEST(StreamedRescale, TakesOnlyWhatItCanShrinkInBands)
               StreamChoice::WholeImage);
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, Percent(150)), StreamChoice::WholeImage);
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_GIF, Percent(50)), StreamChoice::WholeImage);
+    const RescaleSettings filling{{300, 300, SizeMode::Pixel, Fit::Fill}};
+    EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, filling), StreamChoice::WholeImage);
     RescaleSettings baseline = Percent(50);
     baseline.speedups = false;
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, baseline), StreamChoice::WholeImage);

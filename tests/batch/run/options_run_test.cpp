@@ -142,7 +142,7 @@ TEST_F(OptionsRun, KeepProportionsFitsEachPictureAsItIsSeen)
     RunExiftool({"-q", "-overwrite_original", "-n", "-Orientation=6", In("sideways.jpg")});
 
     BatchRequest request = Request(80, 80);
-    request.keepProportions = true;
+    request.fit = Fit::Inside;
     RunBatch(request, observer);
 
     EXPECT_EQ(Tree(out), (std::map<wxString, wxSize>{{"landscape.png", {80, 60}},
@@ -175,7 +175,7 @@ TEST_F(OptionsRun, OnlyShrinkCopiesAFileWithinTheSizeOrConvertsItAtItsOwnSize)
         TempDir fresh;
         out = fresh.Path();
         BatchRequest request = Request(200, 200);
-        request.keepProportions = true;
+        request.fit = Fit::Inside;
         request.onlyShrink = true;
         request.saveAs = c.format;
         RunRecord run;

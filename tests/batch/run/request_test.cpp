@@ -51,22 +51,57 @@ TEST(TargetSize, KeepProportionsFitsInsideAndOnlyShrinkNeverEnlarges)
         SizeRequest request;
         PixelSize original, expected;
     } cases[] = {
-        {"landscape fitted", {800, 800, SizeMode::Pixel, true}, {4000, 3000}, {800, 600}},
-        {"portrait fitted", {800, 800, SizeMode::Pixel, true}, {3000, 4000}, {600, 800}},
-        {"height bounds it", {800, 300, SizeMode::Pixel, true}, {4000, 3000}, {400, 300}},
-        {"fitted and rounded", {100, 100, SizeMode::Pixel, true}, {300, 200}, {100, 67}},
-        {"a thin line keeps a pixel", {100, 100, SizeMode::Pixel, true}, {10000, 2}, {100, 1}},
-        {"small one enlarged to fit", {800, 800, SizeMode::Pixel, true}, {400, 300}, {800, 600}},
-        {"only shrink keeps it", {800, 800, SizeMode::Pixel, true, true}, {400, 300}, {400, 300}},
-        {"only shrink still shrinks", {800, 800, SizeMode::Pixel, true, true}, {4000, 3000},
+        {"landscape fitted", {800, 800, SizeMode::Pixel, Fit::Inside}, {4000, 3000}, {800, 600}},
+        {"portrait fitted", {800, 800, SizeMode::Pixel, Fit::Inside}, {3000, 4000}, {600, 800}},
+        {"height bounds it", {800, 300, SizeMode::Pixel, Fit::Inside}, {4000, 3000}, {400, 300}},
+        {"fitted and rounded", {100, 100, SizeMode::Pixel, Fit::Inside}, {300, 200}, {100, 67}},
+        {"a thin line keeps a pixel", {100, 100, SizeMode::Pixel, Fit::Inside}, {10000, 2}, {100, 1}},
+        {"small one enlarged to fit", {800, 800, SizeMode::Pixel, Fit::Inside}, {400, 300}, {800, 600}},
+        {"only shrink keeps it", {800, 800, SizeMode::Pixel, Fit::Inside, true}, {400, 300}, {400, 300}},
+        {"only shrink still shrinks", {800, 800, SizeMode::Pixel, Fit::Inside, true}, {4000, 3000},
          {800, 600}},
-        {"only shrink, exact size", {800, 200, SizeMode::Pixel, false, true}, {400, 300},
+        {"only shrink, exact size", {800, 200, SizeMode::Pixel, Fit::Stretch, true}, {400, 300},
          {400, 200}},
-        {"only shrink, percentages", {150, 50, SizeMode::Percentage, false, true}, {400, 300},
+        {"only shrink, percentages", {150, 50, SizeMode::Percentage, Fit::Stretch, true}, {400, 300},
          {400, 150}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TargetSize(c.request, c.original), c.expected) << c.what;
+}
+
+TEST(TargetSize, FillCoversTheSizeAndKeepsExactlyIt)
+{
+    const struct {
+        const char* what;
+        SizeRequest request;
+        PixelSize original;
+        PixelSize expected;  // what is written
+        PixelSize cover;     // what the whole picture is scaled to
+        PixelSize kept;      // the part of the original that is kept
+    } cases[] = {
+        {"landscape into a square", {80, 80, SizeMode::Pixel, Fit::Fill}, {400, 300}, {80, 80},
+         {107, 80}, {300, 300}},
+        {"portrait into a square", {80, 80, SizeMode::Pixel, Fit::Fill}, {300, 400}, {80, 80},
+         {80, 107}, {300, 300}},
+        {"a wide band", {120, 40, SizeMode::Pixel, Fit::Fill}, {400, 300}, {120, 40},
+         {120, 90}, {400, 133}},
+        {"same proportions", {200, 150, SizeMode::Pixel, Fit::Fill}, {400, 300}, {200, 150},
+         {200, 150}, {400, 300}},
+        {"a small one enlarged", {800, 800, SizeMode::Pixel, Fit::Fill}, {400, 300}, {800, 800},
+         {1067, 800}, {300, 300}},
+        {"only shrink cuts without enlarging", {800, 200, SizeMode::Pixel, Fit::Fill, true},
+         {400, 300}, {400, 200}, {400, 300}, {400, 200}},
+        {"only shrink, within", {800, 800, SizeMode::Pixel, Fit::Fill, true}, {400, 300},
+         {400, 300}, {400, 300}, {400, 300}},
+        {"a thin line keeps a pixel", {100, 100, SizeMode::Pixel, Fit::Fill}, {10000, 2},
+         {100, 100}, {500000, 100}, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TargetSize(c.request, c.original), c.expected);
+        EXPECT_EQ(CoverSize(c.request, c.original), c.cover);
+        EXPECT_EQ(CutToShape(c.original, c.expected), c.kept);
+    }
 }
 
 TEST(RequestCheck, AnOutputFormatWithoutAHandlerIsRefusedByName)

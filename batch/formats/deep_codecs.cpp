@@ -1,0 +1,105 @@
+#include "batch/formats/deep_codecs.h"
+
+#include <wx/intl.h>
+
+#include "batch/base/captured_log.h"
+#include "batch/formats/png/png_deep.h"
+#include "batch/formats/pnm/pnm_deep.h"
+#include "batch/formats/tiff/tiff_deep.h"
+#if TOSKAVEL_HEIF
+#include "batch/formats/heif/heif_handler.h"
+#endif
+#if TOSKAVEL_JXL
+#include "batch/formats/bitmap_types.h"
+#include "batch/formats/jxl/jxl_handler.h"
+#endif
+
+namespace {
+
+// One row a format: how its deep pictures are read and written.
+struct DeepCodec {
+    wxBitmapType type;
+    DeepRead (*read)(const Bytes& file, DeepImage& image);
+    bool (*write)(const DeepImage& image, int quality, Bytes& encoded);
+};
+
+bool WritePng(const DeepImage& image, int, Bytes& encoded)
+{
+    return WriteDeepPng(image, encoded);
+}
+
+bool WriteTiff(const DeepImage& image, int, Bytes& encoded)
+{
+    return WriteDeepTiff(image, encoded);
+}
+
+bool WritePnm(const DeepImage& image, int, Bytes& encoded)
+{
+    return WriteDeepPnm(image, encoded);
+}
+
+const DeepCodec kCodecs[] = {
+    {wxBITMAP_TYPE_PNG, ReadDeepPng, WritePng},
+    {wxBITMAP_TYPE_TIFF, ReadDeepTiff, WriteTiff},
+    {wxBITMAP_TYPE_PNM, ReadDeepPnm, WritePnm},
+#if TOSKAVEL_JXL
+    {kBitmapTypeJxl, ReadDeepJxl, WriteDeepJxl},
+#endif
+};
+
+const DeepCodec* CodecOf(wxBitmapType type)
+{
+    for (const DeepCodec& codec : kCodecs)
+        if (codec.type == type)
+            return &codec;
+    return nullptr;
+}
+
+// AVIF and HEIC are read and written by their registered handler, which
+// knows its coding and how to find its encoder.
+#if TOSKAVEL_HEIF
+const HeifHandler* HeifHandlerOf(wxBitmapType type)
+{
+    return dynamic_cast<const HeifHandler*>(wxImage::FindHandler(type));
+}
+#endif
+
+}  // namespace
+
+DeepRead ReadDeep(wxBitmapType type, const Bytes& file, DeepImage& image)
+{
+    // A failure is reported by the 8-bit decoder the file then goes to.
+    CapturedLog quiet;
+    if (const DeepCodec* codec = CodecOf(type))
+        return codec->read(file, image);
+#if TOSKAVEL_HEIF
+    if (const HeifHandler* handler = HeifHandlerOf(type))
+        return handler->ReadDeep(file, image);
+#endif
+    return DeepRead::NotDeep;
+}
+
+bool WritesDeep(wxBitmapType type)
+{
+#if TOSKAVEL_HEIF
+    if (HeifHandlerOf(type))
+        return true;
+#endif
+    return CodecOf(type) != nullptr;
+}
+
+bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Bytes& encoded,
+               wxString& reason)
+{
+    CapturedLog log;
+    const DeepCodec* codec = CodecOf(type);
+    if (codec && codec->write(image, quality, encoded))
+        return true;
+#if TOSKAVEL_HEIF
+    const HeifHandler* handler = HeifHandlerOf(type);
+    if (handler && handler->WriteDeep(image, quality, encoded))
+        return true;
+#endif
+    reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();
+    return false;
+}

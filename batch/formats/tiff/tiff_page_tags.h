@@ -1,0 +1,17 @@
+#pragma once
+
+#include <tiffio.h>
+
+#include <wx/image.h>
+
+// The tags of a TIFF page that say how it is stored, as every TIFF copy is
+// written, whole or a band at a time.
+
+// The resolution as the toolkit's handlers record it in the image's options:
+// both sides, or one value for both, in inches or centimetres.
+void SetResolution(TIFF* tiff, const wxImage& image);
+
+// Compressed as its source was (none, LZW, Deflate, PackBits or JPEG, as the
+// image's wxIMAGE_OPTION_TIFF_COMPRESSION says), or with LZW and the
+// horizontal predictor when it did not come from a TIFF.
+void SetCompression(TIFF* tiff, const wxImage& image, bool alpha);

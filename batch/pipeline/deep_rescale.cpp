@@ -1,0 +1,140 @@
+#include "batch/pipeline/deep_rescale.h"
+
+#include <wx/intl.h>
+
+#include "batch/formats/deep_codecs.h"
+#include "batch/formats/format_table.h"
+#include "batch/formats/image_options.h"
+#include "batch/base/deep_orientation.h"
+#include "batch/metadata/exif_thumbnail.h"
+#include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_metadata.h"
+#include "batch/metadata/private_details.h"
+#include "batch/pipeline/content_load.h"
+#include "batch/resample/deep_resample.h"
+#include "batch/resample/target_size.h"
+
+namespace {
+
+// The metadata a handler would have set as options (see image_options.h)
+// on a toolkit image that carries nothing else, so that the functions that
+// read and write such options serve deep pictures too.
+wxImage OptionCarrier(const DeepImage& image)
+{
+    wxImage carrier(1, 1, false);
+    SetBytesOption(carrier, kImageOptionExif, image.exif);
+    SetBytesOption(carrier, kImageOptionXmp, image.xmp);
+    SetBytesOption(carrier, kImageOptionIccProfile, image.icc);
+    return carrier;
+}
+
+// An 8-bit copy, for the EXIF thumbnail.
+wxImage EightBitCopy(const DeepImage& image)
+{
+    wxImage copy(image.width, image.height, false);
+    unsigned char* rgb = copy.GetData();
+    const int colours = image.IsGrey() ? 1 : 3;
+    for (size_t at = 0; at < image.samples.size(); at += static_cast<size_t>(image.channels))
+        for (int c = 0; c < 3; ++c)
+            *rgb++ = static_cast<unsigned char>(
+                NarrowSample(image.samples[at + static_cast<size_t>(c < colours ? c : 0)], 8));
+    return copy;
+}
+
+void DropAlpha(DeepImage& image)
+{
+    const size_t colours = static_cast<size_t>(image.channels - 1);
+    size_t to = 0;
+    for (size_t at = 0; at < image.samples.size(); at += colours + 1)
+        for (size_t c = 0; c < colours; ++c)
+            image.samples[to++] = image.samples[at + c];
+    image.samples.resize(to);
+    image.channels = static_cast<int>(colours);
+}
+
+}  // namespace
+
+std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputType,
+                                       const RescaleSettings& settings, RescaledBytes& result,
+                                       const StopSignal* stop)
+{
+    if (!WritesDeep(outputType))
+        return std::nullopt;
+    DeepImage image;
+    const Decode decode = [&](wxBitmapType type, const ImageHeader&) {
+        image = DeepImage();
+        return ReadDeep(type, file, image) == DeepRead::Read;
+    };
+    wxString refusal;
+    const wxBitmapType sourceType = DecodeByContent(file, decode, refusal);
+    if (sourceType == wxBITMAP_TYPE_INVALID)
+        return std::nullopt;
+    const auto stopped = [stop] { return stop && stop->Requested(); };
+    result = RescaledBytes();
+
+    const FormatTraits& input = TraitsOf(sourceType);
+    PhotoMetadata metadata;
+    wxString problem;
+    const bool metadataRead = input.metadataInOptions
+                                  ? ReadOptionMetadata(OptionCarrier(image), metadata, problem)
+                                  : ReadPhotoMetadata(file, input.metadata, metadata, problem);
+    const int orientation = input.orientedByContainer ? kUpright : OrientationOf(metadata);
+    if (settings.stripPrivate)
+        RemovePrivateDetails(metadata);
+    if (!metadataRead)
+        result.warnings.push_back(
+            WithDetail(_("its metadata could not be read and was left out"), problem));
+
+    image = TurnedUpright(image, orientation);
+    const PixelSize own{image.width, image.height};
+    const PixelSize target = TargetSize(settings.size, own);
+    if (!IsAcceptableSize(target)) {
+        result.reason = wxString::Format(_("%ld x %ld pixels would be too large"), target.width,
+                                         target.height);
+        return FileOutcome::Skipped;
+    }
+    // As for every file: already within the size and staying in its format,
+    // the file itself is the best copy.
+    if (settings.size.onlyShrink && target == own && sourceType == outputType &&
+        !settings.stripPrivate) {
+        result.encoded = file;
+        return FileOutcome::Written;
+    }
+    if (stopped())
+        return FileOutcome::Abandoned;
+    if (!(target == own))
+        image = RescaledDeep(image, target);
+    const FormatTraits& output = TraitsOf(outputType);
+    if (image.HasAlpha() && output.transparency != Transparency::Alpha)
+        DropAlpha(image);
+    if (stopped())
+        return FileOutcome::Abandoned;
+
+    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
+        ReplaceExifThumbnail(metadata, MakeExifThumbnail(EightBitCopy(image)));
+    const wxSize size(image.width, image.height);
+    wxString reason;
+    if (output.metadataInOptions) {
+        wxImage carrier(1, 1, false);
+        if (AttachOptionMetadata(carrier, metadata, size, reason)) {
+            image.exif = GetBytesOption(carrier, kImageOptionExif);
+            image.xmp = GetBytesOption(carrier, kImageOptionXmp);
+            image.icc = GetBytesOption(carrier, kImageOptionIccProfile);
+        } else {
+            image.exif.clear();
+            image.xmp.clear();
+            result.warnings.push_back(
+                WithDetail(_("its metadata could not be written and was left out"), reason));
+        }
+    }
+    const int quality = output.takesQuality ? static_cast<int>(settings.quality) : 0;
+    // An encoder that does not take so many bits (as some builds of x265)
+    // leaves the file to the 8-bit path.
+    if (!WriteDeep(outputType, image, quality, result.encoded, reason))
+        return std::nullopt;
+    if (!output.metadataInOptions &&
+        !WritePhotoMetadata(result.encoded, output.metadata, metadata, size, reason))
+        result.warnings.push_back(
+            WithDetail(_("its metadata could not be written and was left out"), reason));
+    return stopped() ? FileOutcome::Abandoned : FileOutcome::Written;
+}
