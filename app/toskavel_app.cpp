@@ -2,12 +2,12 @@
 
 #include <wx/config.h>
 #include <wx/icon.h>
-#include <wx/stdpaths.h>
 
 #include "app/start_options.h"
 #include "batch/base/user_language.h"
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
+#include "batch/run/preset_store.h"
 #include "main_window/arriving_paths.h"
 #include "main_window/toskavel_frame.h"
 
@@ -30,11 +30,9 @@ bool ToskavelApp::OnInit()
     }
     KeepFreedMemoryForReuse();
     RegisterImageHandlers();
-    // The settings live in the platform's place for them: the registry on
-    // Windows, ~/.config/toskavel.conf on Linux.
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    wxConfigBase::Set(new wxConfig(GetAppName(), wxEmptyString, wxEmptyString, wxEmptyString,
-                                   wxCONFIG_USE_LOCAL_FILE));
+    // The settings live in the platform's place for them, where the
+    // command line finds the presets too.
+    wxConfigBase::Set(OpenSettingsStore().release());
     auto* frame = new ToskavelFrame(nullptr, wxID_ANY);
 #ifdef __WXMSW__
     // The caption and the taskbar show the program's own icon (resource

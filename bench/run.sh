@@ -4,7 +4,8 @@
 # median wall time, CPU time (user + system), system time, peak memory and
 # minor page faults, and the size of what each wrote. Installs what it needs with apt-get (run it as root) and
 # builds the corpus on first use. RUNS=n sets the runs per tool (default 5);
-# BENCH_JOBS names the jobs to run (default: "half thumbnails webp huge").
+# BENCH_JOBS names the jobs to run (default: "half thumbnails webp huge
+# several_sizes").
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +15,8 @@ webp_corpus=$here/corpus-webp
 huge_corpus=$here/corpus-huge
 out=$here/out
 runs=${RUNS:-5}
+# The presets are the built-in ones, whatever the user running this keeps.
+export XDG_CONFIG_HOME=$out/no-settings
 
 packages=(mate-backgrounds ukui-wallpapers imagemagick graphicsmagick libvips-tools libvips-dev
           time xvfb xauth)
@@ -49,8 +52,35 @@ run_vips_resize() {
         vips resize "$1/$name" "$2/$name" "$(awk -v p="$3" 'BEGIN { print p / 100 }')"
     done
 }
-export -f run_toskavel run_mogrify run_gm run_vipsthumbnail run_vips_in_process run_vips_resize
-export out
+# Three sizes of every file: the presets Large, Small and Thumbnail (fitted
+# inside 1920, 800 and 200 pixels square, never enlarged), in one run of
+# toskavel-batch, in three runs of it, and in three runs of vipsthumbnail
+# (one per size, each over every file, per extension so that each keeps its
+# format). The percentage is not used.
+several_sizes="Large:1920 Small:800 Thumbnail:200"  # name:side, a word each
+run_presets_at_once() {
+    "$TOSKAVEL_BATCH" --quiet --preset Large --preset Small --preset Thumbnail "$1" "$2"
+}
+run_presets_one_by_one() {
+    local size
+    for size in $several_sizes; do
+        mkdir -p "$2/${size%%:*}"
+        "$TOSKAVEL_BATCH" --quiet --preset "${size%%:*}" "$1" "$2/${size%%:*}"
+    done
+}
+run_vipsthumbnail_per_size() {
+    local size extension
+    for size in $several_sizes; do
+        mkdir -p "$2/${size%%:*}"
+        for extension in jpg png; do
+            vipsthumbnail "$1"/*."$extension" --size "${size#*:}x${size#*:}>" \
+                -o "$2/${size%%:*}/%s.$extension"
+        done
+    done
+}
+export -f run_toskavel run_mogrify run_gm run_vipsthumbnail run_vips_in_process run_vips_resize \
+    run_presets_at_once run_presets_one_by_one run_vipsthumbnail_per_size
+export out several_sizes
 
 # The contenders, a line each: the label shown, then the command. The first
 # is the yardstick of every ratio.
@@ -85,6 +115,15 @@ huge_tools=("${tools[0]}" "vipsthumbnail, one per file|run_vipsthumbnail"
 # a share of vipsthumbnail's.
 huge_most_mib=150
 huge_most_share=0.8
+
+# The several-sizes job's contenders; the first is the yardstick.
+several_sizes_tools=(
+    "toskavel-batch, 3 presets at once|run_presets_at_once"
+    "toskavel-batch, 3 runs of a preset|run_presets_one_by_one"
+    "vipsthumbnail, 3 runs of a size|run_vipsthumbnail_per_size"
+)
+# One run's wall time as a share of the three runs': at most this.
+several_sizes_goal=0.60
 
 # The jobs, a function each.
 job_half() { run_job "50% job" 50; }
@@ -124,6 +163,40 @@ report_huge_goals() {
                            peak <= mib ? "met" : "NOT met", ratio, ratio <= share ? "met" : "NOT met" }'
         done
     done
+}
+
+# Three presets of every file at once, against the same presets one run at a
+# time and against vipsthumbnail once per size.
+job_several_sizes() {
+    local work=$out/job-several-sizes i run
+    local -a tools=("${several_sizes_tools[@]}")
+    rm -rf "$work"
+    mkdir -p "$work"
+    cat "$corpus"/* >/dev/null
+    for ((run = 1; run <= runs; run++)); do
+        for i in "${!tools[@]}"; do
+            time_run "${tools[$i]}" 0 "$work/$i" "$work/times-$i.txt"
+        done
+    done
+    echo
+    echo "Several sizes (Large, Small, Thumbnail): $(corpus_summary) files, median of $runs runs;" \
+        "ratios to ${tools[0]%%|*}"
+    printf '%-36s %7s %7s %8s %7s %7s  %s\n' tool "wall s" "cpu s" "peak MiB" "wall x" "cpu x" \
+        "copies"
+    local base
+    base=$(medians "$work/times-0.txt")
+    for i in "${!tools[@]}"; do
+        echo "$base $(medians "$work/times-$i.txt")" |
+            awk -v tool="${tools[$i]%%|*}" -v copies="$(find "$work/$i" -type f | wc -l)" '{
+                printf "%-36s %7.2f %7.2f %8.0f %7.2f %7.2f  %s\n", tool, $6, $7, $8 / 1024,
+                       $6 / $1, $7 / $2, copies }'
+    done
+    local once separately
+    once=$(medians "$work/times-0.txt" | cut -d' ' -f1)
+    separately=$(medians "$work/times-1.txt" | cut -d' ' -f1)
+    awk -v a="$once" -v b="$separately" -v most="$several_sizes_goal" 'BEGIN {
+        printf "  one run vs three runs of a preset: %.2f  (goal <= %s: %s)\n", a / b, most,
+               a / b <= most ? "met" : "NOT met" }'
 }
 
 # How long the window's event loop goes without serving a 10 ms timer during
@@ -313,11 +386,13 @@ main() {
         echo "Building the corpus in $corpus (once)..."
         "$here/corpus.sh" "$corpus"
     fi
-    if [[ ! -d $webp_corpus ]]; then
+    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge several_sizes} " job
+    # Only the corpora the chosen jobs use.
+    if [[ $jobs == *" webp "* && ! -d $webp_corpus ]]; then
         echo "Building the WebP corpus in $webp_corpus (once)..."
         "$here/corpus.sh" --webp "$webp_corpus"
     fi
-    if [[ ! -d $huge_corpus ]]; then
+    if [[ $jobs == *" huge "* && ! -d $huge_corpus ]]; then
         echo "Building the huge pictures in $huge_corpus (once)..."
         "$here/corpus.sh" --huge "$huge_corpus"
     fi
@@ -327,7 +402,6 @@ main() {
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
         "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
-    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge} " job
     for job in $jobs; do
         "job_$job"
     done

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <wx/cmdline.h>
+#include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -11,6 +12,7 @@
 #include "batch/formats/save_as.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/given_paths.h"
+#include "batch/run/preset_store.h"
 #include "batch/run/request_check.h"
 #include "batch/run/request_from_texts.h"
 #include "cli/program_arguments.h"
@@ -32,11 +34,16 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
     // Like --help, --version stops the parsing, so SOURCE and DESTINATION may be left out.
     parser.AddSwitch("", "version", _("show the version and exit"), wxCMD_LINE_OPTION_HELP);
+    parser.AddSwitch("", "list-presets", _("list the presets, what each does, and exit"),
+                     wxCMD_LINE_OPTION_HELP);
     parser.AddOption("", "width", _("the new width: pixels, or a percentage with --percent"));
     parser.AddOption("", "height", _("the new height: pixels, or a percentage with --percent"));
     parser.AddSwitch("", "percent", _("read width and height as percentages of each image's size"));
     parser.AddOption("", "threads", _("how many files to work on at once (default: one per core)"),
                      wxCMD_LINE_VAL_NUMBER);
+    parser.AddOption("", "preset",
+                     _("NAME: the size of a preset instead of --width and --height; given "
+                       "several times, every file is written in each size"));
     parser.AddSwitch("", "recursive", _("visit every subfolder too, mirrored in DESTINATION"));
     parser.AddSwitch("", "fit", _("keep the proportions: fit each image inside width x height"));
     parser.AddSwitch("", "fill",
@@ -66,9 +73,10 @@ void Describe(wxCmdLineParser& parser)
           "  %s --percent --width 50 --height 50 'photos/*.jpg' half\n"
           "  %s --recursive --fit --shrink-only --format webp --width 1600 --height 1600 \\\n"
           "      photos web\n"
+          "  %s --preset Large --preset Small --preset Thumbnail photos shop\n"
           "\nExit status: 0 every file written, 1 some files skipped (the rest written),\n"
           "2 unusable arguments, source or destination (nothing read or written)."),
-        kProgram, kProgram, kProgram));
+        kProgram, kProgram, kProgram, kProgram));
 }
 
 // "same", "jpeg", ... as the window's "Save as" choices.
@@ -100,6 +108,44 @@ Shard ReadShard(const wxString& text)
     return shard;
 }
 
+// The presets named by every --preset, in their order; false, with the
+// reason, for a name no preset has or one given twice.
+bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
+                 wxString& reason)
+{
+    std::vector<SizePreset> known;
+    bool loaded = false;
+    for (const wxCmdLineArg& arg : parser.GetArguments()) {
+        if (arg.GetKind() != wxCMD_LINE_OPTION || arg.GetLongName() != "preset")
+            continue;
+        if (!loaded) {
+            known = LoadPresets(*OpenSettingsStore());
+            loaded = true;
+        }
+        const SizePreset* preset = FindPreset(known, arg.GetStrVal());
+        if (!preset) {
+            reason = wxString::Format(
+                _("There is no preset named \"%s\"; --list-presets lists them."),
+                arg.GetStrVal());
+            return false;
+        }
+        if (FindPreset(chosen, preset->name)) {
+            reason = wxString::Format(_("The preset \"%s\" is named twice."), preset->name);
+            return false;
+        }
+        chosen.push_back(*preset);
+    }
+    return true;
+}
+
+wxString ListOfPresets()
+{
+    wxString text;
+    for (const SizePreset& preset : LoadPresets(*OpenSettingsStore()))
+        text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
+    return text;
+}
+
 CommandLine Refusal(const wxString& reason)
 {
     CommandLine line;
@@ -121,6 +167,11 @@ CommandLine ReadCommandLine(int argc, char** argv)
         return Refusal(wxString::Format(_("Try \"%s --help\" for the usage."), kProgram));
 
     CommandLine line;
+    if (parsed < 0 && parser.Found("list-presets")) {
+        line.action = CommandLine::Action::ListPresets;
+        line.text = ListOfPresets();
+        return line;
+    }
     if (parsed < 0) {
         const bool version = parser.Found("version");
         line.action = version ? CommandLine::Action::ShowVersion : CommandLine::Action::ShowHelp;
@@ -163,6 +214,25 @@ CommandLine ReadCommandLine(int argc, char** argv)
     line.request.nextToOriginals = nextToOriginals;
     if (!parser.Found("name", &line.request.namePattern))
         line.request.namePattern = DefaultNamePattern(nextToOriginals);
+    std::vector<SizePreset> presets;
+    wxString reason;
+    if (!ReadPresets(parser, presets, reason))
+        return Refusal(reason);
+    if (!presets.empty()) {
+        for (const char* option : {"width", "height", "percent", "fit", "fill", "shrink-only"})
+            if (parser.Found(option))
+                return Refusal(wxString::Format(
+                    _("--preset gives the size: leave out --%s."), option));
+        // One preset is simply its size; several make a run of several sizes.
+        if (presets.size() == 1) {
+            const SizeRequest& size = presets.front().size;
+            line.request.width = size.width;
+            line.request.height = size.height;
+            line.request.mode = size.mode;
+        } else {
+            line.request.presets = presets;
+        }
+    }
     line.request.subfolders = parser.Found("recursive");
     if (parser.Found("fit") && parser.Found("fill"))
         return Refusal(_("--fit and --fill cannot be used together: choose one."));
@@ -170,6 +240,10 @@ CommandLine ReadCommandLine(int argc, char** argv)
                        : parser.Found("fit") ? Fit::Inside
                                              : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
+    if (presets.size() == 1) {
+        line.request.fit = presets.front().size.fit;
+        line.request.onlyShrink = presets.front().size.onlyShrink;
+    }
     line.request.stripPrivate = parser.Found("strip-private");
     line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;

@@ -10,6 +10,7 @@ struct CommandLine {
         Run,          // run `request` with `threads` workers
         ShowHelp,     // print `text`, the usage
         ShowVersion,  // print `text`, the name and version
+        ListPresets,  // print `text`, the presets, one a line
         Refuse,       // print `text`, why the arguments cannot be used
     };
 

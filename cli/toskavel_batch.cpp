@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
     case CommandLine::Action::ShowVersion:
+    case CommandLine::Action::ListPresets:
         PrintLine(stdout, line.text);
         return kSuccess;
     case CommandLine::Action::Refuse:

@@ -1,10 +1,13 @@
 #include "main_window/background_run.h"
 
+#include <algorithm>
+
 #include "batch/run/result_text.h"
 
 BackgroundRun::BackgroundRun(wxEvtHandler& window, RunListener& listener,
                              const BatchRequest& request, unsigned workers)
-    : m_window(window), m_listener(listener)
+    : m_window(window), m_listener(listener),
+      m_copiesPerFile(std::max<size_t>(1, request.presets.size()))
 {
     const BatchRequest own = request.CopyForThread();
     m_thread = std::thread([this, own, workers] {
@@ -29,8 +32,10 @@ BackgroundRun::~BackgroundRun()
 void BackgroundRun::OnFileStarted(const wxString& fileName, size_t, size_t count)
 {
     RunListener* listener = &m_listener;
-    m_window.CallAfter(
-        [listener, name = fileName.Clone(), count] { listener->OnRunFileStarted(name, count); });
+    const size_t copies = count * m_copiesPerFile;
+    m_window.CallAfter([listener, name = fileName.Clone(), copies] {
+        listener->OnRunFileStarted(name, copies);
+    });
 }
 
 void BackgroundRun::OnFileFinished(const FileResult& result, size_t)
@@ -43,5 +48,5 @@ void BackgroundRun::OnFileFinished(const FileResult& result, size_t)
         messages.push_back(message.Clone());
     }
     RunListener* listener = &m_listener;
-    m_window.CallAfter([listener] { listener->OnRunFileFinished(); });
+    m_window.CallAfter([listener, copies = result.copies] { listener->OnRunFileFinished(copies); });
 }

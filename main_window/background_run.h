@@ -18,9 +18,10 @@ struct RunMessages {
 class RunListener {
 public:
     virtual ~RunListener() = default;
+    // `count`: how many copies the run makes (a file's in each of its sizes).
     virtual void OnRunFileStarted(const wxString& fileName, size_t count) = 0;
-    // One more file was written or skipped.
-    virtual void OnRunFileFinished() = 0;
+    // So many more copies were written or skipped.
+    virtual void OnRunFileFinished(size_t copies) = 0;
     // With the messages collected over the whole run.
     virtual void OnRunFinished(const BatchResult& result, const RunMessages& messages) = 0;
 };
@@ -46,6 +47,7 @@ private:
 
     wxEvtHandler& m_window;
     RunListener& m_listener;
+    const size_t m_copiesPerFile;  // one, or one per preset of a run of several sizes
     StopSignal m_stop;
     std::mutex m_messagesMutex;
     RunMessages m_messages;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "batch/resample/target_size.h"
 
 class wxCheckBox;
@@ -18,6 +20,8 @@ public:
     Fit Chosen() const;
     void Choose(Fit fit);
     void Enable(bool enable);
+    // The two boxes, for what watches their clicks.
+    std::vector<wxCheckBox*> Boxes() const { return {&m_proportions, m_fill}; }
 
     static const char kFillName[];  // the window name of "Fill and crop"
 

@@ -4,6 +4,7 @@
 
 #include "batch/formats/save_as.h"
 #include "batch/run/name_pattern.h"
+#include "batch/run/preset_store.h"
 
 namespace {
 
@@ -40,6 +41,11 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.namePattern =
         config.Read("FileName", DefaultNamePattern(settings.nextToOriginals));
     settings.keepDates = config.ReadBool("KeepFileDates", false);
+    settings.presets = LoadPresets(config);
+    settings.chosenPreset = config.Read("Size", wxString());
+    // Preset names cannot hold '|'.
+    for (const wxString& name : wxSplit(config.Read("SeveralSizes", wxString()), '|', '\0'))
+        settings.tickedPresets.push_back(name);
     long x = 0, y = 0;
     if (config.Read("WindowX", &x) && config.Read("WindowY", &y))
         settings.position = wxPoint(x, y);
@@ -62,6 +68,11 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("NextToOriginals", settings.nextToOriginals);
     config.Write("FileName", settings.namePattern);
     config.Write("KeepFileDates", settings.keepDates);
+    SavePresets(config, settings.presets);
+    config.Write("Size", settings.chosenPreset);
+    config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),
+                                                      settings.tickedPresets.data()),
+                                        '|', '\0'));
     if (settings.position) {
         config.Write("WindowX", static_cast<long>(settings.position->x));
         config.Write("WindowY", static_cast<long>(settings.position->y));

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "batch/formats/save_as.h"
 #include "batch/resample/target_size.h"
+#include "batch/run/size_preset.h"
 
 class wxConfigBase;
 
 // What the window brings back at its next start: the texts of the four
-// boxes as typed, the mode, the options and where the window stood.
+// boxes as typed, the mode, the options, the presets and where the window
+// stood.
 struct RememberedSettings {
     wxString source;
     wxString destination;
@@ -26,6 +29,9 @@ struct RememberedSettings {
     bool nextToOriginals = false;
     wxString namePattern;  // the "File name:" pattern
     bool keepDates = false;
+    std::vector<SizePreset> presets = BuiltInPresets();
+    wxString chosenPreset;                // after "Size:"; empty for "Custom"
+    std::vector<wxString> tickedPresets;  // the several sizes of one run
     std::optional<wxPoint> position;
 };
 

@@ -18,6 +18,7 @@
 #include "batch/run/result_text.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/source_selection.h"
+#include "main_window/size_presets_panel.h"
 #include "main_window/toskavel_frame.h"
 
 // Starts a run, or stops the one going on.
@@ -29,9 +30,13 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         return;
     }
 
+    // Several sizes ticked stand in for the size boxes; copies next to the
+    // originals need no destination.
+    const bool severalSizes = !m_sizesPanel->SeveralSizes().empty();
     const bool nextToOriginals = m_outputPanel->NextToOriginals();
     for (const wxTextCtrl* box : {m_sourceBox, m_destinationBox, m_widthBox, m_heightBox}) {
-        if (box->IsEmpty() && !(box == m_destinationBox && nextToOriginals)) {
+        if (box->IsEmpty() && !(severalSizes && (box == m_widthBox || box == m_heightBox)) &&
+            !(nextToOriginals && box == m_destinationBox)) {
             wxMessageBox(_("Pleas check all fields if they are filled in"), _("Error"),
                          wxOK | wxCENTRE);
             return;
@@ -65,6 +70,7 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
     request.stripPrivate = m_stripPrivateBox->GetValue();
     for (const auto& option : m_runOptions)
         option->SetOptionsOf(request);
+    request.presets = m_sizesPanel->SeveralSizes();
 }
 
 void ToskavelFrame::StartRun(const BatchRequest& request)
@@ -72,7 +78,7 @@ void ToskavelFrame::StartRun(const BatchRequest& request)
     EnableInputs(false);
     m_startButton->SetLabel(_("Stop"));
     m_progress->SetValue(0);
-    m_filesDone = 0;
+    m_copiesDone = 0;
     RunListener& listener = *this;
     m_run = std::make_unique<BackgroundRun>(*this, listener, request, DefaultWorkerCount());
 }
@@ -86,6 +92,7 @@ void ToskavelFrame::EnableInputs(bool enable)
         input->Enable(enable);
     for (const auto& option : m_runOptions)
         option->Enable(enable);
+    m_sizesPanel->EnableInputs(enable);
     EnableProportionsForMode();
     EnableDestinationForMode();
 }
@@ -99,9 +106,10 @@ void ToskavelFrame::OnRunFileStarted(const wxString& fileName, size_t count)
 
 // Counted here, on the GUI thread, as the reports arrive: workers finishing
 // at once may post them in any order.
-void ToskavelFrame::OnRunFileFinished()
+void ToskavelFrame::OnRunFileFinished(size_t copies)
 {
-    m_progress->SetValue(std::min(static_cast<int>(++m_filesDone), m_progress->GetRange()));
+    m_copiesDone += copies;
+    m_progress->SetValue(std::min(static_cast<int>(m_copiesDone), m_progress->GetRange()));
 }
 
 void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& messages)

@@ -16,54 +16,18 @@
 #include <wx/textctrl.h>
 
 #include "batch/formats/save_as.h"
+#include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
 #include "main_window/keep_dates_option.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/source_selection.h"
+#include "main_window/size_presets_panel.h"
 #include "main_window/tab_insertion.h"
 #include "main_window/translated_layout.h"
 
 // Every handler is connected at run time in the constructor.
 wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
 wxEND_EVENT_TABLE()
-
-namespace {
-
-wxTextCtrl* MakeBox(wxWindow* parent, long id, const wxPoint& pos, const wxSize& size,
-                    const char* name)
-{
-    auto* box = new wxTextCtrl(parent, id, wxEmptyString, pos, size, wxTE_PROCESS_TAB,
-                               wxDefaultValidator, name);
-    InsertTabOnTabKey(*box);
-    return box;
-}
-
-wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
-                     const char* name)
-{
-    return new wxButton(parent, id, label, pos, wxDefaultSize, 0, wxDefaultValidator, name);
-}
-
-wxStaticText* MakeCaption(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
-                          const char* name)
-{
-    return new wxStaticText(parent, id, label, pos, wxDefaultSize, 0, name);
-}
-
-wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
-                        const char* name)
-{
-    return new wxCheckBox(parent, id, label, pos, wxDefaultSize, 0, wxDefaultValidator, name);
-}
-
-wxMenu* MakeMenu(long id, const wxString& text, const wxString& help)
-{
-    auto* menu = new wxMenu();
-    menu->Append(new wxMenuItem(menu, id, text, help, wxITEM_NORMAL));
-    return menu;
-}
-
-}  // namespace
 
 ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     : wxFrame(parent, id, _("Toskavel"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
@@ -94,11 +58,15 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("Choice:"), wxPoint(350, 88), wxDefaultSize,
                                WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
                                wxDefaultValidator, "ID_RADIOBOX1");
-    // Files done out of files listed, along the bottom of the free strip
-    // under the controls; the options fill the rest of it.
-    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 222), wxSize(674, 14),
+    // Copies done out of copies to make, along the bottom, under the
+    // options and the presets.
+    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 366), wxSize(674, 14),
                              wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
     CreateOptionControls();
+    m_sizesPanel = new SizePresetsPanel(
+        this, wxPoint(8, 222),
+        {m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
+        [this] { EnableProportionsForMode(); });
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -114,12 +82,12 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
 
-    // 690 x 240 (more for longer translated texts, and the output's choices
+    // 690 x 384 (more for longer translated texts, and the output's choices
     // at the right) holds the controls; the bars come around it, so the size
     // is fixed once they are in place. As limits of the whole window it
     // would cut off the lower controls.
     const wxSize inner =
-        CreateOutputControls(MakeRoomForTranslatedTexts(*this, wxSize(690, 240)));
+        CreateOutputControls(MakeRoomForTranslatedTexts(*this, wxSize(690, 384)));
     SetClientSize(inner);
     SetMinClientSize(inner);
     SetMaxClientSize(inner);
@@ -210,6 +178,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
     m_outputPanel->SetNamePattern(settings.namePattern);
     for (const auto& option : m_runOptions)
         option->Apply(settings);
+    m_sizesPanel->ApplySettings(settings);
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
@@ -233,6 +202,7 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.namePattern = m_outputPanel->NamePattern();
     for (const auto& option : m_runOptions)
         option->Collect(settings);
+    m_sizesPanel->CollectSettings(settings);
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();
     return settings;

@@ -20,6 +20,7 @@ class OutputNamePanel;
 class SourceSelection;
 class wxDirDialog;
 class wxGauge;
+class SizePresetsPanel;
 class wxRadioBox;
 class wxStaticText;
 class wxStatusBar;
@@ -102,7 +103,7 @@ private:
     void StartRun(const BatchRequest& request);
     void EnableInputs(bool enable);
     void OnRunFileStarted(const wxString& fileName, size_t count) override;
-    void OnRunFileFinished() override;
+    void OnRunFileFinished(size_t copies) override;
     void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
@@ -135,6 +136,7 @@ private:
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
     wxChoice* m_saveAsChoice = nullptr;
+    SizePresetsPanel* m_sizesPanel = nullptr;  // "Size:" and several sizes in one run
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
     OutputNamePanel* m_outputPanel = nullptr;
     std::unique_ptr<SourceSelection> m_selection;  // shown in the source box
@@ -144,7 +146,7 @@ private:
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;
 
-    size_t m_filesDone = 0;  // of the run going on, as reported so far
+    size_t m_copiesDone = 0;  // of the run going on, as reported so far
     FolderAsker m_askFolder = AskModally;
     std::unique_ptr<BackgroundRun> m_run;
 

@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -52,7 +53,7 @@ bool Is(const wxWindow* window)
 bool Stretches(const wxWindow* window)
 {
     return Is<wxTextCtrl>(window) || Is<wxGauge>(window) || Is<wxChoice>(window) ||
-           Is<wxStaticLine>(window);
+           Is<wxListBox>(window) || Is<wxStaticLine>(window);
 }
 
 // Captions, buttons, boxes to tick and lists to choose from are as large as

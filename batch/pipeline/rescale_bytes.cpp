@@ -1,6 +1,7 @@
 #include "batch/pipeline/rescale_bytes.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <zlib.h>
@@ -86,26 +87,34 @@ int DeepestSampleBits(const std::vector<wxImage>& images)
     return deepest;
 }
 
-FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
-                             const RescaleSettings& settings, RescaledBytes& result,
-                             const StopSignal* stop)
-{
-    // Deep samples going to a format that keeps them take their own path.
-    if (const std::optional<FileOutcome> deep =
-            RescaleDeep(file, outputType, settings, result, stop))
-        return *deep;
-    const auto stopped = [stop] { return stop && stop->Requested(); };
-    result = RescaledBytes();
-    wxString reason;
+// What one decode of a file gives every size made from it.
+struct DecodedFile {
+    SourceImages source;
+    PhotoMetadata metadata;
+    int orientation = kUpright;
+    // Turned upright, trimmed to what the output format keeps and readied
+    // for rescaling to it.
+    std::vector<wxImage> images;
+    size_t reference = 0;
+    PixelSize referenceSize;  // the reference image's own size, upright
+    bool transparentToJpeg = false;
+    std::vector<wxString> warnings;  // about the file, for every copy made from it
+};
 
+// Decodes the file, at the size the largest of `sizes` needs where its
+// format can shrink while decoding, and readies its images. False, with the
+// reason, when it cannot be read.
+bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSettings& settings,
+                const std::vector<SizeRequest>& sizes, DecodedFile& decoded, wxString& reason)
+{
     // Once the format is known and its header checked, before decoding: the
     // metadata (for the orientation), and for a format that can shrink while
     // decoding, the size to decode at. Its header gives the stored size, and
     // so the target, which lets libjpeg decode at a fraction of the work.
-    PhotoMetadata metadata;
+    PhotoMetadata& metadata = decoded.metadata;
+    int& orientation = decoded.orientation;
     bool metadataRead = true;
     wxString metadataProblem;
-    int orientation = kUpright;
     const auto decodeSize = [&](wxBitmapType type, const ImageHeader& header) {
         metadataProblem.clear();
         // The handlers of some formats read the metadata with the pixels.
@@ -116,18 +125,28 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
         const std::optional<PixelSize> stored = StoredSize(type, header);
         if (!stored || !settings.speedups)
             return PixelSize{};
+        // Every size is made from this one decode: the largest decides.
         // When filling, the part kept must still be decoded at full detail.
-        const PixelSize target = CoverSize(settings.size, Upright(*stored, orientation));
-        return IsAcceptableSize(target) ? ShrinkOnLoadSize(*stored, Upright(target, orientation))
-                                        : PixelSize{};
+        PixelSize largest;
+        for (const SizeRequest& size : sizes) {
+            const PixelSize target = CoverSize(size, Upright(*stored, orientation));
+            if (!IsAcceptableSize(target))
+                continue;
+            const PixelSize needed = ShrinkOnLoadSize(*stored, Upright(target, orientation));
+            if (static_cast<long long>(needed.width) * needed.height >
+                static_cast<long long>(largest.width) * largest.height)
+                largest = needed;
+        }
+        return largest;
     };
 
-    SourceImages source;
+    SourceImages& source = decoded.source;
+    std::vector<wxString>& warnings = decoded.warnings;
     if (!LoadSourceImages(file, source, reason, decodeSize, settings.speedups)) {
-        result.reason = WithDetail(_("it could not be read as an image"), reason);
-        return FileOutcome::Skipped;
+        reason = WithDetail(_("it could not be read as an image"), reason);
+        return false;
     }
-    AddDecodeWarnings(source.images.front(), result.warnings);
+    AddDecodeWarnings(source.images.front(), warnings);
     const FormatTraits& input = TraitsOf(source.type);
     if (input.metadataInOptions) {
         metadataRead = ReadOptionMetadata(source.images.front(), metadata, metadataProblem);
@@ -136,33 +155,51 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
     if (settings.stripPrivate)
         RemovePrivateDetails(metadata);
     if (!metadataRead)
-        result.warnings.push_back(
+        warnings.push_back(
             WithDetail(_("its metadata could not be read and was left out"), metadataProblem));
-    if (stopped())
-        return FileOutcome::Abandoned;
     // Percentages apply to the picture's own size, not to a reduced decode.
     const std::optional<PixelSize> stored = StoredSize(source.type, source.header);
 
     const int sampleBits = DeepestSampleBits(source.images);
     if (sampleBits > 8)
-        result.warnings.push_back(
+        warnings.push_back(
             wxString::Format(_("its %d-bit samples were reduced to 8 bits"), sampleBits));
 
-    std::vector<wxImage> images = source.images;
-    const FormatTraits& output = TraitsOf(outputType);
-    if (images.size() > 1 && output.several == SeveralImages::FirstOnly) {
+    std::vector<wxImage>& images = decoded.images;
+    images = source.images;
+    if (images.size() > 1 && TraitsOf(outputType).several == SeveralImages::FirstOnly) {
         images.resize(1);
-        result.warnings.push_back(_("only its first image was kept, as its format cannot be "
-                                    "written with several"));
+        warnings.push_back(_("only its first image was kept, as its format cannot be "
+                             "written with several"));
     }
 
     // Sizes apply to the picture as it is seen, so it is turned upright first.
     for (wxImage& image : images)
         image = TurnUpright(image, orientation);
 
-    const size_t reference = ReferenceIndex(images);
-    const PixelSize referenceSize =
-        stored ? Upright(*stored, orientation) : SizeOf(images[reference]);
+    decoded.reference = ReferenceIndex(images);
+    decoded.referenceSize =
+        stored ? Upright(*stored, orientation) : SizeOf(images[decoded.reference]);
+    decoded.transparentToJpeg =
+        outputType == wxBITMAP_TYPE_JPEG && HasTransparency(images[decoded.reference]);
+    for (wxImage& image : images)
+        PrepareForRescale(image, outputType);
+    return true;
+}
+
+// One size of a decoded file, encoded. `shared`: other sizes are made from
+// the same images, which must then be left as they are.
+FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType outputType,
+                     const RescaleSettings& settings, bool shared, RescaledBytes& result,
+                     const std::function<bool()>& stopped)
+{
+    const SourceImages& source = decoded.source;
+    const size_t reference = decoded.reference;
+    const PixelSize referenceSize = decoded.referenceSize;
+    result = RescaledBytes();
+    result.warnings = decoded.warnings;
+    wxString reason;
+
     const PixelSize target = TargetSize(settings.size, referenceSize);
     if (!IsAcceptableSize(target)) {
         result.reason = wxString::Format(_("%ld x %ld pixels would be too large"), target.width,
@@ -178,10 +215,12 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
         result.size = target;
         return FileOutcome::Written;
     }
-    if (outputType == wxBITMAP_TYPE_JPEG && HasTransparency(images[reference]))
+    if (decoded.transparentToJpeg)
         result.warnings.push_back(
             _("its transparent parts were filled with white, as JPEG has no transparency"));
 
+    const FormatTraits& output = TraitsOf(outputType);
+    std::vector<wxImage> images = decoded.images;
     // Filling cuts every image to the target's shape first (after the turn
     // upright), so that the rest is a plain scaling.
     const bool fill = settings.size.fit == Fit::Fill;
@@ -192,11 +231,12 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
             image = CutAroundCentre(image, target);
         const PixelSize size =
             i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
-        PrepareForRescale(image, outputType);
         if (!(size == SizeOf(image)))
             image = RescaledHighQuality(image, size, settings.speedups);
+        else if (shared)
+            image = image.Copy();  // what follows may write into its pixels
         PrepareForFormat(image, outputType);
-        KeepResolution(source.images[i], image, TurnsSideways(orientation));
+        KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
         if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
             image.SetOption(kImageOptionFrameDelayMs, source.delaysMs[i]);
             if (source.header.loopCount)
@@ -217,8 +257,9 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
         for (wxImage& image : images)
             image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
+    PhotoMetadata metadata = decoded.metadata;
     // A thumbnail still lying on its side would contradict the upright picture.
-    if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
+    if (NeedsTurning(decoded.orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
     if (output.metadataInOptions &&
         !AttachOptionMetadata(images.front(), metadata, images.front().GetSize(), reason))
@@ -245,6 +286,34 @@ FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
     return FileOutcome::Written;
 }
 
+FileOutcome RescaleUnwatched(const Bytes& file, wxBitmapType outputType,
+                             const RescaleSettings& settings, RescaledBytes& result,
+                             const StopSignal* stop)
+{
+    // Deep samples going to a format that keeps them take their own path.
+    if (const std::optional<FileOutcome> deep =
+            RescaleDeep(file, outputType, settings, result, stop))
+        return *deep;
+    const auto stopped = [stop] { return stop && stop->Requested(); };
+    result = RescaledBytes();
+    DecodedFile decoded;
+    if (!DecodeFile(file, outputType, settings, {settings.size}, decoded, result.reason))
+        return FileOutcome::Skipped;
+    if (stopped())
+        return FileOutcome::Abandoned;
+    return MakeSize(file, decoded, outputType, settings, false, result, stopped);
+}
+
+// The lines the libraries printed, each as a clause about the file.
+std::vector<wxString> PrintedLines(const LibraryPrints& prints)
+{
+    std::vector<wxString> lines;
+    for (const wxString& line : prints.Lines())
+        lines.push_back(
+            wxString::Format(_("a library that read or wrote it printed \"%s\""), line));
+    return lines;
+}
+
 }  // namespace
 
 FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
@@ -255,13 +324,46 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
     // the file, not printed on its own.
     const LibraryPrints prints;
     const FileOutcome outcome = RescaleUnwatched(file, outputType, settings, result, stop);
-    for (const wxString& line : prints.Lines()) {
-        const wxString printed =
-            wxString::Format(_("a library that read or wrote it printed \"%s\""), line);
+    for (const wxString& printed : PrintedLines(prints)) {
         if (outcome == FileOutcome::Skipped)
             result.reason += "; " + printed;
         else if (outcome == FileOutcome::Written)
             result.warnings.push_back(printed);
     }
     return outcome;
+}
+
+FileOutcome RescaleBytesToSizes(const Bytes& file, wxBitmapType outputType,
+                                const RescaleSettings& settings,
+                                const std::vector<SizeRequest>& sizes,
+                                std::vector<SizedCopy>& copies, wxString& reason,
+                                const StopSignal* stop)
+{
+    const auto stopped = [stop] { return stop && stop->Requested(); };
+    const LibraryPrints prints;
+    copies.assign(sizes.size(), SizedCopy());
+    DecodedFile decoded;
+    if (!DecodeFile(file, outputType, settings, sizes, decoded, reason)) {
+        for (const wxString& printed : PrintedLines(prints))
+            reason += "; " + printed;
+        return FileOutcome::Skipped;
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (stopped())
+            return FileOutcome::Abandoned;
+        RescaleSettings sized = settings;
+        sized.size = sizes[i];
+        copies[i].outcome = MakeSize(file, decoded, outputType, sized, sizes.size() > 1,
+                                     copies[i].bytes, stopped);
+    }
+    // Printed while decoding or making any size: told with every copy.
+    const std::vector<wxString> printedLines = PrintedLines(prints);
+    for (SizedCopy& copy : copies)
+        for (const wxString& printed : printedLines) {
+            if (copy.outcome == FileOutcome::Skipped)
+                copy.bytes.reason += "; " + printed;
+            else if (copy.outcome == FileOutcome::Written)
+                copy.bytes.warnings.push_back(printed);
+        }
+    return stopped() ? FileOutcome::Abandoned : FileOutcome::Written;
 }

@@ -35,6 +35,24 @@ FileOutcome RescaleBytes(const Bytes& file, wxBitmapType outputType,
                          const RescaleSettings& settings, RescaledBytes& result,
                          const StopSignal* stop = nullptr);
 
+// One size of a file made by RescaleBytesToSizes.
+struct SizedCopy {
+    FileOutcome outcome = FileOutcome::Abandoned;
+    RescaledBytes bytes;
+};
+
+// Several sizes of one file from a single decode: for each of `sizes` (in
+// place of settings.size) what RescaleBytes gives, each scaled from the
+// decoded picture itself, which is decoded at what the largest of them
+// needs. Skipped, with `reason`, when the file cannot be read; Abandoned on
+// a stop; else Written, with one entry of `copies` per size, each with its
+// own outcome.
+FileOutcome RescaleBytesToSizes(const Bytes& file, wxBitmapType outputType,
+                                const RescaleSettings& settings,
+                                const std::vector<SizeRequest>& sizes,
+                                std::vector<SizedCopy>& copies, wxString& reason,
+                                const StopSignal* stop = nullptr);
+
 // A reason followed by the toolkit's own words for it, if there are any.
 inline wxString WithDetail(const wxString& reason, const wxString& detail)
 {

@@ -8,6 +8,7 @@
 #include "batch/pipeline/rescale_settings.h"
 #include "batch/run/name_pattern.h"
 #include "batch/run/shard.h"
+#include "batch/run/size_preset.h"
 
 // One rescale job: every image of the source goes, rescaled, into the
 // destination folder under its own name and in its own format (unless the
@@ -26,6 +27,10 @@ struct BatchRequest {
     long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
     bool keepDates = false;     // each copy gets its source's dates
     Shard shard = {};           // the whole listing by default
+    // Two or more sizes to write every file in, each from the same decode,
+    // in place of the one size above: each preset's copies go into a folder
+    // of the destination named after it. A run of one size leaves this empty.
+    std::vector<SizePreset> presets = {};
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -53,6 +58,8 @@ struct BatchRequest {
         for (wxString& entry : copy.selection)
             entry = entry.Clone();
         copy.namePattern = namePattern.Clone();
+        for (SizePreset& preset : copy.presets)
+            preset.name = preset.name.Clone();
         return copy;
     }
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <new>
-#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,16 +18,21 @@
 
 namespace {
 
+using SizedNames = std::vector<std::unique_ptr<SizedOutputNames>>;
+
 // Hands out the files of a listing, each exactly once, to any number of workers.
 class SharedRun {
 public:
     SharedRun(const BatchRequest& request, const std::vector<FileJob>& jobs,
-              const std::vector<wxString>& refusals, SizedOutputNames* sizedNames,
-              BatchObserver& observer, const StopSignal* stop)
-        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_sizedNames(sizedNames),
+              const std::vector<wxString>& refusals, const std::vector<SizedFileJob>& sizedJobs,
+              const SizedNames& sizedNames, BatchObserver& observer, const StopSignal* stop)
+        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_sizedJobs(sizedJobs),
+          m_sizedNames(sizedNames),
           m_observer(observer), m_stop(stop)
     {
     }
+
+    size_t FileCount() const { return m_request.presets.empty() ? m_jobs.size() : m_sizedJobs.size(); }
 
     void Work()
     {
@@ -35,16 +40,19 @@ public:
             if (m_stop && m_stop->Requested())
                 return;
             const size_t index = m_next.fetch_add(1);
-            if (index >= m_jobs.size())
+            if (index >= FileCount())
                 return;
-            HandleFile(index);
+            if (m_request.presets.empty())
+                HandleFile(index);
+            else
+                HandleSizedFile(index);
         }
     }
 
     BatchResult Result() const
     {
         BatchResult result;
-        result.listed = m_jobs.size();
+        result.listed = FileCount();
         result.written = m_written.load();
         result.failed = m_failed.load();
         result.stopped = m_stop && m_stop->Requested();
@@ -57,9 +65,9 @@ private:
         const BatchRequest request = m_request.CopyForThread();
         FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
                     m_jobs[index].name.Clone(), {}};
-        if (m_sizedNames)
+        if (!m_sizedNames.empty())
             job.nameBySize = [this, index](PixelSize size, wxString& path, wxString& reason) {
-                return m_sizedNames->Claim(index, size, path, reason);
+                return m_sizedNames.front()->Claim(index, size, path, reason);
             };
         m_observer.OnFileStarted(job.name, index, m_jobs.size());
 
@@ -77,14 +85,52 @@ private:
             result.skipReason = _("there was not enough memory for it");
         }
         // Later files that might take the same name wait for this one.
-        if (m_sizedNames)
-            m_sizedNames->Settle(index);
+        if (!m_sizedNames.empty())
+            m_sizedNames.front()->Settle(index);
+        Report(result, index);
+    }
+
+    void HandleSizedFile(size_t index)
+    {
+        const BatchRequest request = m_request.CopyForThread();
+        SizedFileJob job = m_sizedJobs[index];
+        job.sourcePath = job.sourcePath.Clone();
+        job.name = job.name.Clone();
+        for (PlannedOutput& copy : job.copies) {
+            copy.path = copy.path.Clone();
+            copy.skipReason = copy.skipReason.Clone();
+        }
+        if (!m_sizedNames.empty())
+            job.nameBySize = [this, index](size_t copy, PixelSize size, wxString& path,
+                                           wxString& reason) {
+                return m_sizedNames[copy]->Claim(index, size, path, reason);
+            };
+        m_observer.OnFileStarted(job.name, index, m_sizedJobs.size());
+        std::vector<FileResult> results;
+        try {
+            results = RescaleFileToSizes(job, request, m_stop);
+        } catch (const std::bad_alloc&) {
+            FileResult result;
+            result.path = job.sourcePath;
+            result.fileName = job.name;
+            result.copies = job.copies.size();
+            result.skipReason = _("there was not enough memory for it");
+            results = {result};
+        }
+        for (const auto& names : m_sizedNames)
+            names->Settle(index);
+        for (const FileResult& result : results)
+            Report(result, index);
+    }
+
+    void Report(const FileResult& result, size_t index)
+    {
         switch (result.outcome) {
         case FileOutcome::Written:
-            ++m_written;
+            m_written += result.copies;
             break;
         case FileOutcome::Skipped:
-            ++m_failed;
+            m_failed += result.copies;
             break;
         case FileOutcome::Abandoned:
             return;
@@ -95,7 +141,8 @@ private:
     const BatchRequest& m_request;
     const std::vector<FileJob>& m_jobs;
     const std::vector<wxString>& m_refusals;  // why a file is skipped before it is read
-    SizedOutputNames* m_sizedNames;            // when names depend on the copies' sizes
+    const std::vector<SizedFileJob>& m_sizedJobs;  // in a run of several sizes, instead of m_jobs
+    const SizedNames& m_sizedNames;  // one per copy of a file, when names hold sizes
     BatchObserver& m_observer;
     const StopSignal* m_stop;
     std::atomic<size_t> m_next{0};
@@ -122,21 +169,42 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
                                       ? ListSourceFiles(request.source, options)
                                       : ListSelection(request.selection, options);
 
-    const OutputRule rule = OutputRule::Of(request);
-    const std::vector<PlannedOutput> plan = PlanOutputs(listing, rule);
-    std::optional<SizedOutputNames> sizedNames;
-    if (NamePatternUsesSize(rule.namePattern))
-        sizedNames.emplace(listing, plan, rule);
-    std::vector<FileJob> jobs;
-    std::vector<wxString> refusals;
-    for (size_t i = 0; i < plan.size(); ++i) {
-        jobs.push_back({listing.paths[i], plan[i].path, listing.relative[i], {}});
-        refusals.push_back(plan[i].skipReason);
+    // One rule, and one plan, for each copy of a file: a size's copies go
+    // into a folder named after it when a run makes several.
+    std::vector<OutputRule> rules;
+    for (const SizePreset& preset : request.presets) {
+        rules.push_back(OutputRule::Of(request));
+        rules.back().presetFolder = preset.name;
+    }
+    if (rules.empty())
+        rules.push_back(OutputRule::Of(request));
+    std::vector<std::vector<PlannedOutput>> plans;
+    SizedNames sizedNames;
+    for (const OutputRule& rule : rules) {
+        plans.push_back(PlanOutputs(listing, rule));
+        if (NamePatternUsesSize(rule.namePattern))
+            sizedNames.push_back(std::make_unique<SizedOutputNames>(listing, plans.back(), rule));
     }
 
-    SharedRun run(request, jobs, refusals, sizedNames ? &*sizedNames : nullptr, observer, stop);
+    std::vector<FileJob> jobs;
+    std::vector<wxString> refusals;
+    std::vector<SizedFileJob> sizedJobs;
+    if (request.presets.empty()) {
+        for (size_t i = 0; i < plans.front().size(); ++i) {
+            jobs.push_back({listing.paths[i], plans.front()[i].path, listing.relative[i], {}});
+            refusals.push_back(plans.front()[i].skipReason);
+        }
+    } else {
+        for (size_t i = 0; i < listing.paths.size(); ++i) {
+            sizedJobs.push_back({listing.paths[i], listing.relative[i], {}, {}});
+            for (const std::vector<PlannedOutput>& plan : plans)
+                sizedJobs[i].copies.push_back(plan[i]);
+        }
+    }
+
+    SharedRun run(request, jobs, refusals, sizedJobs, sizedNames, observer, stop);
     // The calling thread is one of the workers.
-    const size_t threadCount = std::min<size_t>(std::max(1u, workers), jobs.size());
+    const size_t threadCount = std::min<size_t>(std::max(1u, workers), run.FileCount());
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threadCount; ++i) {
         try {

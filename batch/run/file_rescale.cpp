@@ -103,6 +103,27 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
                                : WithDetail(_("it could not be saved"), reason));
 }
 
+// Writes a copy made in memory to its place, creating its folder if need be,
+// with its source's dates if they are wanted.
+FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxString& outputPath,
+                    KeptDates dates, const StopSignal* stop)
+{
+    if (!PrepareFolder(outputPath, result))
+        return result;
+    wxString reason;
+    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {
+        if (stop && stop->Requested()) {
+            result.outcome = FileOutcome::Abandoned;
+            return result;
+        }
+        return Skipped(result, WithDetail(_("it could not be saved"), reason));
+    }
+    result.outcome = FileOutcome::Written;
+    result.warnings = output.warnings;
+    GiveDates(dates, outputPath, result);
+    return result;
+}
+
 }  // namespace
 
 FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
@@ -165,16 +186,78 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     wxString outputPath = job.outputPath;
     if (job.nameBySize && !job.nameBySize(output.size, outputPath, reason))
         return Skipped(result, reason);
-    if (!PrepareFolder(outputPath, result))
-        return result;
-    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {
-        if (stop && stop->Requested()) {
-            result.outcome = FileOutcome::Abandoned;
-            return result;
+    return SaveCopy(result, output, outputPath, dates, stop);
+}
+
+std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
+                                           const StopSignal* stop)
+{
+    FileResult file;
+    file.path = job.sourcePath;
+    file.fileName = job.name;
+    std::vector<FileResult> results;
+
+    // The copies the plan allows; the others are refused without reading.
+    std::vector<size_t> wanted;
+    for (size_t i = 0; i < job.copies.size(); ++i) {
+        if (job.copies[i].skipReason.empty()) {
+            wanted.push_back(i);
+            continue;
         }
-        return Skipped(result, WithDetail(_("it could not be saved"), reason));
+        FileResult refused = file;
+        refused.sizeName = request.presets[i].name;
+        results.push_back(Skipped(refused, job.copies[i].skipReason));
     }
-    result.warnings = output.warnings;
-    GiveDates(dates, outputPath, result);
-    return result;
+    if (wanted.empty())
+        return results;
+    FileResult whole = file;
+    whole.copies = wanted.size();
+
+    // Every copy has the same extension: the source's, or the chosen format's.
+    const wxImageHandler* writer = FindWritingHandler(job.copies[wanted.front()].path);
+    if (!writer) {
+        results.push_back(Skipped(whole, _("no image format can be written under its extension")));
+        return results;
+    }
+    Bytes bytes;
+    wxString reason;
+    if (!ReadFileBytes(job.sourcePath, bytes, reason)) {
+        results.push_back(Skipped(whole, WithDetail(_("it could not be read"), reason)));
+        return results;
+    }
+    // Read now: a copy may replace its source.
+    const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
+
+    std::vector<SizeRequest> sizes;
+    for (size_t i : wanted)
+        sizes.push_back(request.presets[i].size);
+    std::vector<SizedCopy> copies;
+    const FileOutcome outcome = RescaleBytesToSizes(bytes, writer->GetType(), request.Settings(),
+                                                    sizes, copies, reason, stop);
+    if (outcome == FileOutcome::Skipped) {
+        results.push_back(Skipped(whole, reason));
+        return results;
+    }
+    for (size_t k = 0; k < wanted.size(); ++k) {
+        FileResult copy = file;
+        copy.sizeName = request.presets[wanted[k]].name;
+        copy.outcome = copies[k].outcome;
+        if (copy.outcome == FileOutcome::Abandoned)
+            break;
+        if (copy.outcome == FileOutcome::Skipped) {
+            results.push_back(Skipped(copy, copies[k].bytes.reason));
+            continue;
+        }
+        wxString outputPath = job.copies[wanted[k]].path;
+        if (job.nameBySize &&
+            !job.nameBySize(wanted[k], copies[k].bytes.size, outputPath, reason)) {
+            results.push_back(Skipped(copy, reason));
+            continue;
+        }
+        copy = SaveCopy(copy, copies[k].bytes, outputPath, dates, stop);
+        if (copy.outcome == FileOutcome::Abandoned)
+            break;
+        results.push_back(copy);
+    }
+    return results;
 }

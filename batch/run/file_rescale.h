@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "batch/base/stop_signal.h"
 #include "batch/run/batch_request.h"
 #include "batch/run/file_result.h"
+#include "batch/run/output_plan.h"
 
 // Loads one source file, rescales it as the request says and saves it under
 // the same name into the destination folder. The picture is turned upright
@@ -30,3 +32,21 @@ struct FileJob {
 // As above, into `job.outputPath`, creating its folder if need be.
 FileResult RescaleFile(const FileJob& job, const BatchRequest& request,
                        const StopSignal* stop = nullptr);
+
+// One file of a run of several sizes: where its copy of each of the
+// request's presets goes (or why that copy is refused), in the presets' order.
+struct SizedFileJob {
+    wxString sourcePath;
+    wxString name;
+    std::vector<PlannedOutput> copies;
+    // As FileJob's, for the copy at `copy` in `copies`.
+    std::function<bool(size_t copy, PixelSize size, wxString& outputPath, wxString& reason)>
+        nameBySize;
+};
+
+// Writes a copy of the file for each of the request's presets, from one read
+// and one decode. One result per copy, except for a file that cannot be
+// read, which gets one result standing for all its copies. Copies abandoned
+// because of a stop get none.
+std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
+                                           const StopSignal* stop = nullptr);

@@ -16,4 +16,10 @@ struct FileResult {
     wxString skipReason;
     // Written: what could not be kept in it, each a clause about the file.
     std::vector<wxString> warnings;
+    // In a run of several sizes, the preset whose copy this is; empty for a
+    // run of one size, and for a file none of whose copies could be made.
+    wxString sizeName = {};
+    // How many of the run's copies this result stands for: in a run of
+    // several sizes, every size of a file that could not be read.
+    size_t copies = 1;
 };

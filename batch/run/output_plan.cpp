@@ -29,8 +29,12 @@ wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wx
     wxFileName output;
     if (rule.nextToOriginals) {
         output = wxFileName::DirName(wxFileName(sourcePath).GetPath());
+        if (!rule.presetFolder.empty())
+            output.AppendDir(rule.presetFolder);
     } else {
         output = wxFileName::DirName(rule.destination);
+        if (!rule.presetFolder.empty())
+            output.AppendDir(rule.presetFolder);
         for (const wxString& folder : within.GetDirs())
             output.AppendDir(folder);
     }

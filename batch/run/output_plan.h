@@ -15,11 +15,15 @@ struct OutputRule {
     bool nextToOriginals = false;  // instead, each copy goes into its own source's folder
     wxString namePattern = kPlainNamePattern;  // has passed FindNamePatternProblem
     SaveAs format = SaveAs::Same;
+    // In a run of several sizes, the folder of one size's copies, named after
+    // it: in the destination (the source's tree mirrored within it), or in
+    // each original's folder.
+    wxString presetFolder;
 
     static OutputRule Of(const BatchRequest& request)
     {
         return {request.destination, request.nextToOriginals, request.namePattern,
-                request.saveAs};
+                request.saveAs, wxString()};
     }
 };
 

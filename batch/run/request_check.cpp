@@ -9,15 +9,24 @@
 
 wxString FindRequestProblem(const BatchRequest& request)
 {
-    if (request.width <= 0)
-        return _("The width must be a whole number greater than 0.");
-    if (request.height <= 0)
-        return _("The height must be a whole number greater than 0.");
-    if (request.mode == SizeMode::Pixel && !IsAcceptableSize({request.width, request.height}))
-        return wxString::Format(
-            _("%ld x %ld pixels is too large: each side may be at most %ld pixels and "
-              "the whole image at most %lld pixels."),
-            request.width, request.height, kMaxSide, kMaxArea);
+    // A run of several sizes takes its sizes from its presets alone.
+    if (request.presets.empty()) {
+        if (request.width <= 0)
+            return _("The width must be a whole number greater than 0.");
+        if (request.height <= 0)
+            return _("The height must be a whole number greater than 0.");
+        if (request.mode == SizeMode::Pixel && !IsAcceptableSize({request.width, request.height}))
+            return wxString::Format(
+                _("%ld x %ld pixels is too large: each side may be at most %ld pixels and "
+                  "the whole image at most %lld pixels."),
+                request.width, request.height, kMaxSide, kMaxArea);
+    }
+    for (const SizePreset& preset : request.presets) {
+        const SizeRequest& size = preset.size;
+        if (size.width <= 0 || size.height <= 0 ||
+            (size.mode == SizeMode::Pixel && !IsAcceptableSize({size.width, size.height})))
+            return wxString::Format(_("The preset \"%s\" has no usable size."), preset.name);
+    }
     if (request.quality < 0 || request.quality > 100)
         return _("The quality must be a whole number from 1 to 100.");
     if (request.shard.count < 1 || request.shard.index >= request.shard.count)

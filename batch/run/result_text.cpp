@@ -6,8 +6,12 @@
 
 wxString DescribeFileResult(const FileResult& result)
 {
+    const bool sized = !result.sizeName.empty();
     switch (result.outcome) {
     case FileOutcome::Skipped:
+        if (sized)
+            return wxString::Format(_("\"%s\" (%s) was skipped: %s"), result.fileName,
+                                    result.sizeName, OnOneLine(result.skipReason));
         return wxString::Format(_("\"%s\" was skipped: %s"), result.fileName,
                                 OnOneLine(result.skipReason));
     case FileOutcome::Written: {
@@ -16,6 +20,9 @@ wxString DescribeFileResult(const FileResult& result)
         wxString joined;
         for (const wxString& warning : result.warnings)
             joined += (joined.empty() ? "" : "; ") + OnOneLine(warning);
+        if (sized)
+            return wxString::Format(_("\"%s\" (%s) was written, but %s"), result.fileName,
+                                    result.sizeName, joined);
         return wxString::Format(_("\"%s\" was written, but %s"), result.fileName, joined);
     }
     case FileOutcome::Abandoned:

@@ -2,6 +2,7 @@
 
 #include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -28,8 +29,8 @@ TEST(Identifiers, AreConsecutiveInTheirFixedOrder)
 
 using FrameLayout = FrameTest;
 
-// 690 x 240 holds the first controls; the output's choices widen it.
-TEST_F(FrameLayout, IsAFixedFrameWithA240HighInnerAreaAtLeast690Wide)
+// 690 x 384 holds the first controls; the output's choices widen it.
+TEST_F(FrameLayout, IsAFixedFrameWithA384HighInnerAreaAtLeast690Wide)
 {
     EXPECT_EQ(frame->GetTitle(), "Toskavel");
     EXPECT_EQ(frame->GetName(), "id");
@@ -37,7 +38,7 @@ TEST_F(FrameLayout, IsAFixedFrameWithA240HighInnerAreaAtLeast690Wide)
     EXPECT_EQ(frame->GetBackgroundColour(),
               wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
     const wxSize inner = frame->GetClientSize();
-    EXPECT_EQ(inner.y, 240);
+    EXPECT_EQ(inner.y, 384);
     EXPECT_GE(inner.x, 690);
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
     EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
@@ -120,7 +121,9 @@ TEST_F(FrameLayout, EveryTextFitsAndNothingOverlaps)
             SCOPED_TRACE(control->GetName());
             const wxRect rect = control->GetRect();
             EXPECT_TRUE(wxRect(parent->GetClientSize()).Contains(rect)) << "sticks out";
-            if (!wxDynamicCast(control, wxTextCtrl) && !wxDynamicCast(control, wxPanel)) {
+            // Boxes and lists scroll what they hold; panels were gone into.
+            if (!wxDynamicCast(control, wxTextCtrl) && !wxDynamicCast(control, wxPanel) &&
+                !wxDynamicCast(control, wxListBox)) {
                 EXPECT_GE(rect.width, control->GetBestSize().x) << "its text is cut off";
                 EXPECT_GE(rect.height, control->GetBestSize().y) << "its text is cut off";
             }

@@ -88,15 +88,28 @@ protected:
     }
 
     // The controls the window places itself: not its menu bar or status bar.
+    // The controls, those of a panel instead of the panel itself.
     std::vector<wxWindow*> Placed() const
     {
         std::vector<wxWindow*> placed;
         for (wxWindow* child : frame->GetChildren()) {
-            if (!child->IsTopLevel() && child != frame->GetStatusBar() &&
-                child != static_cast<wxWindow*>(frame->GetMenuBar()))
+            if (child->IsTopLevel() || child == frame->GetStatusBar() ||
+                child == static_cast<wxWindow*>(frame->GetMenuBar()))
+                continue;
+            if (wxDynamicCast(child, wxPanel) && !child->GetChildren().empty()) {
+                for (wxWindow* inner : child->GetChildren())
+                    placed.push_back(inner);
+            } else {
                 placed.push_back(child);
+            }
         }
         return placed;
+    }
+
+    // Where a control lies in the frame's client area, wherever its parent is.
+    wxRect InFrame(const wxWindow* control) const
+    {
+        return wxRect(frame->ScreenToClient(control->GetScreenPosition()), control->GetSize());
     }
 
     StartedUnder language;
@@ -194,7 +207,7 @@ TEST_P(TranslatedLayout, FitsEveryText)
     const std::vector<wxWindow*> placed = Placed();
     for (const wxWindow* control : placed) {
         SCOPED_TRACE(control->GetName());
-        const wxRect rect = control->GetRect();
+        const wxRect rect = InFrame(control);
         EXPECT_TRUE(wxRect(client).Contains(rect)) << "sticks out of the window";
         if (ShowsItsText(control)) {
             const wxSize best = control->GetBestSize();
@@ -203,7 +216,7 @@ TEST_P(TranslatedLayout, FitsEveryText)
         }
         for (const wxWindow* other : placed) {
             // The English layout already lets two touch by a pixel.
-            const wxRect common = rect.Intersect(other->GetRect());
+            const wxRect common = rect.Intersect(InFrame(other));
             if (other != control && common.width > 1 && common.height > 1) {
                 ADD_FAILURE() << "overlaps " << other->GetName();
             }
@@ -245,7 +258,7 @@ using UntranslatedWindow = LanguageTest;
 // was, but for the output's choices at its right.
 TEST_P(UntranslatedWindow, KeepsItsTextsAndPlaces)
 {
-    EXPECT_EQ(frame->GetClientSize().y, 240);
+    EXPECT_EQ(frame->GetClientSize().y, 384);
     EXPECT_GE(frame->GetClientSize().x, 690);
     const struct {
         long id;

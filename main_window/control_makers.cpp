@@ -1,0 +1,43 @@
+#include "main_window/control_makers.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "main_window/tab_insertion.h"
+
+wxTextCtrl* MakeBox(wxWindow* parent, long id, const wxPoint& pos, const wxSize& size,
+                    const char* name)
+{
+    auto* box = new wxTextCtrl(parent, id, wxEmptyString, pos, size, wxTE_PROCESS_TAB,
+                               wxDefaultValidator, name);
+    InsertTabOnTabKey(*box);
+    return box;
+}
+
+wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
+                     const char* name)
+{
+    return new wxButton(parent, id, label, pos, wxDefaultSize, 0, wxDefaultValidator, name);
+}
+
+wxStaticText* MakeCaption(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
+                          const char* name)
+{
+    return new wxStaticText(parent, id, label, pos, wxDefaultSize, 0, name);
+}
+
+wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
+                        const char* name)
+{
+    return new wxCheckBox(parent, id, label, pos, wxDefaultSize, 0, wxDefaultValidator, name);
+}
+
+wxMenu* MakeMenu(long id, const wxString& text, const wxString& help)
+{
+    auto* menu = new wxMenu();
+    menu->Append(new wxMenuItem(menu, id, text, help, wxITEM_NORMAL));
+    return menu;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "batch/run/size_preset.h"
+#include "main_window/remembered_settings.h"
+
+class wxButton;
+class wxCheckBox;
+class wxCheckListBox;
+class wxChoice;
+class wxRadioBox;
+class wxStaticText;
+class wxTextCtrl;
+class FitChoice;
+
+// The size controls of the main window that the panel fills from a preset.
+struct SizeControls {
+    wxTextCtrl* width;
+    wxTextCtrl* height;
+    wxRadioBox* mode;
+    FitChoice* fit;
+    wxCheckBox* onlyShrink;
+};
+
+// "Size:", a choice of "Custom" (the size boxes as typed) or a preset, which
+// fills the size boxes, the mode and the options, so that they always show
+// what runs; editing any of them turns the choice back to "Custom". Beside
+// it, the presets to write every file in at once: with two or more ticked,
+// they replace the size controls, which are greyed out.
+class SizePresetsPanel : public wxPanel {
+public:
+    // `changed` is called after the panel has changed the size controls.
+    SizePresetsPanel(wxWindow* parent, const wxPoint& position, const SizeControls& controls,
+                     std::function<void()> changed);
+
+    // The presets, the one chosen and those ticked, as remembered. Nothing
+    // is filled in: the settings brought back already hold the chosen size.
+    void ApplySettings(const RememberedSettings& settings);
+    void CollectSettings(RememberedSettings& settings) const;
+
+    void SetPresets(const std::vector<SizePreset>& presets);
+    const std::vector<SizePreset>& Presets() const { return m_presets; }
+
+    // The ticked presets, when there are two or more; else none.
+    std::vector<SizePreset> SeveralSizes() const;
+
+    // During a run everything is greyed; after it, the size controls are
+    // greyed again while several sizes are ticked.
+    void EnableInputs(bool enable);
+
+private:
+    // The chosen preset's name; empty for "Custom".
+    wxString ChosenName() const;
+    void ShowChosen(const wxString& name);
+    std::vector<wxString> TickedNames() const;
+    void Tick(const std::vector<wxString>& names);
+
+    void ShowPresetNames();
+    void Fill(const SizePreset& preset);
+    void ShowWhatRuns();
+    void OnChoice(wxCommandEvent& event);
+    void OnTicked(wxCommandEvent& event);
+    void OnEdited(wxEvent& event);
+    void OnEditPresets(wxCommandEvent& event);
+
+    std::vector<SizePreset> m_presets;
+    SizeControls m_controls;
+    std::function<void()> m_changed;
+    bool m_filling = false;  // the panel itself is changing the size controls
+
+    // Not owning: the controls are children of the panel.
+    wxStaticText* m_sizeCaption = nullptr;
+    wxChoice* m_sizeChoice = nullptr;  // "Custom", then the presets in order
+    wxButton* m_editButton = nullptr;
+    wxStaticText* m_severalCaption = nullptr;
+    wxCheckListBox* m_severalList = nullptr;
+};

@@ -1,0 +1,284 @@
+#include <atomic>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/imagbmp.h>
+
+#include "batch/run/batch_run.h"
+#include "batch/run/preset_store.h"
+#include "tests/support/run_record.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+// Each built-in preset, applied to a landscape, a portrait and a small picture.
+struct PresetSizeRow {
+    const char* preset;
+    wxSize landscape;  // from 4000 x 3000
+    wxSize portrait;   // from 3000 x 4000
+    wxSize small;      // from 150 x 100
+};
+
+TEST(Presets, BuiltInOnesGiveTheirSizes)
+{
+    const PresetSizeRow rows[] = {
+        {"Thumbnail", {200, 150}, {150, 200}, {150, 100}},
+        {"Small", {800, 600}, {600, 800}, {150, 100}},
+        {"Medium", {1280, 960}, {960, 1280}, {150, 100}},
+        {"Large", {1920, 1440}, {1440, 1920}, {150, 100}},
+        {"Half", {2000, 1500}, {1500, 2000}, {75, 50}},
+    };
+    const std::vector<SizePreset> presets = BuiltInPresets();
+    ASSERT_EQ(presets.size(), WXSIZEOF(rows));
+    for (size_t i = 0; i < presets.size(); ++i) {
+        const PresetSizeRow& row = rows[i];
+        SCOPED_TRACE(row.preset);
+        EXPECT_EQ(presets[i].name, row.preset) << "in this order";
+        const SizePreset* preset = FindPreset(presets, wxString(row.preset).Upper());
+        ASSERT_NE(preset, nullptr) << "found whatever the case";
+        const auto sized = [preset](long width, long height) {
+            const PixelSize size = TargetSize(preset->size, {width, height});
+            return wxSize(size.width, size.height);
+        };
+        EXPECT_EQ(sized(4000, 3000), row.landscape);
+        EXPECT_EQ(sized(3000, 4000), row.portrait);
+        EXPECT_EQ(sized(150, 100), row.small);
+    }
+}
+
+struct NameRow {
+    const char* name;
+    bool refused;
+};
+
+TEST(Presets, NamesMustBeFreeAndFitForAFolder)
+{
+    const NameRow rows[] = {
+        {"Shop", false},       {"Large 2", false},  {"Small", false},  // its own name
+        {"", true},            {"   ", true},       {" Shop", true},   {"Shop ", true},
+        {"large", true},       {"Thumbnail", true}, {"a/b", true},     {"a\\b", true},
+        {"a:b", true},         {"a*b", true},       {"what?", true},   {"\"quoted\"", true},
+        {"<b>", true},         {"a|b", true},       {".", true},       {"..", true},
+    };
+    const std::vector<SizePreset> presets = BuiltInPresets();
+    for (const NameRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        // As the name of "Small", the second preset.
+        EXPECT_EQ(!FindPresetNameProblem(presets, row.name, 1).empty(), row.refused);
+    }
+    // A new preset may not take a name that is there.
+    EXPECT_TRUE(FindPresetNameProblem(presets, "Shop", presets.size()).empty());
+    EXPECT_FALSE(FindPresetNameProblem(presets, "Small", presets.size()).empty());
+}
+
+class PresetStore : public testing::Test {
+protected:
+    PresetStore() : file(wxFileName::CreateTempFileName("toskavel-presets")) {}
+    ~PresetStore() override { wxRemoveFile(file); }
+
+    std::unique_ptr<wxFileConfig> Open() const
+    {
+        return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, file, wxEmptyString,
+                                              wxCONFIG_USE_LOCAL_FILE);
+    }
+
+    wxString file;
+};
+
+TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
+{
+    EXPECT_EQ(LoadPresets(*Open()).size(), BuiltInPresets().size()) << "nothing kept yet";
+
+    std::vector<SizePreset> edited = BuiltInPresets();
+    edited.erase(edited.begin());                                   // deleted
+    std::swap(edited[0], edited[1]);                                // reordered
+    edited[0].name = "Web";                                         // renamed
+    edited.push_back({"Banner", {1500, 500, SizeMode::Pixel, Fit::Fill, false}});  // added
+    edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, Fit::Stretch, true}});
+    SavePresets(*Open(), edited);
+    const std::vector<SizePreset> loaded = LoadPresets(*Open());
+    ASSERT_EQ(loaded.size(), edited.size());
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        SCOPED_TRACE(edited[i].name);
+        EXPECT_EQ(loaded[i].name, edited[i].name);
+        EXPECT_EQ(loaded[i].size.width, edited[i].size.width);
+        EXPECT_EQ(loaded[i].size.height, edited[i].size.height);
+        EXPECT_EQ(loaded[i].size.mode, edited[i].size.mode);
+        EXPECT_EQ(loaded[i].size.fit, edited[i].size.fit);
+        EXPECT_EQ(loaded[i].size.onlyShrink, edited[i].size.onlyShrink);
+    }
+
+    SavePresets(*Open(), {});
+    EXPECT_TRUE(LoadPresets(*Open()).empty()) << "every preset deleted stays so";
+}
+
+TEST_F(PresetStore, PassesOverEntriesNoOneCouldHaveMade)
+{
+    {
+        const std::unique_ptr<wxFileConfig> config = Open();
+        config->Write("/Presets/Count", 4L);
+        config->Write("/Presets/1/Name", "Good");
+        config->Write("/Presets/1/Width", 10L);
+        config->Write("/Presets/1/Height", 10L);
+        config->Write("/Presets/2/Name", "good");  // taken
+        config->Write("/Presets/2/Width", 10L);
+        config->Write("/Presets/2/Height", 10L);
+        config->Write("/Presets/3/Name", "Flat");
+        config->Write("/Presets/3/Width", 10L);
+        config->Write("/Presets/3/Height", 0L);
+        // The fourth is missing altogether.
+    }
+    const std::vector<SizePreset> loaded = LoadPresets(*Open());
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].name, "Good");
+}
+
+// Counts the BMP decoder's runs: the seam is the toolkit's handler list.
+class CountingBmpHandler : public wxBMPHandler {
+public:
+    explicit CountingBmpHandler(std::atomic<int>& decodes) : m_decodes(decodes) {}
+
+    bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index) override
+    {
+        ++m_decodes;
+        return wxBMPHandler::LoadFile(image, stream, verbose, index);
+    }
+
+private:
+    std::atomic<int>& m_decodes;
+};
+
+class SeveralSizes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wxImageHandler* bmp = wxImage::FindHandler(wxBITMAP_TYPE_BMP);
+        ASSERT_NE(bmp, nullptr);
+        m_bmpName = bmp->GetName();
+        wxImage::RemoveHandler(m_bmpName);
+        wxImage::AddHandler(new CountingBmpHandler(decodes));
+
+        in = dir.MakeSubdir("in");
+        out = dir.MakeSubdir("out");
+        WriteTestImage(In("wide.bmp"), 1000, 600, wxBITMAP_TYPE_BMP);
+        WriteTestImage(In("tall.bmp"), 300, 900, wxBITMAP_TYPE_BMP);
+        WriteTestImage(In("photo.jpg"), 640, 480, wxBITMAP_TYPE_JPEG);
+        decodes = 0;
+    }
+
+    void TearDown() override
+    {
+        wxImage::RemoveHandler(m_bmpName);
+        wxImage::AddHandler(new wxBMPHandler);
+    }
+
+    wxString In(const wxString& name) const { return wxFileName(in, name).GetFullPath(); }
+    wxString Out(const wxString& folder, const wxString& name) const
+    {
+        return wxFileName(wxFileName(out, folder).GetFullPath(), name).GetFullPath();
+    }
+
+    BatchRequest Request(const std::vector<wxString>& names) const
+    {
+        BatchRequest request;
+        request.source = in;
+        request.destination = out;
+        const std::vector<SizePreset> presets = BuiltInPresets();
+        for (const wxString& name : names)
+            request.presets.push_back(*FindPreset(presets, name));
+        return request;
+    }
+
+    TempDir dir;
+    wxString in, out;
+    std::atomic<int> decodes{0};
+
+private:
+    wxString m_bmpName;
+};
+
+struct CopyRow {
+    const char* folder;
+    const char* file;
+    wxSize size;
+};
+
+TEST_F(SeveralSizes, EveryFileGoesIntoEachPresetsFolderFromOneDecode)
+{
+    const CopyRow rows[] = {
+        {"Small", "wide.bmp", {800, 480}},     {"Small", "tall.bmp", {267, 800}},
+        {"Small", "photo.jpg", {640, 480}},    {"Thumbnail", "wide.bmp", {200, 120}},
+        {"Thumbnail", "tall.bmp", {67, 200}},  {"Thumbnail", "photo.jpg", {200, 150}},
+        {"Half", "wide.bmp", {500, 300}},      {"Half", "tall.bmp", {150, 450}},
+        {"Half", "photo.jpg", {320, 240}},
+    };
+    for (unsigned workers : {1u, 3u}) {
+        SCOPED_TRACE(workers);
+        RunRecord record;
+        decodes = 0;
+        const BatchResult result =
+            RunBatch(Request({"Small", "Thumbnail", "Half"}), record, workers);
+        EXPECT_EQ(result.listed, 3u);
+        EXPECT_EQ(result.written, 9u) << "every copy counted";
+        EXPECT_EQ(result.failed, 0u);
+        EXPECT_TRUE(record.messages.empty());
+        EXPECT_EQ(decodes.load(), 2) << "each BMP decoded once for all three sizes";
+        for (const CopyRow& row : rows) {
+            SCOPED_TRACE(wxString(row.folder) + "/" + row.file);
+            EXPECT_EQ(ReadImageSize(Out(row.folder, row.file)), row.size);
+        }
+        EXPECT_TRUE(FileNamesIn(out).empty()) << "no copy outside the presets' folders";
+    }
+}
+
+TEST_F(SeveralSizes, AFileThatCannotBeReadIsReportedOnceForAllItsCopies)
+{
+    WriteBytes(In("broken.bmp"), "BM not really");
+    RunRecord record;
+    const BatchResult result = RunBatch(Request({"Small", "Thumbnail"}), record);
+    EXPECT_EQ(result.written, 6u);
+    EXPECT_EQ(result.failed, 2u) << "both its copies count as skipped";
+    ASSERT_EQ(record.problems.size(), 1u);
+    EXPECT_TRUE(record.problems[0].StartsWith("\"broken.bmp\" was skipped"))
+        << record.problems[0];
+    EXPECT_FALSE(wxFileExists(Out("Small", "broken.bmp")));
+}
+
+TEST_F(SeveralSizes, ACopyTooLargeIsSkippedAloneNamingItsPreset)
+{
+    BatchRequest request = Request({"Small"});
+    request.presets.push_back({"Huge", {20000, 20000, SizeMode::Percentage, Fit::Stretch, false}});
+    RunRecord record;
+    const BatchResult result = RunBatch(request, record);
+    EXPECT_EQ(result.written, 3u);
+    EXPECT_EQ(result.failed, 3u);
+    ASSERT_EQ(record.problems.size(), 3u);
+    for (const wxString& problem : record.problems)
+        EXPECT_TRUE(problem.Contains("(Huge) was skipped")) << problem;
+    EXPECT_EQ(decodes.load(), 2);
+}
+
+TEST_F(SeveralSizes, EveryCopyKeepsItsSourcesDateWhenAsked)
+{
+    const wxDateTime past(1, wxDateTime::Mar, 2015, 10, 30, 0);
+    for (const wxString& name : FileNamesIn(in))
+        ASSERT_TRUE(wxFileName(In(name)).SetTimes(nullptr, &past, nullptr));
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        BatchRequest request = Request({"Small", "Thumbnail"});
+        request.keepDates = keep;
+        RunRecord record;
+        EXPECT_EQ(RunBatch(request, record).written, 6u);
+        for (const char* folder : {"Small", "Thumbnail"})
+            for (const char* file : {"wide.bmp", "photo.jpg"}) {
+                SCOPED_TRACE(wxString(folder) + "/" + file);
+                const wxDateTime written = wxFileName(Out(folder, file)).GetModificationTime();
+                EXPECT_EQ(written.IsEqualUpTo(past, wxTimeSpan::Seconds(2)), keep);
+            }
+    }
+}
+
+}  // namespace
