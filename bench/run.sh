@@ -142,7 +142,7 @@ job_huge() {
         for percent in 10 50; do
             local corpus=$huge_corpus/$format runs=${HUGE_RUNS:-1}
             local -a tools=("${huge_tools[@]}")
-            run_job "Huge $format to $percent% ($(cd "$corpus" && identify -ping -format '%w x %h' ./*))" \
+            run_job "Huge $format to $percent% ($(sizes_in "$corpus" | awk '{ print $2 " x " $3 }'))" \
                 "$percent" "huge-$format-$percent"
         done
     done
@@ -223,14 +223,23 @@ install_missing() {
     fi
 }
 
+# "name width height" of each file of a folder, read by libvips (ImageMagick's
+# policy refuses pictures wider than 16,000 pixels).
+sizes_in() {
+    local name
+    for name in $(cd "$1" && ls); do
+        echo "$name $(vipsheader -f width "$1/$name") $(vipsheader -f height "$1/$name")"
+    done
+}
+
 # "name width height" of each corpus file, at `percent` of its size, rounded
 # to the nearest pixel as toskavel-batch rounds it.
 write_targets() {
     local percent=$1
-    (cd "$corpus" && identify -ping -format '%f %w %h\n' ./*) |
+    sizes_in "$corpus" |
         awk -v p="$percent" '{ w = int(($2 * p + 50) / 100); h = int(($3 * p + 50) / 100);
-                                print $1, (w < 1 ? 1 : w), (h < 1 ? 1 : h) }' |
-        sed 's|^\./||' >"$out/targets-$percent.txt"
+                                print $1, (w < 1 ? 1 : w), (h < 1 ? 1 : h) }' \
+        >"$out/targets-$percent.txt"
 }
 
 # Times one run of a tool line into a fresh, empty folder; appends
@@ -262,7 +271,7 @@ medians() {
 # Says whether the outputs are the files expected, each of the expected size.
 check_outputs() {
     local destination=$1 percent=$2 found
-    found=$(cd "$destination" && identify -ping -format '%f %w %h\n' ./* 2>/dev/null | sed 's|^\./||')
+    found=$(sizes_in "$destination" 2>/dev/null)
     if [[ $found == "$(cat "$out/targets-$percent.txt")" ]]; then
         echo "sizes right"
     else
@@ -382,12 +391,13 @@ main() {
         echo "No $TOSKAVEL_BATCH: build it first (make build)." >&2
         exit 2
     fi
-    if [[ ! -d $corpus ]]; then
+    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge several_sizes} " job
+    # Only the corpora the chosen jobs use.
+    if [[ ! -d $corpus && ($jobs == *" half "* || $jobs == *" thumbnails "* ||
+          $jobs == *" several_sizes "*) ]]; then
         echo "Building the corpus in $corpus (once)..."
         "$here/corpus.sh" "$corpus"
     fi
-    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge several_sizes} " job
-    # Only the corpora the chosen jobs use.
     if [[ $jobs == *" webp "* && ! -d $webp_corpus ]]; then
         echo "Building the WebP corpus in $webp_corpus (once)..."
         "$here/corpus.sh" --webp "$webp_corpus"
@@ -400,7 +410,7 @@ main() {
     cc -O2 -o "$out/vips_thumbnails" "$here/vips_thumbnails.c" $(pkg-config --cflags --libs vips) \
         -lpthread
     echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
-        "$(convert -version | head -1 | cut -d' ' -f2-3); $(gm version | head -1 | cut -d' ' -f1-2);" \
+        "$(convert -version | sed -n 1p | cut -d' ' -f2-3); $(gm version | sed -n 1p | cut -d' ' -f1-2);" \
         "$(vipsthumbnail --vips-version)"
     for job in $jobs; do
         "job_$job"

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The width the reason a name is refused is wrapped to.
+constexpr int kProblemWidth = 240;
+
 // A new preset's name: "New size", or "New size 2" and so on where taken.
 wxString FreeName(const std::vector<SizePreset>& presets)
 {
@@ -54,8 +57,10 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     m_nameBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(230, -1),
                                0, wxDefaultValidator, "preset_name");
     m_nameProblem = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                     wxSize(230, -1), wxST_NO_AUTORESIZE, "preset_problem");
+                                     wxDefaultSize, 0, "preset_problem");
     m_nameProblem->SetForegroundColour(*wxRED);
+    // Room for a reason of three lines, so that the dialog does not jump.
+    m_nameProblem->SetMinSize(wxSize(kProblemWidth, 3 * m_nameProblem->GetCharHeight()));
     m_widthBox = MakeNumberBox(this, "preset_width");
     m_heightBox = MakeNumberBox(this, "preset_height");
     const wxString units[] = {_("Pixels"), _("Percent")};
@@ -184,7 +189,13 @@ void PresetsDialog::OnName(wxCommandEvent&)
     const wxString name = m_nameBox->GetValue();
     const wxString problem = FindPresetNameProblem(m_presets, name, selected);
     m_nameProblem->SetLabel(problem);
-    m_nameProblem->Wrap(m_nameProblem->GetSize().x);
+    m_nameProblem->Wrap(kProblemWidth);
+    // A longer reason (in some languages) makes the dialog grow to show it.
+    const wxSize needed = m_nameProblem->GetBestSize();
+    if (needed.y > m_nameProblem->GetMinSize().y) {
+        m_nameProblem->SetMinSize(wxSize(kProblemWidth, needed.y));
+        GetSizer()->SetSizeHints(this);
+    }
     Layout();
     m_okButton->Enable(problem.empty());
     if (!problem.empty())

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs Toskavel silently for the current (Wine) user, checks the files,
-# the Start-menu entry, Explorer's "Resize with Toskavel" for every image
-# extension of the installer's list and for folders, the Send to entry and
-# the installed command-line program, then uninstalls it and checks that
-# nothing is left: no file, no key it made.
+# Installs Toskavel silently for the current (Wine) user, checks the files
+# (the catalogs among them), the Start-menu entry, Explorer's "Resize with
+# Toskavel" for every image extension of the installer's list and for
+# folders, the Send to entry and the installed command-line program, then
+# uninstalls it and checks that nothing is left: no file, no key it made.
 #
 #   windows/installer_under_wine.sh toskavel-...-setup.exe
 set -euo pipefail
@@ -34,7 +34,8 @@ there_before=$(for key in $(menu_keys) "$classes\\SystemFileAssociations"; do
 done)
 
 wine "$setup" /S
-for f in toskavel.exe toskavel-batch.exe uninstall.exe; do
+for f in toskavel.exe toskavel-batch.exe uninstall.exe locale/de/LC_MESSAGES/toskavel.mo \
+         locale/de/LC_MESSAGES/wxstd.mo; do
     [ -f "$install_dir/$f" ] || fail "$f was not installed into $install_dir"
 done
 [ -f "$start_menu/Toskavel.lnk" ] || fail "no Start-menu entry in $start_menu"
@@ -52,11 +53,15 @@ done
 echo "Explorer's entry for $(echo $extensions | wc -w) extensions and folders, and Send to"
 version=$(wine "$install_dir/toskavel-batch.exe" --version | tr -d '\r')
 echo "installed into $install_dir: $version"
+# Its catalogs lie beside it: a refusal under a German locale reads in German.
+echo "installed program under LANG=de_DE.UTF-8: $(LANG=de_DE.UTF-8 wine \
+    "$install_dir/toskavel-batch.exe" --width 0 --height 1 . . 2>&1 | tr -d '\r')"
 
 # _?= runs the uninstaller in place, so that waiting for it works.
 wine "$install_dir/uninstall.exe" /S "_?=$(winepath -w "$install_dir")"
 rm -f "$install_dir/uninstall.exe"  # run in place, it cannot remove itself
 [ ! -e "$install_dir/toskavel.exe" ] || fail "the uninstaller left toskavel.exe"
+[ ! -e "$install_dir/locale" ] || fail "the uninstaller left the catalogs"
 [ ! -e "$start_menu/Toskavel.lnk" ] || fail "the uninstaller left the Start-menu entry"
 [ ! -e "$send_to/Toskavel.lnk" ] || fail "the uninstaller left the Send to entry"
 if present 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Toskavel'; then

@@ -2,7 +2,9 @@
 # Runs the Windows build under Wine, on a display of its own:
 #   1. every test suite (CTest, with Wine as the emulator),
 #   2. the window: started, its title looked for, a screenshot taken
-#      (BUILD_DIR/windows-window.png),
+#      (BUILD_DIR/windows-window.png); again in German from the zip's
+#      folder, where it finds its catalogs beside it
+#      (BUILD_DIR/windows-window-de.png),
 #   3. the installer: installed silently for the user, the installed
 #      program run, then removed again with its uninstaller.
 #
@@ -48,6 +50,8 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 \
 
 echo "== The window under Wine"
 "$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"
+LANG=de_DE.UTF-8 "$(dirname "$0")/window_under_wine.sh" "$build"/dist/toskavel-*-windows-x64/toskavel.exe \
+    "$build/windows-window-de.png"
 
 echo "== The installer under Wine"
 "$(dirname "$0")/installer_under_wine.sh" "$build"/dist/*-setup.exe

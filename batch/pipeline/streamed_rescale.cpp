@@ -8,6 +8,7 @@
 #include <wx/imagpng.h>
 #include <wx/intl.h>
 
+#include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/jpeg/jpeg_bands.h"
@@ -258,6 +259,11 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         refusal = WithDetail(_("it could not be read as an image"), problem);
         return StreamChoice::Refused;
     }
+    // Bands are 8-bit: deeper samples going to a format that keeps them are
+    // left to the whole-image path, which keeps them, as far as it can take
+    // the picture.
+    if (plan.reader->Picture().sampleBits > 8 && WritesDeep(outputType) && area <= kMaxArea)
+        return StreamChoice::WholeImage;
     if (!IsAcceptableSize(plan.target)) {
         refusal = wxString::Format(_("%ld x %ld pixels would be too large"), plan.target.width,
                                    plan.target.height);

@@ -32,7 +32,10 @@ public:
     {
     }
 
-    size_t FileCount() const { return m_request.presets.empty() ? m_jobs.size() : m_sizedJobs.size(); }
+    size_t FileCount() const
+    {
+        return m_request.presets.empty() ? m_jobs.size() : m_sizedJobs.size();
+    }
 
     void Work()
     {

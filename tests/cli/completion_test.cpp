@@ -6,10 +6,13 @@
 
 #include <wx/arrstr.h>
 #include <wx/ffile.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/run/preset_store.h"
+#include "batch/run/size_preset.h"
 #include "tests/support/test_images.h"
 
 // The bash completion of toskavel-batch, asked as bash asks it when Tab is
@@ -27,7 +30,9 @@ protected:
     Offers Complete(const std::vector<wxString>& words, const wxString& folder = wxString()) const
     {
         wxString script;
+        // The test's folder is the home whose settings hold the presets.
         script << "PATH='" << wxPathOnly(TOSKAVEL_BATCH_PATH) << "':$PATH\n"
+               << "export HOME='" << dir.Path() << "'\nunset XDG_CONFIG_HOME\n"
                << "cd '" << (folder.empty() ? dir.Path() : folder) << "' || exit 9\n"
                << "source '" << TOSKAVEL_COMPLETION_PATH << "' || exit 9\n"
                << "COMP_WORDS=(toskavel-batch";
@@ -72,6 +77,28 @@ TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
     EXPECT_EQ(Complete({"--format", ""}), words);
     EXPECT_EQ(Complete({"--format", "="}), words) << "as in --format=";
     EXPECT_EQ(Complete({"--format", "=", "pn"}), Offers{"png"});
+}
+
+TEST_F(CompletionTest, OffersThePresetsByName)
+{
+    Offers builtIn;
+    for (const SizePreset& preset : BuiltInPresets())
+        builtIn.insert(preset.name.ToStdString());
+    EXPECT_EQ(Complete({"--preset", ""}), builtIn);
+
+    // The user's own presets, as the window keeps them; a blank in a name is
+    // escaped, so that the shell hands the name over whole.
+    dir.MakeSubdir(".config");
+    {
+        wxFileConfig settings(wxEmptyString, wxEmptyString,
+                              wxFileName(dir.File(".config"), "toskavel.conf").GetFullPath(),
+                              wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        SizeRequest shop;
+        shop.width = shop.height = 1600;
+        SavePresets(settings, {{"Web shop", shop}, {"Wallpaper", shop}, {"Avatar", shop}});
+    }
+    EXPECT_EQ(Complete({"--preset", "W"}), (Offers{"Web\\ shop", "Wallpaper"}));
+    EXPECT_EQ(Complete({"--preset", "=", "A"}), Offers{"Avatar"}) << "as in --preset=A";
 }
 
 // A source may be a file too.

@@ -199,7 +199,7 @@ void WritePremultipliedJxl(const wxString& path)
 }
 
 void WriteSixteenBitJxl(const wxString& path, int width, int height, int channels,
-                        const std::vector<uint16_t>& samples)
+                        const std::vector<uint16_t>& samples, bool hdr)
 {
     const bool alpha = channels == 2 || channels == 4;
     JxlEncoder* encoder = JxlEncoderCreate(nullptr);
@@ -214,6 +214,10 @@ void WriteSixteenBitJxl(const wxString& path, int width, int height, int channel
     info.uses_original_profile = JXL_TRUE;
     JxlColorEncoding srgb;
     JxlColorEncodingSetToSRGB(&srgb, info.num_color_channels == 1 ? JXL_TRUE : JXL_FALSE);
+    if (hdr) {
+        srgb.primaries = JXL_PRIMARIES_2100;
+        srgb.transfer_function = JXL_TRANSFER_FUNCTION_PQ;
+    }
     JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder, nullptr);
     ASSERT_EQ(JxlEncoderSetBasicInfo(encoder, &info), JXL_ENC_SUCCESS);
     ASSERT_EQ(JxlEncoderSetColorEncoding(encoder, &srgb), JXL_ENC_SUCCESS);

@@ -29,6 +29,7 @@ void WriteDamagedJxls(const wxString& cut, const wxString& scrambled, const wxSt
 
 // A JPEG XL of 16 bits per sample (alpha too: cjxl 0.7 stores alpha with 8),
 // stored without loss: `channels` 1 (grey) to 4 (RGB and alpha),
-// interleaved samples.
+// interleaved samples; in sRGB, or with `hdr` in BT.2100 primaries with
+// the PQ transfer.
 void WriteSixteenBitJxl(const wxString& path, int width, int height, int channels,
-                        const std::vector<uint16_t>& samples);
+                        const std::vector<uint16_t>& samples, bool hdr = false);

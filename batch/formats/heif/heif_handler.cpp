@@ -224,8 +224,10 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
                                   choices.lossless)))
         return false;
     Owned<heif_encoding_options, heif_encoding_options_free> options(heif_encoding_options_alloc());
-    if (choices.lossless && !DescribeAsRgb(image, options.get()))
+    // A picture described already says how it is coded (see WriteDeep).
+    if (choices.lossless && !choices.colourDescribed && !DescribeAsRgb(image, options.get()))
         return false;
+    options->save_two_colr_boxes_when_ICC_and_nclx_available = choices.lossless ? 1 : 0;
     // libheif leaves the description out of HEVC files by default, for
     // one system's old viewer; an HDR picture needs it.
     if (choices.colourDescribed)
@@ -465,9 +467,12 @@ bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Bytes& encoded)
     const int bits = std::min(m_coding.mostDeepBits,
                               std::max(m_coding.fewestDeepBits, image.bits > 10 ? 12 : 10));
     DeepImage described = image;
-    // Coded as RGB itself when stored without loss (see DescribeAsRgb).
-    if (choices.lossless)
-        described.colour.reset();
+    // Coded as RGB itself when stored without loss (see DescribeAsRgb), in
+    // the picture's own primaries and transfer.
+    if (choices.lossless && described.colour) {
+        described.colour->matrix = heif_matrix_coefficients_RGB_GBR;
+        described.colour->fullRange = true;
+    }
     choices.colourDescribed = described.colour.has_value();
     const Image made = MakeDeepImage(described, bits);
     return made && EncodeImage(made.get(), m_findEncoder, m_coding, choices, encoded);

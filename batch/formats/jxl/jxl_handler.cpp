@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <jxl/decode.h>
@@ -124,12 +125,88 @@ wxString LibraryReason(const LibraryPrints& prints)
     return words;
 }
 
+// A gamma's exponent as libjxl states it, against the reciprocal of the
+// display gamma that CICP names.
+bool IsGammaOf(double exponent, double displayGamma)
+{
+    return std::abs(exponent - 1 / displayGamma) < 0.001;
+}
+
+// A colour encoding with a name as its CICP numbers (D65 white, or DCI's
+// for DCI-P3), or nothing for one CICP does not name.
+std::optional<ColourDescription> CicpOf(const JxlColorEncoding& encoding)
+{
+    if (encoding.color_space != JXL_COLOR_SPACE_RGB && encoding.color_space != JXL_COLOR_SPACE_GRAY)
+        return std::nullopt;
+    ColourDescription colour;
+    const bool d65 = encoding.white_point == JXL_WHITE_POINT_D65;
+    if (encoding.color_space == JXL_COLOR_SPACE_GRAY && d65)
+        colour.primaries = 1;
+    else if (encoding.primaries == JXL_PRIMARIES_SRGB && d65)
+        colour.primaries = 1;
+    else if (encoding.primaries == JXL_PRIMARIES_2100 && d65)
+        colour.primaries = 9;
+    else if (encoding.primaries == JXL_PRIMARIES_P3)
+        colour.primaries = d65 ? 12 : encoding.white_point == JXL_WHITE_POINT_DCI ? 11 : 0;
+    if (colour.primaries == 0 || colour.primaries == 2)
+        return std::nullopt;
+    switch (encoding.transfer_function) {
+    case JXL_TRANSFER_FUNCTION_709: colour.transfer = 1; break;
+    case JXL_TRANSFER_FUNCTION_LINEAR: colour.transfer = 8; break;
+    case JXL_TRANSFER_FUNCTION_SRGB: colour.transfer = 13; break;
+    case JXL_TRANSFER_FUNCTION_PQ: colour.transfer = 16; break;
+    case JXL_TRANSFER_FUNCTION_DCI: colour.transfer = 17; break;
+    case JXL_TRANSFER_FUNCTION_HLG: colour.transfer = 18; break;
+    case JXL_TRANSFER_FUNCTION_GAMMA:
+        colour.transfer = IsGammaOf(encoding.gamma, 2.2) ? 4 : IsGammaOf(encoding.gamma, 2.8) ? 5 : 2;
+        break;
+    default: break;
+    }
+    if (colour.transfer == 2)
+        return std::nullopt;
+    // As AVIF and HEIC store such pictures: BT.2020's matrix for its
+    // primaries, BT.601's for the others.
+    colour.matrix = colour.primaries == 9 ? 9 : 6;
+    return colour;
+}
+
+// The encoding CICP numbers name, from sRGB's (grey's, for `grey`), where
+// libjxl has a name for them; sRGB for any other.
+JxlColorEncoding EncodingOf(const std::optional<ColourDescription>& colour, bool grey)
+{
+    JxlColorEncoding encoding;
+    JxlColorEncodingSetToSRGB(&encoding, grey ? JXL_TRUE : JXL_FALSE);
+    if (!colour)
+        return encoding;
+    JxlColorEncoding named = encoding;
+    switch (colour->primaries) {
+    case 1: break;
+    case 9: named.primaries = JXL_PRIMARIES_2100; break;
+    case 11: named.primaries = JXL_PRIMARIES_P3; named.white_point = JXL_WHITE_POINT_DCI; break;
+    case 12: named.primaries = JXL_PRIMARIES_P3; break;
+    default: return encoding;
+    }
+    switch (colour->transfer) {
+    case 1: case 6: case 14: case 15: named.transfer_function = JXL_TRANSFER_FUNCTION_709; break;
+    case 4: named.transfer_function = JXL_TRANSFER_FUNCTION_GAMMA; named.gamma = 1 / 2.2; break;
+    case 5: named.transfer_function = JXL_TRANSFER_FUNCTION_GAMMA; named.gamma = 1 / 2.8; break;
+    case 8: named.transfer_function = JXL_TRANSFER_FUNCTION_LINEAR; break;
+    case 13: break;
+    case 16: named.transfer_function = JXL_TRANSFER_FUNCTION_PQ; break;
+    case 17: named.transfer_function = JXL_TRANSFER_FUNCTION_DCI; break;
+    case 18: named.transfer_function = JXL_TRANSFER_FUNCTION_HLG; break;
+    default: return encoding;
+    }
+    return named;
+}
+
 // The first frame of a file as libjxl gives it, with what the file says
 // beside it.
 struct DecodedFrame {
     JxlBasicInfo info{};
     JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     Bytes pixels, profile, exif, xmp;
+    std::optional<JxlColorEncoding> encoding;  // what the pixels are in, where it has a name
     size_t width = 0, height = 0;  // as shown, once turned as the file says
 };
 
@@ -171,6 +248,9 @@ DeepRead DecodeFrame(const Bytes& file, bool deep, DecodedFrame& frame)
         case JXL_DEC_COLOR_ENCODING:
             if (info.uses_original_profile)
                 frame.profile = OriginalIccProfile(decoder);
+            if (JxlColorEncoding encoding; JxlDecoderGetColorAsEncodedProfile(
+                    decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &encoding) == JXL_DEC_SUCCESS)
+                frame.encoding = encoding;
             break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             // Only the first frame of an animation is kept.
@@ -306,6 +386,7 @@ struct FrameToEncode {
     bool lossless = false;
     int quality = kDefaultJxlQuality;
     Bytes icc, exif, xmp;
+    std::optional<ColourDescription> colour;  // used where there is no ICC profile
 };
 
 bool EncodeFrame(const FrameToEncode& frame, Bytes& encoded)
@@ -327,10 +408,9 @@ bool EncodeFrame(const FrameToEncode& frame, Bytes& encoded)
         JxlEncoderSetBasicInfo(encoder, &info) != JXL_ENC_SUCCESS)
         return false;
 
-    JxlColorEncoding srgb;
-    JxlColorEncodingSetToSRGB(&srgb, frame.colours == 1 ? JXL_TRUE : JXL_FALSE);
+    const JxlColorEncoding named = EncodingOf(frame.colour, frame.colours == 1);
     if (frame.icc.empty()
-            ? JxlEncoderSetColorEncoding(encoder, &srgb) != JXL_ENC_SUCCESS
+            ? JxlEncoderSetColorEncoding(encoder, &named) != JXL_ENC_SUCCESS
             : JxlEncoderSetICCProfile(encoder, frame.icc.data(), frame.icc.size()) != JXL_ENC_SUCCESS)
         return false;
 
@@ -453,6 +533,8 @@ DeepRead ReadDeepJxl(const Bytes& file, DeepImage& image)
     image.xmp = frame.xmp;
     image.icc = frame.profile;
     image.lossless = frame.info.uses_original_profile;
+    if (frame.profile.empty() && frame.encoding)
+        image.colour = CicpOf(*frame.encoding);
     return DeepRead::Read;
 }
 
@@ -472,6 +554,7 @@ bool WriteDeepJxl(const DeepImage& image, int quality, Bytes& encoded)
     frame.icc = image.icc;
     frame.exif = image.exif;
     frame.xmp = image.xmp;
+    frame.colour = image.colour;
     const LibraryPrints prints;
     if (EncodeFrame(frame, encoded))
         return true;

@@ -406,4 +406,40 @@ TEST(DeepSamplesHdr, TenBitHdrAvifAndHeicKeepTheirDepthAndColourDescription)
     EXPECT_EQ(ReadImageSize(wxFileName(again, "hdr.heic").GetFullPath()),
               wxSize(10, 8));  // 30 / 2 = 15, 15 / 2 = 7.5, rounded up
 }
+
+#if TOSKAVEL_JXL
+// A 16-bit JPEG XL in BT.2100 primaries with the PQ transfer keeps them, as
+// JPEG XL and, as CICP numbers, as AVIF.
+TEST(DeepSamplesHdr, SixteenBitHdrJxlKeepsItsColourEncoding)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+    const Samples source = Noise(3);
+    const wxString made = wxFileName(in, "hdr.jxl").GetFullPath();
+    WriteSixteenBitJxl(made, source.width, source.height, source.channels,
+                       std::vector<uint16_t>(source.values.begin(), source.values.end()), true);
+    const struct {
+        const char* name;
+        std::vector<wxString> info;
+        std::vector<const char*> says;
+    } outputs[] = {
+        {"hdr.jxl", {"jxlinfo"}, {"16-bit RGB", "Rec.2100 primaries", "PQ transfer function"}},
+        {"hdr.avif", {"avifdec", "--info"}, {"Bit Depth      : 12", "Color Primaries: 9",
+                                             "Transfer Char. : 16"}},
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.name);
+        const wxString to = wxFileName(out, output.name).GetFullPath();
+        const FileResult result = RescaleFile(FileJob{made, to, "hdr.jxl"},
+                                              BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+        ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
+        std::vector<wxString> command = output.info;
+        command.push_back(to);
+        const wxString info = ToolSays(command);
+        for (const char* expected : output.says)
+            EXPECT_TRUE(info.Contains(expected)) << expected << " not in\n" << info;
+    }
+}
+#endif
 #endif

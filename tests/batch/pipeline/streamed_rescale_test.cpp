@@ -296,6 +296,9 @@ TEST(StreamedRescale, TakesOnlyWhatItCanShrinkInBands)
               StreamChoice::WholeImage);
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, Percent(150)), StreamChoice::WholeImage);
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_GIF, Percent(50)), StreamChoice::WholeImage);
+    // 16 bits kept by the whole-image path; into JPEG, shrunk in bands.
+    EXPECT_EQ(choice(DeepPgm(dir), wxBITMAP_TYPE_PNG, Percent(50)), StreamChoice::WholeImage);
+    EXPECT_EQ(choice(DeepPgm(dir), wxBITMAP_TYPE_JPEG, Percent(50)), StreamChoice::Streamed);
     const RescaleSettings filling{{300, 300, SizeMode::Pixel, Fit::Fill}};
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, filling), StreamChoice::WholeImage);
     RescaleSettings baseline = Percent(50);

@@ -261,6 +261,23 @@ TEST_F(SeveralSizes, ACopyTooLargeIsSkippedAloneNamingItsPreset)
     EXPECT_EQ(decodes.load(), 2);
 }
 
+// As the second file starts: the first is written in every size, the rest
+// not at all, and no temporary file is left anywhere.
+TEST_F(SeveralSizes, StopLeavesOnlyCompleteCopies)
+{
+    StopSignal stop;
+    RunRecord record(&stop, 2);
+    const BatchResult result =
+        RunBatch(Request({"Small", "Thumbnail", "Half"}), record, 1, &stop);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.written, 3u) << "the first file's three copies";
+    for (const char* folder : {"Small", "Thumbnail", "Half"}) {
+        SCOPED_TRACE(folder);
+        const wxString place = wxFileName(out, folder).GetFullPath();
+        EXPECT_EQ(FileNamesIn(place), std::vector<wxString>{"photo.jpg"}) << "nothing half written";
+    }
+}
+
 TEST_F(SeveralSizes, EveryCopyKeepsItsSourcesDateWhenAsked)
 {
     const wxDateTime past(1, wxDateTime::Mar, 2015, 10, 30, 0);
