@@ -5,7 +5,7 @@
 # minor page faults, and the size of what each wrote. Installs what it needs with apt-get (run it as root) and
 # builds the corpus on first use. RUNS=n sets the runs per tool (default 5);
 # BENCH_JOBS names the jobs to run (default: "half thumbnails webp huge
-# several_sizes").
+# several_sizes max_size").
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -197,6 +197,34 @@ job_several_sizes() {
     awk -v a="$once" -v b="$separately" -v most="$several_sizes_goal" 'BEGIN {
         printf "  one run vs three runs of a preset: %.2f  (goal <= %s: %s)\n", a / b, most,
                a / b <= most ? "met" : "NOT met" }'
+}
+
+# The 50% job on the corpus's JPEGs with every copy held to at most
+# MAX_SIZE (200K), against the same job without a limit: the encodes each
+# file took to meet it, the time that costs, and the largest copy.
+run_toskavel_jpegs() { run_toskavel "$1/*.jpg" "${@:2}"; }
+export -f run_toskavel_jpegs
+job_max_size() {
+    local limit=${MAX_SIZE:-200K} work=$out/job-max-size run
+    rm -rf "$work"
+    mkdir -p "$work"
+    cat "$corpus"/*.jpg >/dev/null
+    for ((run = 1; run <= runs; run++)); do
+        time_run "unlimited|run_toskavel_jpegs" 50 "$work/unlimited" "$work/times-unlimited.txt"
+        time_run "limited|run_toskavel_jpegs --max-size $limit" 50 "$work/limited" \
+            "$work/times-limited.txt"
+    done
+    local encodes limited unlimited largest
+    encodes=$("$TOSKAVEL_BATCH" --quiet --count-encodes --max-size "$limit" --percent --width 50 \
+        --height 50 "$corpus/*.jpg" "$work/limited" | tail -n 1)
+    limited=$(medians "$work/times-limited.txt" | cut -d' ' -f1)
+    unlimited=$(medians "$work/times-unlimited.txt" | cut -d' ' -f1)
+    largest=$(find "$work/limited" -name '*.jpg' -printf '%s\n' | sort -n | tail -n 1)
+    echo
+    echo "50% job, JPEGs at most $limit each: $encodes; median of $runs runs"
+    awk -v a="$limited" -v b="$unlimited" -v largest="$largest" 'BEGIN {
+        printf "  wall s %.2f with the limit, %.2f without: x %.2f; largest copy %d bytes\n",
+               a, b, a / b, largest }'
 }
 
 # How long the window's event loop goes without serving a 10 ms timer during
@@ -391,10 +419,10 @@ main() {
         echo "No $TOSKAVEL_BATCH: build it first (make build)." >&2
         exit 2
     fi
-    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge several_sizes} " job
+    local jobs=" ${BENCH_JOBS:-half thumbnails webp huge several_sizes max_size} " job
     # Only the corpora the chosen jobs use.
     if [[ ! -d $corpus && ($jobs == *" half "* || $jobs == *" thumbnails "* ||
-          $jobs == *" several_sizes "*) ]]; then
+          $jobs == *" several_sizes "* || $jobs == *" max_size "*) ]]; then
         echo "Building the corpus in $corpus (once)..."
         "$here/corpus.sh" "$corpus"
     fi

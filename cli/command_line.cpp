@@ -49,12 +49,15 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "fill",
                      _("keep the proportions: cover width x height, cut to it around the centre"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
-    parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp or avif"));
+    parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
+    parser.AddOption("", "max-size",
+                     _("SIZE such as 500K or 2M: JPEG, WebP, AVIF, HEIC and JPEG XL copies at "
+                       "the highest quality that keeps each file within it"));
     parser.AddOption("", "shard",
                      _("K/N: only the files of part K (0 to N-1) of N, for many machines"));
     parser.AddSwitch("", "next-to-originals",
@@ -65,6 +68,8 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "quiet", _("show no progress line"));
     // For the benchmark only: what the fast paths gain is measured against it.
     parser.AddSwitch("", "baseline", "turn every speed-up off", wxCMD_LINE_HIDDEN);
+    parser.AddSwitch("", "count-encodes", "print how many encodes the files took",
+                     wxCMD_LINE_HIDDEN);
     // SOURCE... DESTINATION, told apart once --next-to-originals is known.
     parser.AddParam("SOURCE", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_MULTIPLE);
     parser.AddUsageText(wxString::Format(
@@ -95,6 +100,24 @@ bool ReadDigits(const wxString& text, unsigned long& value)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == wxString::npos &&
            text.ToULong(&value);
+}
+
+// "500K" or "2M", in kilobytes of 1000 bytes and megabytes of 1000000 (so that
+// a file within the limit is within it however it is counted); 0 for
+// anything else.
+long long ReadByteSize(const wxString& text)
+{
+    const wxString upper = text.Upper();
+    wxString digits;
+    long long unit = 0;
+    if (upper.EndsWith("KB", &digits) || upper.EndsWith("K", &digits))
+        unit = 1000;
+    else if (upper.EndsWith("MB", &digits) || upper.EndsWith("M", &digits))
+        unit = 1000000;
+    unsigned long number = 0;
+    if (!unit || !ReadDigits(digits, number) || number == 0 || number > (1UL << 30))
+        return 0;
+    return static_cast<long long>(number) * unit;
 }
 
 // "K/N"; anything else gives a shard FindRequestProblem refuses.
@@ -249,7 +272,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))
         return Refusal(wxString::Format(
-            _("The format must be one of same, jpeg, png, webp and avif, not \"%s\"."), format));
+            _("The format must be one of same, jpeg, png, webp, avif, jxl and heic, not \"%s\"."), format));
     // An explicit quality of 0 would silently mean the default.
     if (parser.Found("quality", &quality)) {
         line.request.quality = ParseWholeNumber(quality);
@@ -258,6 +281,16 @@ CommandLine ReadCommandLine(int argc, char** argv)
     }
     if (parser.Found("shard", &shard))
         line.request.shard = ReadShard(shard);
+    wxString maxSize;
+    if (parser.Found("max-size", &maxSize)) {
+        line.request.maxBytes = ReadByteSize(maxSize);
+        if (line.request.maxBytes == 0)
+            return Refusal(wxString::Format(
+                _("The size limit must be a whole number followed by K or M, such as 500K, "
+                  "not \"%s\"."),
+                maxSize));
+    }
+    line.countEncodes = parser.Found("count-encodes");
     line.quiet = parser.Found("quiet");
     line.request.speedups = !parser.Found("baseline");
 

@@ -22,6 +22,7 @@ struct CommandLine {
     // Of several SOURCEs, those that could not be used, one line each naming
     // it and why; the run goes on with the others.
     wxString leftOut;
+    bool countEncodes = false;  // for the benchmark: print the encodes per file at the end
 };
 
 // Reads `toskavel-batch [options] SOURCE... DESTINATION` or

@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "cli/console_progress.h"
 #include "cli/console_text.h"
+#include "cli/encode_count.h"
 #include "cli/exact_file_names.h"
 #include "cli/exit_status.h"
 #include "cli/interruption.h"
@@ -60,12 +61,15 @@ int main(int argc, char** argv)
     ConsoleProgress progress(stderr, !line.quiet && IsTerminal(stderr));
     StopSignal stop;
     const InterruptionStopsRun interruption(stop);
-    const BatchResult result = RunBatch(line.request, progress, line.threads, &stop);
+    EncodeCount counted(progress);
+    const BatchResult result = RunBatch(line.request, counted, line.threads, &stop);
     progress.Finish();
     interruption.PassOn();
 
     if (!result.unreadableFolder.empty())
         PrintLine(stderr, DescribeUnreadableSource(result.unreadableFolder));
+    if (line.countEncodes)
+        PrintLine(stdout, wxString::Format("%.2f encodes per file", counted.PerFile()));
     if (result.nothingMatched)
         PrintLine(stderr, wxString::Format(_("No file matches \"%s\"."), line.request.source));
     const ExitStatus status = ExitStatusOf(result);

@@ -41,6 +41,8 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.namePattern =
         config.Read("FileName", DefaultNamePattern(settings.nextToOriginals));
     settings.keepDates = config.ReadBool("KeepFileDates", false);
+    settings.limitSize = config.ReadBool("LimitSize", false);
+    settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
     settings.presets = LoadPresets(config);
     settings.chosenPreset = config.Read("Size", wxString());
     // Preset names cannot hold '|'.
@@ -68,6 +70,8 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("NextToOriginals", settings.nextToOriginals);
     config.Write("FileName", settings.namePattern);
     config.Write("KeepFileDates", settings.keepDates);
+    config.Write("LimitSize", settings.limitSize);
+    config.Write("MaxKilobytes", settings.maxKilobytes);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

@@ -29,6 +29,8 @@ struct RememberedSettings {
     bool nextToOriginals = false;
     wxString namePattern;  // the "File name:" pattern
     bool keepDates = false;
+    bool limitSize = false;           // "At most" ticked
+    wxString maxKilobytes = "500";    // the text of its box
     std::vector<SizePreset> presets = BuiltInPresets();
     wxString chosenPreset;                // after "Size:"; empty for "Custom"
     std::vector<wxString> tickedPresets;  // the several sizes of one run

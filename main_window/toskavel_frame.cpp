@@ -20,6 +20,7 @@
 #include "main_window/folder_drop.h"
 #include "main_window/keep_dates_option.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/size_limit_option.h"
 #include "main_window/source_selection.h"
 #include "main_window/size_presets_panel.h"
 #include "main_window/tab_insertion.h"
@@ -59,8 +60,8 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
                                WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
                                wxDefaultValidator, "ID_RADIOBOX1");
     // Copies done out of copies to make, along the bottom, under the
-    // options and the presets.
-    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 366), wxSize(674, 14),
+    // options, the presets and "At most".
+    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 402), wxSize(674, 14),
                              wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
     CreateOptionControls();
     m_sizesPanel = new SizePresetsPanel(
@@ -82,12 +83,12 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
 
-    // 690 x 384 (more for longer translated texts, and the output's choices
+    // 690 x 420 (more for longer translated texts, and the output's choices
     // at the right) holds the controls; the bars come around it, so the size
     // is fixed once they are in place. As limits of the whole window it
     // would cut off the lower controls.
     const wxSize inner =
-        CreateOutputControls(MakeRoomForTranslatedTexts(*this, wxSize(690, 384)));
+        CreateOutputControls(MakeRoomForTranslatedTexts(*this, wxSize(690, 420)));
     SetClientSize(inner);
     SetMinClientSize(inner);
     SetMaxClientSize(inner);
@@ -147,6 +148,7 @@ void ToskavelFrame::CreateOptionControls()
                                   0, wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
     m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this));
 }
 
 void ToskavelFrame::EnableProportionsForMode()

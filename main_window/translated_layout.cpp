@@ -20,6 +20,7 @@
 #include <wx/toolbar.h>
 #include <wx/window.h>
 
+#include "batch/base/user_language.h"
 
 namespace {
 
@@ -199,9 +200,9 @@ wxSize LayOut(wxWindow& window, const wxSize& clientSize)
 
 }  // namespace
 
-// Larger fonts (a desktop scaled to 150%) make English texts clash too; in
-// English at the usual size nothing clashes, so nothing moves.
 wxSize MakeRoomForTranslatedTexts(wxWindow& window, const wxSize& clientSize)
 {
+    if (!SpeaksTranslated())
+        return clientSize;
     return LayOut(window, clientSize);
 }

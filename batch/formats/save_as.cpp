@@ -1,6 +1,9 @@
 #include "batch/formats/save_as.h"
 
 #include "batch/formats/writing_handler.h"
+#if TOSKAVEL_HEIF
+#include "batch/formats/heif/heif_handler.h"
+#endif
 
 const SaveAsChoice& ChoiceOf(SaveAs format)
 {
@@ -15,7 +18,13 @@ wxImageHandler* FindSaveAsHandler(SaveAs format)
     const SaveAsChoice& choice = ChoiceOf(format);
     if (format == SaveAs::Same)
         return nullptr;
-    return FindWritingHandler(wxString("x.") + choice.extension);
+    wxImageHandler* handler = FindWritingHandler(wxString("x.") + choice.extension);
+#if TOSKAVEL_HEIF
+    // libheif may lack an encoder at run time (HEVC is not everywhere).
+    if (const auto* heif = dynamic_cast<const HeifHandler*>(handler); heif && !heif->CanWrite())
+        return nullptr;
+#endif
+    return handler;
 }
 
 std::vector<SaveAs> WritableSaveAsChoices()

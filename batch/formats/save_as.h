@@ -13,6 +13,8 @@ enum class SaveAs {
     Png,
     WebP,
     Avif,
+    Jxl,
+    Heic,
 };
 
 // One of the output formats both front ends offer, in the order they offer them.
@@ -29,14 +31,18 @@ constexpr SaveAsChoice kSaveAsChoices[] = {
     {SaveAs::Png, "png", wxTRANSLATE("PNG"), "png"},
     {SaveAs::WebP, "webp", wxTRANSLATE("WebP"), "webp"},
     {SaveAs::Avif, "avif", wxTRANSLATE("AVIF"), "avif"},
+    {SaveAs::Jxl, "jxl", wxTRANSLATE("JPEG XL"), "jxl"},
+    {SaveAs::Heic, "heic", wxTRANSLATE("HEIC"), "heic"},
 };
 
 const SaveAsChoice& ChoiceOf(SaveAs format);
 
 // The choices of kSaveAsChoices this build can write (a build without a
-// newer format's library lacks that one), in their order.
+// newer format's library lacks that one, and one whose libheif has no
+// encoder for HEIC or AVIF lacks those), in their order.
 std::vector<SaveAs> WritableSaveAsChoices();
 
 // The registered handler that writes files of the chosen format, found by its
-// extension; nullptr for Same, or when no handler for it is registered.
+// extension; nullptr for Same, or when no handler for it is registered or
+// the handler has no encoder here.
 wxImageHandler* FindSaveAsHandler(SaveAs format);

@@ -17,6 +17,7 @@
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
+#include "batch/formats/quality_scale.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
@@ -25,6 +26,7 @@
 #include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
+#include "batch/pipeline/size_limit.h"
 #include "batch/pipeline/source_images.h"
 #include "batch/resample/centre_cut.h"
 #include "batch/resample/high_quality_rescale.h"
@@ -246,11 +248,13 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         if (stopped())
             return FileOutcome::Abandoned;
     }
-    if (output.takesQuality)
-        images.front().SetOption(wxIMAGE_OPTION_QUALITY,
-                                 settings.quality > 0
-                                     ? static_cast<int>(settings.quality)
-                                     : source.header.quality.value_or(kFallbackJpegQuality));
+    const int quality = settings.quality > 0 ? static_cast<int>(settings.quality)
+                        : output.takesQuality
+                            ? source.header.quality.value_or(kFallbackJpegQuality)
+                            : DefaultQualityOf(outputType);
+    // A quality asked for applies to every format that has one.
+    if (output.takesQuality || (settings.quality > 0 && HasQualityScale(outputType)))
+        images.front().SetOption(wxIMAGE_OPTION_QUALITY, quality);
     // After PNG's row filters, run-length matching compresses a photo about as
     // well as the default deflate, several times faster.
     if (outputType == wxBITMAP_TYPE_PNG && settings.speedups)
@@ -267,19 +271,36 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             WithDetail(_("its metadata could not be written and was left out"), reason));
 
     result.size = target;
-    Bytes& encoded = result.encoded;
-    if (!EncodeImages(images, outputType, encoded, reason)) {
+    // The pictures with their metadata, as the file will hold them; what a
+    // size limit weighs. Its warnings are those of the last encode.
+    std::vector<wxString> encodingWarnings;
+    const auto encode = [&](Bytes& encoded) {
+        ++result.encodes;
+        encodingWarnings.clear();
+        if (!EncodeImages(images, outputType, encoded, reason))
+            return false;
+        if (output.several == SeveralImages::Animation && images.size() > 1 &&
+            !ApplyGifTiming(encoded, GifTiming{source.delaysMs, source.header.loopCount}))
+            encodingWarnings.push_back(_("the timing of its frames could not be kept"));
+        wxString problem;
+        if (!output.metadataInOptions &&
+            !WritePhotoMetadata(encoded, output.metadata, metadata, images.front().GetSize(),
+                                problem))
+            encodingWarnings.push_back(
+                WithDetail(_("its metadata could not be written and was left out"), problem));
+        return true;
+    };
+    const bool encoded = settings.maxBytes > 0
+                             ? EncodeWithinLimit(images, outputType, quality, settings.maxBytes,
+                                                 encode, result.encoded, result.quality,
+                                                 encodingWarnings)
+                             : encode(result.encoded);
+    if (!encoded) {
         result.reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;
     }
-    if (output.several == SeveralImages::Animation && images.size() > 1 &&
-        !ApplyGifTiming(encoded, GifTiming{source.delaysMs, source.header.loopCount}))
-        result.warnings.push_back(_("the timing of its frames could not be kept"));
-
-    if (!output.metadataInOptions &&
-        !WritePhotoMetadata(encoded, output.metadata, metadata, images.front().GetSize(), reason))
-        result.warnings.push_back(
-            WithDetail(_("its metadata could not be written and was left out"), reason));
+    result.warnings.insert(result.warnings.end(), encodingWarnings.begin(),
+                           encodingWarnings.end());
     if (stopped())
         return FileOutcome::Abandoned;
 

@@ -23,6 +23,8 @@ struct RescaledBytes {
     PixelSize size;                  // of its (largest) image
     std::vector<wxString> warnings;  // what could not be kept in it
     wxString reason;                 // why nothing could be made
+    int encodes = 0;                 // how many times the picture was encoded
+    int quality = 0;                 // the one a size limit chose; 0: none was chosen
 };
 
 // The work of RescaleFile between reading the source and saving the output,

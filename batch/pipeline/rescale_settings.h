@@ -13,4 +13,7 @@ struct RescaleSettings {
     // thumbnail are left out of the output's metadata.
     bool stripPrivate = false;
     long quality = 0;  // for lossy outputs, 1 to 100; 0: the source's own estimate
+    // Copies in a format with a quality scale are written at the highest
+    // quality (up to the one above) whose file is at most this long; 0: no limit.
+    long long maxBytes = 0;
 };

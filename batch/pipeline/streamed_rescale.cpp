@@ -208,7 +208,9 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
                                  StreamPlan& plan, wxString& refusal)
 {
     plan = StreamPlan();
-    if (!settings.speedups || !WrittenInBands(outputType))
+    // A size limit may encode the picture several times (or warn of a file
+    // it cannot lower): the whole-image path does that.
+    if (!settings.speedups || !WrittenInBands(outputType) || settings.maxBytes > 0)
         return StreamChoice::WholeImage;
     const Bytes head = ReadAt(source, 0, kSignatureBytes);
     plan.sourceType = StreamableType(head);
@@ -217,7 +219,9 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     if (plan.sourceType == wxBITMAP_TYPE_INVALID ||
         !ClaimedSizeOf(source, plan.sourceType, head, plan, jpegHead))
         return StreamChoice::WholeImage;
-    const long long area = static_cast<long long>(plan.stored.width) * plan.stored.height;
+    // Sides as claimed, which may be far beyond any picture: the count
+    // saturates instead of overflowing.
+    const long long area = PixelCount({plan.stored.width, plan.stored.height});
     if (area < fromArea)
         return StreamChoice::WholeImage;
     if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide ||

@@ -26,6 +26,7 @@ struct BatchRequest {
     bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
     long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
     bool keepDates = false;     // each copy gets its source's dates
+    long long maxBytes = 0;     // the largest file for lossy outputs; 0: no limit, < 0: unusable
     Shard shard = {};           // the whole listing by default
     // Two or more sizes to write every file in, each from the same decode,
     // in place of the one size above: each preset's copies go into a folder
@@ -45,7 +46,8 @@ struct BatchRequest {
     RescaleSettings Settings() const
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
-        return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality};
+        return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
+                maxBytes};
     }
 
     // A copy that shares no string data with this one, for another thread:

@@ -120,6 +120,7 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     }
     result.outcome = FileOutcome::Written;
     result.warnings = output.warnings;
+    result.encodes = output.encodes;
     GiveDates(dates, outputPath, result);
     return result;
 }

@@ -16,6 +16,7 @@ struct FileResult {
     wxString skipReason;
     // Written: what could not be kept in it, each a clause about the file.
     std::vector<wxString> warnings;
+    int encodes = 0;  // how many times the picture was encoded (more to meet a size limit)
     // In a run of several sizes, the preset whose copy this is; empty for a
     // run of one size, and for a file none of whose copies could be made.
     wxString sizeName = {};

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "batch/formats/quality_scale.h"
 #include "batch/formats/save_as.h"
 #include "batch/resample/target_size.h"
 #include "batch/run/source_listing.h"
@@ -34,6 +35,13 @@ wxString FindRequestProblem(const BatchRequest& request)
     if (request.saveAs != SaveAs::Same && !FindSaveAsHandler(request.saveAs))
         return wxString::Format(_("%s files cannot be written: no handler for them is registered."),
                                 wxGetTranslation(ChoiceOf(request.saveAs).label));
+    if (request.maxBytes < 0)
+        return _("The size limit must be a whole number of kilobytes greater than 0.");
+    if (request.maxBytes > 0 && request.saveAs != SaveAs::Same &&
+        !HasQualityScale(FindSaveAsHandler(request.saveAs)->GetType()))
+        return wxString::Format(
+            _("%s files have no quality to lower: their size cannot be limited."),
+            wxGetTranslation(ChoiceOf(request.saveAs).label));
     const wxString nameProblem = FindNamePatternProblem(request.namePattern);
     if (!nameProblem.empty())
         return nameProblem;

@@ -173,7 +173,7 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          {"--shard", "a/b", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The shard must be K/N"},
         {"unknown format", {"--format", "gif", "--width", "5", "--height", "5", "<in>", "<out>"},
-         "The format must be one of same, jpeg, png, webp and avif, not \"gif\"."},
+         "The format must be one of same, jpeg, png, webp, avif, jxl and heic, not \"gif\"."},
         {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The quality must be a whole number from 1 to 100."},
         {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},

@@ -6,11 +6,13 @@
 
 #include "batch/formats/writing_handler.h"
 #include "batch/pipeline/rescale_bytes.h"
+#include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/file_bytes.h"
 
 // Inputs the fuzzer found to crash, hang or leak (tests/fuzz/regressions),
-// each written in the format of its extension. Every one is refused, and in
-// good time; the sanitizer build also catches any leak coming back.
+// each written in the format of its extension, whole and in bands. Every one
+// is refused, and in good time; the sanitizer build also catches any leak
+// or overflow coming back.
 TEST(FuzzRegressions, EachFindingIsRefusedQuickly)
 {
     wxArrayString paths;
@@ -31,5 +33,17 @@ TEST(FuzzRegressions, EachFindingIsRefusedQuickly)
         EXPECT_EQ(RescaleBytes(file, writer->GetType(), settings, result), FileOutcome::Skipped);
         EXPECT_FALSE(result.reason.empty());
         EXPECT_LT(watch.Time(), 5000);
+
+        // And through the streamed path, as the fuzzer tries every file.
+        const RescaleSettings shrinking{{37, 23, SizeMode::Pixel}};
+        MemoryByteFile source(file);
+        StreamPlan plan;
+        if (PlanStreamedRescale(source, writer->GetType(), shrinking, 0, plan, reason) ==
+            StreamChoice::Streamed) {
+            MemoryByteFile output;
+            std::vector<wxString> warnings;
+            RescaleStreamed(plan, shrinking, output, warnings, reason);
+        }
+        EXPECT_LT(watch.Time(), 10000);
     }
 }

@@ -96,7 +96,7 @@ protected:
             if (child->IsTopLevel() || child == frame->GetStatusBar() ||
                 child == static_cast<wxWindow*>(frame->GetMenuBar()))
                 continue;
-            if (wxDynamicCast(child, wxPanel) && !child->GetChildren().empty()) {
+            if (dynamic_cast<wxPanel*>(child) && !child->GetChildren().empty()) {
                 for (wxWindow* inner : child->GetChildren())
                     placed.push_back(inner);
             } else {
@@ -258,7 +258,7 @@ using UntranslatedWindow = LanguageTest;
 // was, but for the output's choices at its right.
 TEST_P(UntranslatedWindow, KeepsItsTextsAndPlaces)
 {
-    EXPECT_EQ(frame->GetClientSize().y, 384);
+    EXPECT_EQ(frame->GetClientSize().y, 420);
     EXPECT_GE(frame->GetClientSize().x, 690);
     const struct {
         long id;
@@ -276,7 +276,7 @@ TEST_P(UntranslatedWindow, KeepsItsTextsAndPlaces)
         wxWindow* control = frame->FindWindow(row.id);
         ASSERT_NE(control, nullptr) << row.text;
         EXPECT_EQ(control->GetPosition(), row.position) << row.text;
-        if (!wxDynamicCast(control, wxTextCtrl)) {
+        if (!dynamic_cast<const wxTextCtrl*>(control)) {
             EXPECT_EQ(control->GetLabel(), row.text);
         }
     }

@@ -203,8 +203,10 @@ TEST_F(OpenedPaths, PathsOpenedDuringARunWaitForItsEnd)
     const wxString out = dir.MakeSubdir("out");
     Box(F::ID_TEXTCTRL1)->ChangeValue(photos);
     Box(F::ID_TEXTCTRL2)->ChangeValue(out);
-    Box(F::ID_TEXTCTRL3)->ChangeValue("300");
-    Box(F::ID_TEXTCTRL4)->ChangeValue("300");
+    // The run is still going when the paths arrive: it ends only once the
+    // event loop hears of it.
+    Box(F::ID_TEXTCTRL3)->ChangeValue("50");
+    Box(F::ID_TEXTCTRL4)->ChangeValue("50");
     Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(1);
     Click(F::ID_BUTTON3);
     ASSERT_TRUE(frame->IsRunning());

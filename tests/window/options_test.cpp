@@ -11,6 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "main_window/keep_dates_option.h"
+#include "main_window/size_limit_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -40,6 +41,8 @@ protected:
         {F::ID_CHOICE1, "ID_CHOICE1", wxCLASSINFO(wxChoice), ""},
         {0, FitChoice::kFillName, wxCLASSINFO(wxCheckBox), "Fill and crop"},
         {0, KeepDatesOption::kName, wxCLASSINFO(wxCheckBox), "Keep file dates"},
+        {0, SizeLimitOption::kBoxName, wxCLASSINFO(wxCheckBox), "At most"},
+        {0, SizeLimitOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -49,6 +52,11 @@ protected:
     wxCheckBox* Box(long id) const { return Find<wxCheckBox>(id); }
     wxCheckBox* FillBox() const { return Named(FitChoice::kFillName); }
     wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
+    wxCheckBox* AtMostBox() const { return Named(SizeLimitOption::kBoxName); }
+    wxTextCtrl* KilobytesBox() const
+    {
+        return dynamic_cast<wxTextCtrl*>(frame->FindWindow(SizeLimitOption::kNumberName));
+    }
     wxCheckBox* Named(const char* name) const
     {
         return dynamic_cast<wxCheckBox*>(frame->FindWindow(name));
@@ -83,8 +91,9 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
         SCOPED_TRACE(row.name);
         wxWindow* control = frame->FindWindow(row.name);
         ASSERT_NE(control, nullptr);
-        if (row.id)
+        if (row.id) {
             EXPECT_EQ(control->GetId(), row.id);
+        }
         EXPECT_EQ(control->GetParent(), frame.get());
         EXPECT_EQ(control->GetName(), row.name);
         EXPECT_TRUE(control->IsKindOf(row.kind));
@@ -93,7 +102,10 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
         }
         const wxRect rect = control->GetRect();
         EXPECT_TRUE(inner.Contains(rect));
-        EXPECT_GE(rect.width, control->GetBestSize().x) << "its text is cut off";
+        // A box for a number needs the width of its digits only.
+        if (!control->IsKindOf(wxCLASSINFO(wxTextCtrl))) {
+            EXPECT_GE(rect.width, control->GetBestSize().x) << "its text is cut off";
+        }
         EXPECT_GE(rect.height, control->GetBestSize().y) << "its text is cut off";
         for (long other : partsControls) {
             const wxRect taken = frame->FindWindow(other)->GetRect();
@@ -110,10 +122,15 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
 TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
     for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX2), Box(F::ID_CHECKBOX3),
-                            Box(F::ID_CHECKBOX4), FillBox(), KeepDatesBox()}) {
+                            Box(F::ID_CHECKBOX4), FillBox(), KeepDatesBox(), AtMostBox()}) {
         EXPECT_FALSE(box->GetValue()) << box->GetLabel();
         EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
+    // Its number means something only once "At most" is ticked.
+    EXPECT_EQ(KilobytesBox()->GetValue(), "500");
+    EXPECT_FALSE(KilobytesBox()->IsEnabled());
+    Tick(AtMostBox(), true);
+    EXPECT_TRUE(KilobytesBox()->IsEnabled());
     // Only what this build can write.
     std::vector<wxString> expected = {"Same format", "JPEG", "PNG"};
 #if TOSKAVEL_WEBP
@@ -121,6 +138,13 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 #endif
 #if TOSKAVEL_AVIF
     expected.push_back("AVIF");
+#endif
+#if TOSKAVEL_JXL
+    expected.push_back("JPEG XL");
+#endif
+    // Only where libheif has an HEVC encoder; Debian's and the Windows build's have x265.
+#if TOSKAVEL_HEIF
+    expected.push_back("HEIC");
 #endif
     const wxArrayString offered = SaveAs()->GetStrings();
     EXPECT_EQ(std::vector<wxString>(offered.begin(), offered.end()), expected);
@@ -183,7 +207,8 @@ TEST_F(Options, TabReachesEveryOption)
                              frame->FindWindow(F::ID_CHECKBOX3), frame->FindWindow(F::ID_CHECKBOX4),
                              frame->FindWindow(F::ID_CHOICE1),
                              static_cast<wxWindow*>(FillBox()),
-                             static_cast<wxWindow*>(KeepDatesBox())}) {
+                             static_cast<wxWindow*>(KeepDatesBox()),
+                             static_cast<wxWindow*>(AtMostBox())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
     }
@@ -219,10 +244,12 @@ TEST_F(Options, AreRememberedAcrossTwoStarts)
     EXPECT_EQ(frame->GetPosition(), position);
 }
 
-TEST_F(Options, FillAndKeepDatesAreRememberedAcrossTwoStarts)
+TEST_F(Options, FillDatesAndSizeLimitAreRememberedAcrossTwoStarts)
 {
     Tick(FillBox(), true);
     Tick(KeepDatesBox(), true);
+    Tick(AtMostBox(), true);
+    KilobytesBox()->ChangeValue("750");
     frame->Close();
     wxTheApp->ProcessIdle();
     ASSERT_FALSE(frame) << "the window did not close";
@@ -232,6 +259,9 @@ TEST_F(Options, FillAndKeepDatesAreRememberedAcrossTwoStarts)
     EXPECT_TRUE(FillBox()->GetValue());
     EXPECT_FALSE(Box(F::ID_CHECKBOX2)->GetValue());
     EXPECT_TRUE(KeepDatesBox()->GetValue());
+    EXPECT_TRUE(AtMostBox()->GetValue());
+    EXPECT_EQ(KilobytesBox()->GetValue(), "750");
+    EXPECT_TRUE(KilobytesBox()->IsEnabled());
 }
 
 struct DropRow {

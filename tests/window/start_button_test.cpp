@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/gauge.h>
@@ -10,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "batch/run/request_check.h"
+#include "main_window/size_limit_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -91,6 +93,24 @@ TEST_F(StartButton, BadNumbersAreRefusedWithTheReason)
         ASSERT_FALSE(problem.empty());
         ExpectRefusal(problem);
     }
+}
+
+// "At most [N] KB": a number that is none, or a format without a quality for
+// every copy, is refused before the run.
+TEST_F(StartButton, ASizeLimitThatCannotWorkIsRefused)
+{
+    auto* atMost = dynamic_cast<wxCheckBox*>(frame->FindWindow(SizeLimitOption::kBoxName));
+    auto* kilobytes =
+        dynamic_cast<wxTextCtrl*>(frame->FindWindow(SizeLimitOption::kNumberName));
+    atMost->SetValue(true);
+    for (const char* text : {"", "0", "abc"}) {
+        kilobytes->ChangeValue(text);
+        ExpectRefusal("The size limit must be a whole number of kilobytes greater than 0.");
+    }
+    kilobytes->ChangeValue("20");
+    auto* saveAs = Find<wxChoice>(F::ID_CHOICE1);
+    saveAs->SetStringSelection("PNG");
+    ExpectRefusal("PNG files have no quality to lower: their size cannot be limited.");
 }
 
 TEST_F(StartButton, AMissingDestinationIsRefused)

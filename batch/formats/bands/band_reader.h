@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/image.h>
@@ -50,6 +51,18 @@ protected:
     wxString m_problem;
     std::vector<wxString> m_warnings;
 };
+
+// The reader once its Open(args...) has read the header, or none, with
+// `problem` saying why not.
+template <class Reader, class... OpenArgs>
+std::unique_ptr<BandReader> OpenedReader(std::unique_ptr<Reader> reader, wxString& problem,
+                                         OpenArgs&&... args)
+{
+    if (reader->Open(std::forward<OpenArgs>(args)...))
+        return reader;
+    problem = reader->Problem();
+    return nullptr;
+}
 
 // Writes a picture from top to bottom, a band of rows at a time, from 8-bit
 // RGB or RGBA rows, into a file that never holds more of it than the

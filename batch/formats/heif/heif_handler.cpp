@@ -404,6 +404,17 @@ bool HeifHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
     return Decode(file, std::max(0, index), m_coding, *image);
 }
 
+bool HeifHandler::CanWrite() const
+{
+    const Context context(heif_context_alloc());
+    heif_encoder* rawEncoder = nullptr;
+    const bool found =
+        context && m_findEncoder(context.get(), m_coding.compression, &rawEncoder).code ==
+                       heif_error_Ok;
+    const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
+    return found && encoder;
+}
+
 bool HeifHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
 {
     Bytes encoded;

@@ -54,6 +54,9 @@ public:
                   int index = -1) override;
     bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
 
+    // Whether libheif offers an encoder for the coding on this system.
+    bool CanWrite() const;
+
     // Pictures of more than 8 bits per sample (see DeepImage): the primary
     // image of a file whose luma has more than 8 bits (10- and 12-bit AVIF
     // and HEIC), turned as the file says, with its colour description

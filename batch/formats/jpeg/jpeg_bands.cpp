@@ -350,11 +350,7 @@ private:
 std::unique_ptr<BandReader> OpenJpegBands(ByteFile& file, unsigned denominator,
                                           wxString& problem)
 {
-    auto reader = std::make_unique<JpegBandReader>(file);
-    if (reader->Open(denominator))
-        return reader;
-    problem = reader->Problem();
-    return nullptr;
+    return OpenedReader(std::make_unique<JpegBandReader>(file), problem, denominator);
 }
 
 std::unique_ptr<BandWriter> OpenJpegBandWriter(ByteFile& file, const JpegBandSettings& settings,

@@ -247,11 +247,7 @@ private:
 
 std::unique_ptr<BandReader> OpenPngBands(ByteFile& file, long maxSide, wxString& problem)
 {
-    auto reader = std::make_unique<PngBandReader>();
-    if (reader->Open(file, maxSide))
-        return reader;
-    problem = reader->Problem();
-    return nullptr;
+    return OpenedReader(std::make_unique<PngBandReader>(), problem, file, maxSide);
 }
 
 std::unique_ptr<BandWriter> OpenPngBandWriter(ByteFile& file, const PngBandSettings& settings,

@@ -131,11 +131,7 @@ private:
 
 std::unique_ptr<BandReader> OpenPnmBands(ByteFile& file, long maxSide, wxString& problem)
 {
-    auto reader = std::make_unique<PnmBandReader>();
-    if (reader->Open(file, maxSide))
-        return reader;
-    problem = reader->Problem();
-    return nullptr;
+    return OpenedReader(std::make_unique<PnmBandReader>(), problem, file, maxSide);
 }
 
 std::unique_ptr<BandWriter> OpenPnmBandWriter(ByteFile& file, PixelSize size, wxString& problem)

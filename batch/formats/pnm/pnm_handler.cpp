@@ -1,10 +1,13 @@
 #include "batch/formats/pnm/pnm_handler.h"
 
+#include <string>
+
 #include <wx/imagtiff.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 #include "batch/formats/pnm/pnm_raster.h"
+#include "batch/formats/stream_bytes.h"
 
 namespace {
 
@@ -47,4 +50,14 @@ bool PnmHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, i
     }
     image->SetOption(wxIMAGE_OPTION_BITSPERSAMPLE, PnmSampleBits(header));
     return true;
+}
+
+bool PnmHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool)
+{
+    const std::string header = "P6\n" + std::to_string(image->GetWidth()) + " " +
+                               std::to_string(image->GetHeight()) + "\n255\n";
+    return WriteAllBytes(stream, reinterpret_cast<const unsigned char*>(header.data()),
+                         header.size()) &&
+           WriteAllBytes(stream, image->GetData(),
+                         size_t(image->GetWidth()) * size_t(image->GetHeight()) * 3);
 }

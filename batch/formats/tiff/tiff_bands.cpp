@@ -330,11 +330,7 @@ private:
 
 std::unique_ptr<BandReader> OpenTiffBands(ByteFile& file, long maxSide, wxString& problem)
 {
-    auto reader = std::make_unique<TiffBandReader>();
-    if (reader->Open(file, maxSide))
-        return reader;
-    problem = reader->Problem();
-    return nullptr;
+    return OpenedReader(std::make_unique<TiffBandReader>(), problem, file, maxSide);
 }
 
 std::unique_ptr<BandWriter> OpenTiffBandWriter(ByteFile& file, const TiffBandSettings& settings,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -7,9 +8,11 @@
 #include <wx/mstream.h>
 
 #include "batch/formats/avif/avif_handler.h"
+#include "batch/formats/bitmap_types.h"
 #include "batch/formats/heif/heif_handler.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/jxl/jxl_handler.h"
+#include "batch/formats/save_as.h"
 #include "batch/formats/webp/webp_handler.h"
 #include "tests/support/test_images.h"
 #include "tests/support/wx_test_environment.h"
@@ -183,6 +186,29 @@ TEST(WebpAnimation, EveryFrameWithItsDelayAndTheLoopCountComesBack)
 }
 
 // Where libheif offers no HEVC encoder, saving says so and writes nothing.
+// Where libheif has no HEVC encoder, "Save as" and --format do not offer HEIC.
+TEST(HeicWithoutEncoder, IsNotOfferedAsAFormatForEveryCopy)
+{
+    const auto none = [](heif_context*, heif_compression_format, heif_encoder**) {
+        return heif_error{heif_error_Unsupported_feature, heif_suberror_Unsupported_codec,
+                          "no encoder"};
+    };
+    EXPECT_FALSE(HeifHandler(none).CanWrite());
+    EXPECT_TRUE(HeifHandler().CanWrite()) << "Debian's libheif encodes HEVC with x265";
+
+    wxImageHandler* registered = wxImage::FindHandler(kBitmapTypeHeif);
+    ASSERT_NE(registered, nullptr);
+    const wxString name = registered->GetName();
+    ASSERT_TRUE(wxImage::RemoveHandler(name));
+    wxImage::AddHandler(new HeifHandler(none));
+    EXPECT_EQ(FindSaveAsHandler(SaveAs::Heic), nullptr);
+    const std::vector<SaveAs> offered = WritableSaveAsChoices();
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), SaveAs::Heic), offered.end());
+    ASSERT_TRUE(wxImage::RemoveHandler(name));
+    wxImage::AddHandler(new HeifHandler);
+    EXPECT_NE(FindSaveAsHandler(SaveAs::Heic), nullptr);
+}
+
 TEST(HeicWithoutEncoder, SavingFailsWithAReasonAndWritesNothing)
 {
     HeifHandler handler([](heif_context*, heif_compression_format, heif_encoder**) {

@@ -304,6 +304,11 @@ TEST(StreamedRescale, TakesOnlyWhatItCanShrinkInBands)
     RescaleSettings baseline = Percent(50);
     baseline.speedups = false;
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, baseline), StreamChoice::WholeImage);
+    // Held to a size: by the whole-image path.
+    RescaleSettings limited = Percent(50);
+    limited.maxBytes = 100000;
+    EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, limited), StreamChoice::WholeImage);
+    EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_PNG, limited), StreamChoice::WholeImage);
     EXPECT_EQ(choice(Encoded(MakeTestImage(40, 30), wxBITMAP_TYPE_BMP), wxBITMAP_TYPE_PNG,
                      Percent(50)),
               StreamChoice::WholeImage);

@@ -204,6 +204,8 @@ TEST_F(OptionsRun, EachOutputFormatGivesItsContentAndItsExtension)
         {SaveAs::Png, "png", wxBITMAP_TYPE_PNG},
         {SaveAs::WebP, "webp", wxBITMAP_TYPE_INVALID},
         {SaveAs::Avif, "avif", wxBITMAP_TYPE_INVALID},
+        {SaveAs::Jxl, "jxl", wxBITMAP_TYPE_INVALID},
+        {SaveAs::Heic, "heic", wxBITMAP_TYPE_INVALID},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
