@@ -18,7 +18,29 @@
 
 #include "tests/support/test_images.h"
 
+// Last: its macros (None, Bool) would clash with the names above.
+#include <X11/Xlib.h>
+
 namespace {
+
+// Xvfb starts afresh whenever its last client leaves, and a program that
+// connects meanwhile finds no display and aborts. Between two cases no
+// window may be left, so the tests hold a connection of their own.
+class DisplayKeptOpen : public testing::Environment {
+public:
+    void SetUp() override { m_display = XOpenDisplay(nullptr); }
+    void TearDown() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+private:
+    Display* m_display = nullptr;
+};
+
+const testing::Environment* const kDisplayKeptOpen =
+    testing::AddGlobalTestEnvironment(new DisplayKeptOpen);
 
 // Starts of the program with a runtime folder and a home of their own, so
 // that they meet only each other (not the user's window, nor another
