@@ -12,7 +12,16 @@ int QuantizerFor(int quality)
     return ((100 - quality) * 63 + 50) / 100;
 }
 
-heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless)
+// libheif 1.15 declares any picture of more than 8 bits AV1's professional
+// profile, which at 10 bits allows only half-width colour (4:2:2): libaom
+// stops the program on a check for any other 10-bit picture. A lossless
+// picture needs full-resolution colour, hence 12 bits.
+int AvifDeepBits(int sourceBits, bool lossless)
+{
+    return lossless || sourceBits > 10 ? 12 : 10;
+}
+
+heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless, int bits)
 {
     // The run already gives each processor core a file of its own.
     heif_error error = heif_encoder_set_parameter_integer(encoder, "threads", 1);
@@ -25,6 +34,8 @@ heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless)
             error = heif_encoder_set_parameter_string(encoder, "chroma", "444");
         return error;
     }
+    if (bits == 10 && error.code == heif_error_Ok)
+        error = heif_encoder_set_parameter_string(encoder, "chroma", "422");
     // One quantizer for the whole picture, colour and alpha alike, rather
     // than a range around it: the same file size for the same quality.
     const int quantizer = QuantizerFor(quality);
@@ -41,6 +52,6 @@ heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless)
 const HeifCoding kAvifCoding = {
     heif_compression_AV1, "AVIF file", "avif", {nullptr, nullptr}, kBitmapTypeAvif, "image/avif",
     IsoImageFormat::Avif, kDefaultAvifQuality,
-    wxTRANSLATE("no AVIF encoder is available on this system"), true, 12, 12, TuneAv1};
+    wxTRANSLATE("no AVIF encoder is available on this system"), true, AvifDeepBits, TuneAv1};
 
 AvifHandler::AvifHandler(EncoderLookup findEncoder) : HeifHandler(findEncoder, kAvifCoding) {}

@@ -189,6 +189,7 @@ Image MakeImage(const wxImage& source)
 struct EncodingChoices {
     int quality = 0;
     bool lossless = false;
+    int bits = 8;  // per sample
     bool colourDescribed = false;  // the image carries a colour description (CICP)
     Bytes exif, xmp;
 };
@@ -221,7 +222,7 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     }
     const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
     if (Failed(coding.tuneEncoder(encoder.get(), std::min(100, std::max(0, choices.quality)),
-                                  choices.lossless)))
+                                  choices.lossless, choices.bits)))
         return false;
     Owned<heif_encoding_options, heif_encoding_options_free> options(heif_encoding_options_alloc());
     // A picture described already says how it is coded (see WriteDeep).
@@ -342,7 +343,13 @@ Image MakeDeepImage(const DeepImage& source, int bits)
     return image;
 }
 
-heif_error TuneHevc(heif_encoder* encoder, int quality, bool)
+// 10 bits, or 12 for a source of more than 10: what x265 takes.
+int TenOrTwelveBits(int sourceBits, bool)
+{
+    return sourceBits > 10 ? 12 : 10;
+}
+
+heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int)
 {
     const heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
     // x265's own default preset takes many seconds a photo; another HEVC
@@ -357,7 +364,7 @@ heif_error TuneHevc(heif_encoder* encoder, int quality, bool)
 const HeifCoding kHeicCoding = {
     heif_compression_HEVC, "HEIF file", "heic", {"heif", "hif"}, kBitmapTypeHeif, "image/heic",
     IsoImageFormat::Heif, kDefaultHeicQuality,
-    wxTRANSLATE("no HEIC encoder is available on this system"), false, 10, 12, TuneHevc};
+    wxTRANSLATE("no HEIC encoder is available on this system"), false, TenOrTwelveBits, TuneHevc};
 
 HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
     : m_findEncoder(findEncoder), m_coding(coding)
@@ -475,8 +482,8 @@ bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Bytes& encoded)
     choices.lossless = m_coding.keepsLossless && image.lossless;
     choices.exif = image.exif;
     choices.xmp = image.xmp;
-    const int bits = std::min(m_coding.mostDeepBits,
-                              std::max(m_coding.fewestDeepBits, image.bits > 10 ? 12 : 10));
+    const int bits = m_coding.deepBits(image.bits, choices.lossless);
+    choices.bits = bits;
     DeepImage described = image;
     // Coded as RGB itself when stored without loss (see DescribeAsRgb), in
     // the picture's own primaries and transfer.

@@ -23,12 +23,12 @@ struct HeifCoding {
     // Whether a picture stored without loss (RGB, not YUV) is recognised on
     // loading (kImageOptionLossless) and written so again.
     bool keepsLossless;
-    // The bits per sample its encoder is given for a picture of more than
-    // 8: 10, or 12 for a source of more than 10, kept within these (libaom
-    // as libheif 1.15 drives it stops the program on 10-bit AV1).
-    int fewestDeepBits, mostDeepBits;
-    // Sets the encoder's quality (0 to 100), speed and the like.
-    heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless);
+    // The bits per sample its encoder is given for a picture of
+    // `sourceBits` (more than 8).
+    int (*deepBits)(int sourceBits, bool lossless);
+    // Sets the encoder's quality (0 to 100), speed and the like, for
+    // samples of `bits`.
+    heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless, int bits);
 };
 
 // HEIC and other HEIF files of HEVC pictures.
@@ -63,7 +63,7 @@ public:
     // (CICP), content light levels and metadata; any other file is NotDeep.
     DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
     // Writes the picture at 10 or 12 bits per sample (see
-    // HeifCoding::fewestDeepBits), with its colour description. Returns
+    // HeifCoding::deepBits), with its colour description. Returns
     // false, logging why, when it cannot.
     bool WriteDeep(const DeepImage& image, int quality, Bytes& encoded) const;
 

@@ -13,6 +13,9 @@
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#if TOSKAVEL_HEIF
+#include <libheif/heif.h>
+#endif
 
 #include "batch/run/file_rescale.h"
 #include "batch/run/result_text.h"
@@ -313,9 +316,9 @@ wxString ToolSays(const std::vector<wxString>& command)
 
 }  // namespace
 
-// A 10-bit AVIF stored without loss stays so, written with 12 bits (libaom
-// as libheif drives it takes no 10): its samples are the area average
-// within one 10-bit step.
+// A 10-bit AVIF stored without loss stays so, written with 12 bits (at 10,
+// libheif 1.15 gives libaom only half-width colour): its samples are the
+// area average within one 10-bit step.
 TEST(DeepSamplesHdr, TenBitLosslessAvifIsTheAreaAverageInTenBits)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();
@@ -353,8 +356,8 @@ TEST(DeepSamplesHdr, TenBitLosslessAvifIsTheAreaAverageInTenBits)
 }
 
 // An HDR picture (BT.2020 primaries, PQ transfer) of 10 bits keeps more than
-// 8 bits and its colour description: an AVIF as AVIF (12 bits, see above),
-// that one written as HEIC (10 bits), and that HEIC as HEIC again.
+// 8 bits and its colour description: an AVIF as AVIF (10 bits), that one
+// written as HEIC (10 bits), and that HEIC as HEIC again.
 TEST(DeepSamplesHdr, TenBitHdrAvifAndHeicKeepTheirDepthAndColourDescription)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();
@@ -372,7 +375,7 @@ TEST(DeepSamplesHdr, TenBitHdrAvifAndHeicKeepTheirDepthAndColourDescription)
     RunTool({"avifenc", "-d", "10", "-s", "9", "--min", "0", "--max", "4", "--cicp", "9/16/9", png,
              wxFileName(in, "hdr.avif").GetFullPath()});
 
-    const std::vector<const char*> avifSays{"Bit Depth      : 12", "Color Primaries: 9",
+    const std::vector<const char*> avifSays{"Bit Depth      : 10", "Color Primaries: 9",
                                             "Transfer Char. : 16", "Matrix Coeffs. : 9"};
     const std::vector<const char*> heicSays{"bit_depth_luma: 10", "colour_primaries: 9",
                                             "transfer_characteristics: 16",
@@ -405,6 +408,98 @@ TEST(DeepSamplesHdr, TenBitHdrAvifAndHeicKeepTheirDepthAndColourDescription)
     }
     EXPECT_EQ(ReadImageSize(wxFileName(again, "hdr.heic").GetFullPath()),
               wxSize(10, 8));  // 30 / 2 = 15, 15 / 2 = 7.5, rounded up
+}
+
+namespace {
+
+// A 10-bit HDR HEIC (BT.2020 primaries, PQ transfer) of a smooth picture
+// whose content light levels are `light`: made through libheif, as no
+// command-line tool writes them.
+void WriteHeicWithLightLevels(const wxString& path, heif_content_light_level light)
+{
+    heif_image* image = nullptr;
+    ASSERT_EQ(heif_image_create(kWidth, kHeight, heif_colorspace_RGB,
+                                heif_chroma_interleaved_RRGGBB_LE, &image)
+                  .code,
+              heif_error_Ok);
+    ASSERT_EQ(heif_image_add_plane(image, heif_channel_interleaved, kWidth, kHeight, 10).code,
+              heif_error_Ok);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int value = 100 + x * 15 + y * 8 + c * 90;
+                uint8_t* at = plane + y * stride + 2 * (3 * x + c);
+                at[0] = static_cast<uint8_t>(value & 0xFF);
+                at[1] = static_cast<uint8_t>(value >> 8);
+            }
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    nclx->color_primaries = heif_color_primaries_ITU_R_BT_2020_2_and_2100_0;
+    nclx->transfer_characteristics = heif_transfer_characteristic_ITU_R_BT_2100_0_PQ;
+    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_2020_2_non_constant_luminance;
+    heif_image_set_nclx_color_profile(image, nclx);
+    heif_nclx_color_profile_free(nclx);
+    heif_image_set_content_light_level(image, &light);
+
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    ASSERT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code,
+              heif_error_Ok);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    EXPECT_EQ(heif_context_encode_image(context, image, encoder, options, nullptr).code,
+              heif_error_Ok);
+    EXPECT_EQ(heif_context_write_to_file(context, path.utf8_str()).code, heif_error_Ok);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    heif_image_release(image);
+}
+
+// The content light levels of a HEIF file's primary image, as libheif reads
+// them; {0, 0} when it has none.
+heif_content_light_level LightLevelsOf(const wxString& path)
+{
+    heif_content_light_level light{};
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    if (heif_context_read_from_file(context, path.utf8_str(), nullptr).code == heif_error_Ok &&
+        heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok &&
+        heif_decode_image(handle, &image, heif_colorspace_undefined, heif_chroma_undefined,
+                          nullptr)
+                .code == heif_error_Ok &&
+        heif_image_has_content_light_level(image))
+        heif_image_get_content_light_level(image, &light);
+    heif_image_release(image);
+    heif_image_handle_release(handle);
+    heif_context_free(context);
+    return light;
+}
+
+}  // namespace
+
+// An HDR picture's content light levels are kept through a rescale, into
+// its own format and into AVIF.
+TEST(DeepSamplesHdr, ContentLightLevelsAreKept)
+{
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+    const wxString made = wxFileName(in, "hdr.heic").GetFullPath();
+    WriteHeicWithLightLevels(made, {1000, 400});
+    ASSERT_EQ(LightLevelsOf(made).max_content_light_level, 1000);
+    for (const char* name : {"hdr.heic", "hdr.avif"}) {
+        SCOPED_TRACE(name);
+        const wxString to = wxFileName(out, name).GetFullPath();
+        const FileResult result = RescaleFile(FileJob{made, to, "hdr.heic"},
+                                              BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+        ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
+        const heif_content_light_level light = LightLevelsOf(to);
+        EXPECT_EQ(light.max_content_light_level, 1000);
+        EXPECT_EQ(light.max_pic_average_light_level, 400);
+    }
 }
 
 #if TOSKAVEL_JXL
