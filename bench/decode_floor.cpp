@@ -2,9 +2,11 @@
 // the libraries toskavel-batch decodes it with, nothing resized or written.
 // A JPEG is decoded at the libjpeg scale toskavel-batch asks for on the way to
 // its target (ShrinkOnLoadSize itself is compiled in, so the floor follows any
-// change of that rule), a PNG whole, to 8-bit RGB or RGBA. A number of threads
-// each take the next file, as toskavel-batch's workers do; each file is read
-// into memory first, as they read it.
+// change of that rule), a PNG whole: the common kind (8-bit RGB or RGBA, not
+// interlaced) inflated by libdeflate and unfiltered, as toskavel-batch's own
+// decoder does, any other by libpng. A number of threads each take the next
+// file, as toskavel-batch's workers do; each file is read into memory first,
+// as they read it.
 //
 // Usage: decode_floor TARGETS SOURCE THREADS, where TARGETS has a line
 // "name width height" per file (the size of its copy).
@@ -37,7 +39,7 @@ struct Target {
     PixelSize size;
 };
 
-// A thread's memory for files or pixels, kept from file to file and never
+// A thread's memory for a file, its pixels or other data, kept from file to file and never
 // cleared, as toskavel-batch reuses its buffers.
 class Buffer {
 public:
