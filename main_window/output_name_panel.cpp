@@ -37,7 +37,7 @@ OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int 
                                   m_fileName->GetBestSize().x);
     m_fileName->SetSize(boxWidth, -1);
     // Below it is the options' row: the fields are told in a tooltip.
-    const wxString fields = _("Fields: {name} {width} {height}");
+    const wxString fields = _("Fields: {name} {width} {height} {preset}");
     m_fileNameCaption->SetToolTip(fields);
     m_fileName->SetToolTip(fields);
     Fit();
