@@ -2,11 +2,12 @@
 
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
 
-PixelSize ScaledDecodeSize(DecodeScaling scaling, PixelSize stored, PixelSize target)
+PixelSize ScaledDecodeSize(DecodeScaling scaling, PixelSize stored, PixelSize target,
+                           bool evenSubsampling)
 {
     switch (scaling) {
     case DecodeScaling::Eighths:
-        return ShrinkOnLoadSize(stored, target);
+        return ShrinkOnLoadSize(stored, target, evenSubsampling);
     case DecodeScaling::AnySize: {
         const PixelSize decoded{kAnySizeDecodeFactor * target.width,
                                 kAnySizeDecodeFactor * target.height};

@@ -19,5 +19,7 @@ constexpr long kAnySizeDecodeFactor = 4;
 // The size to decode a picture stored at `stored` at, for a copy of
 // `target` (in the same orientation): the smallest the decoder can give
 // that keeps the picture as a full decode would; `stored` when no reduced
-// size is both allowed and smaller.
-PixelSize ScaledDecodeSize(DecodeScaling scaling, PixelSize stored, PixelSize target);
+// size is both allowed and smaller. `evenSubsampling`: as for
+// ShrinkOnLoadSize.
+PixelSize ScaledDecodeSize(DecodeScaling scaling, PixelSize stored, PixelSize target,
+                           bool evenSubsampling);
