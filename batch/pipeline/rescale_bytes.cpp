@@ -17,6 +17,7 @@
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/jpeg/jpeg_quality.h"
+#include "batch/formats/jpeg/jpeg_shrink_on_load.h"
 #include "batch/formats/quality_scale.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
