@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libheif-dev libjxl-dev gettext wx3.2-i18n python3
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
                  python3 imagemagick webp libavif-bin libheif-examples libjxl-tools \
-                 locales fonts-noto-cjk
+                 locales fonts-noto-cjk desktop-file-utils xdotool
 # The languages the tests start the programs in.
 TEST_LOCALES := de_DE fr_FR es_ES pt_BR zh_CN ja_JP
 # Making the Debian package and checking it; trying the installed package.

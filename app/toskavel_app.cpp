@@ -8,9 +8,15 @@
 #include "batch/formats/image_handlers.h"
 #include "batch/run/memory_reuse.h"
 #include "batch/run/preset_store.h"
+#include "main_window/arriving_paths.h"
 #include "main_window/toskavel_frame.h"
 
-wxIMPLEMENT_APP(ToskavelApp);
+ToskavelApp::ToskavelApp(std::unique_ptr<PathsReceiver> receiver)
+    : m_receiver(std::move(receiver))
+{
+}
+
+ToskavelApp::~ToskavelApp() = default;
 
 bool ToskavelApp::OnInit()
 {
@@ -35,7 +41,17 @@ bool ToskavelApp::OnInit()
 #endif
     frame->Show();
     SetTopWindow(frame);
-    frame->OpenPaths(options.paths);
+
+    m_arriving = std::make_unique<ArrivingPaths>(
+        *frame, [frame](const wxArrayString& paths) { frame->OpenPaths(paths); });
+    m_arriving->Add(options.paths);
+    if (m_receiver)
+        m_receiver->DeliverTo([this](std::vector<std::string> handed) {
+            wxArrayString paths;
+            for (const std::string& bytes : handed)
+                paths.Add(PathFromBytes(bytes));
+            CallAfter([this, paths] { m_arriving->Add(paths); });
+        });
     return true;
 }
 
@@ -44,4 +60,11 @@ int ToskavelApp::OnRun()
     if (m_statusWithoutWindow >= 0)
         return m_statusWithoutWindow;
     return wxApp::OnRun();
+}
+
+int ToskavelApp::OnExit()
+{
+    m_receiver.reset();
+    m_arriving.reset();
+    return wxApp::OnExit();
 }

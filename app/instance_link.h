@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+// The link between the window program's starts, one set of small functions per
+// platform (a lock and a local socket on Linux, a named pipe on Windows): the
+// first start holds the endpoint, later ones hand it their paths and end.
+
+// What the process holding the endpoint receives, one message at a time.
+class InstanceEndpoint {
+public:
+    virtual ~InstanceEndpoint() = default;  // gives the place up
+    // Waits for the next message and confirms its receipt to the sender;
+    // false once Close() was called.
+    virtual bool Receive(std::string& message) = 0;
+    // Makes a waiting or later Receive() return false. From any thread.
+    virtual void Close() = 0;
+};
+
+// The place of this user's window on this display (POSIX: in
+// $XDG_RUNTIME_DIR, or a private folder of the user's in the temporary one).
+wxString InstancePlace();
+
+// Becomes the endpoint at `place`, unless another living process holds it
+// (or it cannot be made): then null. What a crashed holder left behind
+// counts for nothing.
+std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place);
+
+// Hands `message` to the endpoint at `place`; true once it confirmed receipt.
+bool SendToInstance(const wxString& place, const std::string& message);
+
+// The program's arguments after its name, as the platform gives them, each
+// made absolute against the working folder, so that another process can use
+// them: raw bytes on POSIX, UTF-8 on Windows.
+std::vector<std::string> ArgumentsAsBytes(int argc, char** argv);
+
+// One of those back as a path.
+wxString PathFromBytes(const std::string& bytes);

@@ -1,0 +1,242 @@
+#include "app/instance_link.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "app/instance_message.h"
+
+namespace {
+
+// A descriptor closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Descriptor(Descriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    Descriptor& operator=(Descriptor&&) = delete;
+    int Get() const { return m_fd; }
+    bool Valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+std::string Bytes(const wxString& path) { return std::string(path.fn_str()); }
+
+// A folder only this user can use: the session's runtime folder, or one of
+// the user's own in /tmp (refused if someone else made it).
+std::string PrivateFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return runtime;
+    const std::string folder = "/tmp/toskavel-" + std::to_string(getuid());
+    mkdir(folder.c_str(), 0700);
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0)
+        return std::string();
+    return folder;
+}
+
+// The display's name as a file name: ":0" gives "0".
+std::string DisplayPart()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
+    std::string part;
+    for (const char* c = display ? display : ""; *c; ++c) {
+        if (*c == ':' && part.empty())
+            continue;
+        part += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '-' ? *c : '_';
+    }
+    return part;
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// A peer that stops talking is given up after this long.
+void LimitWaits(int fd)
+{
+    const timeval limit{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadExactly(int fd, char* buffer, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = recv(fd, buffer + done, size - done, 0);
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadMessage(int fd, std::string& message)
+{
+    char header[kMessageHeaderSize];
+    if (!ReadExactly(fd, header, sizeof header))
+        return false;
+    size_t size = 0;
+    if (!ReadMessageSize(header, size))
+        return false;
+    message.assign(size, '\0');
+    return ReadExactly(fd, message.data(), size);
+}
+
+class SocketEndpoint : public InstanceEndpoint {
+public:
+    SocketEndpoint(Descriptor lock, Descriptor listener, std::string socketPath)
+        : m_lock(std::move(lock)), m_listener(std::move(listener)), m_socketPath(std::move(socketPath))
+    {
+        if (pipe2(m_wake, O_CLOEXEC) != 0)
+            m_wake[0] = m_wake[1] = -1;
+    }
+
+    ~SocketEndpoint() override
+    {
+        // Still holding the lock, so the socket is ours to remove.
+        unlink(m_socketPath.c_str());
+        for (int fd : m_wake)
+            if (fd >= 0)
+                close(fd);
+    }
+
+    bool Receive(std::string& message) override
+    {
+        for (;;) {
+            pollfd waits[] = {{m_listener.Get(), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            if (poll(waits, m_wake[0] >= 0 ? 2 : 1, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (waits[1].revents != 0)
+                return false;
+            const Descriptor peer(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (!peer.Valid())
+                continue;
+            LimitWaits(peer.Get());
+            if (ReadMessage(peer.Get(), message) && WriteAll(peer.Get(), kReceipt))
+                return true;
+        }
+    }
+
+    void Close() override
+    {
+        if (m_wake[1] >= 0 && write(m_wake[1], "x", 1) < 0)
+            shutdown(m_listener.Get(), SHUT_RDWR);
+    }
+
+private:
+    Descriptor m_lock;
+    Descriptor m_listener;
+    std::string m_socketPath;
+    int m_wake[2] = {-1, -1};
+};
+
+}  // namespace
+
+wxString InstancePlace()
+{
+    const std::string folder = PrivateFolder();
+    if (folder.empty())
+        return wxString();
+    return wxString((folder + "/toskavel-" + DisplayPart()).c_str(), *wxConvFileName);
+}
+
+// The lock, taken with flock(), goes with the process that holds it,
+// however it ends; the files it leaves behind are reused.
+std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
+{
+    const std::string base = Bytes(place);
+    sockaddr_un address;
+    if (base.empty() || !SocketAddress(base + ".socket", address))
+        return nullptr;
+    Descriptor lock(open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock.Valid() || flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+        return nullptr;
+    unlink(address.sun_path);
+    Descriptor listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener.Valid() ||
+        bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener.Get(), SOMAXCONN) != 0)
+        return nullptr;
+    return std::make_unique<SocketEndpoint>(std::move(lock), std::move(listener),
+                                            address.sun_path);
+}
+
+bool SendToInstance(const wxString& place, const std::string& message)
+{
+    sockaddr_un address;
+    const std::string base = Bytes(place);
+    if (base.empty() || !SocketAddress(base + ".socket", address))
+        return false;
+    const Descriptor peer(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!peer.Valid() ||
+        connect(peer.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    LimitWaits(peer.Get());
+    char receipt[sizeof kReceipt - 1];
+    return WriteAll(peer.Get(), FramedMessage(message)) &&
+           ReadExactly(peer.Get(), receipt, sizeof receipt) &&
+           std::memcmp(receipt, kReceipt, sizeof receipt) == 0;
+}
+
+std::vector<std::string> ArgumentsAsBytes(int argc, char** argv)
+{
+    std::string folder;
+    if (char* cwd = getcwd(nullptr, 0)) {
+        folder = cwd;
+        std::free(cwd);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        arguments.push_back(argument.empty() || argument[0] == '/' || folder.empty()
+                                ? argument
+                                : folder + "/" + argument);
+    }
+    return arguments;
+}
+
+wxString PathFromBytes(const std::string& bytes)
+{
+    return wxString(bytes.c_str(), *wxConvFileName);
+}

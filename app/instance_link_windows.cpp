@@ -1,0 +1,206 @@
+#include "app/instance_link.h"
+
+#include <atomic>
+#include <cstring>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "app/instance_message.h"
+
+namespace {
+
+// A handle closed with its owner.
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
+    ~Handle()
+    {
+        if (Valid())
+            CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return m_handle; }
+    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+    HANDLE Release()
+    {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+    void Reset(HANDLE handle)
+    {
+        if (Valid())
+            CloseHandle(m_handle);
+        m_handle = handle;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// FILE_FLAG_FIRST_PIPE_INSTANCE makes creating the first instance the
+// claim: it fails while any process holds one, and Windows removes them
+// with the process, however it ends.
+HANDLE NewPipeInstance(const wxString& place, bool first)
+{
+    return CreateNamedPipeW(place.wc_str(),
+                            PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+                            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
+                                PIPE_REJECT_REMOTE_CLIENTS,
+                            PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+}
+
+bool WriteAll(HANDLE pipe, const std::string& bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        DWORD written = 0;
+        if (!WriteFile(pipe, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                       &written, nullptr) ||
+            written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+bool ReadExactly(HANDLE pipe, char* buffer, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        DWORD read = 0;
+        if (!ReadFile(pipe, buffer + done, static_cast<DWORD>(size - done), &read, nullptr) ||
+            read == 0)
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+bool ReadMessage(HANDLE pipe, std::string& message)
+{
+    char header[kMessageHeaderSize];
+    size_t size = 0;
+    if (!ReadExactly(pipe, header, sizeof header) || !ReadMessageSize(header, size))
+        return false;
+    message.assign(size, '\0');
+    return ReadExactly(pipe, message.data(), size);
+}
+
+std::string Utf8(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return std::string();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+    bytes.pop_back();
+    return bytes;
+}
+
+class PipeEndpoint : public InstanceEndpoint {
+public:
+    PipeEndpoint(wxString place, HANDLE first) : m_place(std::move(place)), m_waiting(first) {}
+
+    bool Receive(std::string& message) override
+    {
+        while (!m_closed) {
+            const bool connected =
+                ConnectNamedPipe(m_waiting.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+            if (m_closed)
+                return false;
+            // The next instance is made before this one is let go, so that
+            // the place is never free while this process holds it.
+            const Handle peer(m_waiting.Release());
+            m_waiting.Reset(NewPipeInstance(m_place, false));
+            if (connected && ReadMessage(peer.Get(), message) && WriteAll(peer.Get(), kReceipt)) {
+                FlushFileBuffers(peer.Get());
+                DisconnectNamedPipe(peer.Get());
+                return true;
+            }
+            DisconnectNamedPipe(peer.Get());
+            if (!m_waiting.Valid())
+                return false;
+        }
+        return false;
+    }
+
+    // Wakes a waiting Receive() by connecting to it (again while it is
+    // between two instances of the pipe).
+    void Close() override
+    {
+        m_closed = true;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const Handle wake(CreateFileW(m_place.wc_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+            if (wake.Valid() || GetLastError() == ERROR_FILE_NOT_FOUND)
+                return;
+            Sleep(20);
+        }
+    }
+
+private:
+    wxString m_place;
+    Handle m_waiting;
+    std::atomic<bool> m_closed{false};
+};
+
+}  // namespace
+
+// Pipes are per machine: the user's name and session keep each user's
+// window apart.
+wxString InstancePlace()
+{
+    wchar_t user[257];
+    DWORD size = 257;
+    if (!GetUserNameW(user, &size))
+        user[0] = L'\0';
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return wxString::Format("\\\\.\\pipe\\toskavel-%s-%lu", wxString(user),
+                            static_cast<unsigned long>(session));
+}
+
+std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
+{
+    const HANDLE first = NewPipeInstance(place, true);
+    if (first == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return std::make_unique<PipeEndpoint>(place, first);
+}
+
+bool SendToInstance(const wxString& place, const std::string& message)
+{
+    const Handle pipe(CreateFileW(place.wc_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (!pipe.Valid())
+        return false;
+    char receipt[sizeof kReceipt - 1];
+    return WriteAll(pipe.Get(), FramedMessage(message)) &&
+           ReadExactly(pipe.Get(), receipt, sizeof receipt) &&
+           std::memcmp(receipt, kReceipt, sizeof receipt) == 0;
+}
+
+// The wide command line, since the narrow argv loses every character
+// outside the system's code page.
+std::vector<std::string> ArgumentsAsBytes(int, char**)
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return arguments;
+    for (int i = 1; i < count; ++i) {
+        std::wstring full(32768, L'\0');
+        const DWORD size = GetFullPathNameW(wide[i], 32768, full.data(), nullptr);
+        arguments.push_back(Utf8(size > 0 && size < 32768 ? full.c_str() : wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+wxString PathFromBytes(const std::string& bytes)
+{
+    return wxString::FromUTF8(bytes.c_str(), bytes.size());
+}

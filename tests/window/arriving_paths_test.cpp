@@ -1,0 +1,137 @@
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "main_window/arriving_paths.h"
+#include "tests/support/test_images.h"
+#include "tests/window/frame_fixture.h"
+
+namespace {
+
+using F = ToskavelFrame;
+
+// Paths arriving at a real window, with what it is asked to open recorded.
+class Arriving : public FrameTest {
+protected:
+    Arriving() : arriving(*frame, [this](const wxArrayString& paths) { opened.push_back(paths); })
+    {
+    }
+
+    // Lets the toolkit run (timers included) for `ms` milliseconds.
+    static void Pass(long ms)
+    {
+        wxStopWatch clock;
+        while (clock.Time() < ms) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+    }
+
+    static wxArrayString List(std::initializer_list<const char*> paths)
+    {
+        wxArrayString list;
+        for (const char* path : paths)
+            list.Add(path);
+        return list;
+    }
+
+    wxString Note() const
+    {
+        const wxStatusBar* bar = frame->GetStatusBar();
+        return bar->GetFieldsCount() > 1 ? bar->GetStatusText(1) : wxString();
+    }
+
+    std::vector<wxArrayString> opened;
+    ArrivingPaths arriving;
+};
+
+struct Burst {
+    const char* what;
+    std::vector<wxArrayString> arrivals;  // one after the other, quickly
+    wxArrayString opened;
+};
+
+// What comes together is opened together, once: a file manager's starts, one
+// per selected file, the same path twice, nothing (to the front only).
+TEST_F(Arriving, PathsThatComeTogetherAreOpenedOnceTogether)
+{
+    const Burst bursts[] = {
+        {"one start", {List({"/p/a.jpg", "/p/b.jpg"})}, List({"/p/a.jpg", "/p/b.jpg"})},
+        {"one start per file",
+         {List({"/p/a.jpg"}), List({"/q/b.jpg"}), List({"/p/c.jpg"})},
+         List({"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"})},
+        {"a path twice", {List({"/p/a.jpg"}), List({"/p/a.jpg", "/p/b.jpg"})},
+         List({"/p/a.jpg", "/p/b.jpg"})},
+        {"with starts without paths", {List({}), List({"/p/a.jpg"}), List({})},
+         List({"/p/a.jpg"})},
+    };
+    for (const Burst& burst : bursts) {
+        SCOPED_TRACE(burst.what);
+        opened.clear();
+        for (const wxArrayString& paths : burst.arrivals) {
+            arriving.Add(paths);
+            Pass(ArrivingPaths::kQuietMs / 3);
+        }
+        Pass(ArrivingPaths::kQuietMs * 2);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], burst.opened);
+        Pass(ArrivingPaths::kTogetherMs);  // the next row is a burst of its own
+    }
+}
+
+TEST_F(Arriving, NoPathsOpenNothing)
+{
+    arriving.Add(List({}));
+    Pass(ArrivingPaths::kQuietMs * 2);
+    EXPECT_TRUE(opened.empty());
+}
+
+// A burst long after the last one replaces it; a straggler of a burst
+// already opened joins it.
+TEST_F(Arriving, ALaterStartReplacesAndAStragglerJoins)
+{
+    arriving.Add(List({"/p/a.jpg"}));
+    Pass(ArrivingPaths::kQuietMs * 2);
+    arriving.Add(List({"/p/b.jpg"}));
+    Pass(ArrivingPaths::kQuietMs + 100);
+    Pass(ArrivingPaths::kTogetherMs + 100);
+    arriving.Add(List({"/p/c.jpg"}));
+    Pass(ArrivingPaths::kQuietMs * 2);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1], List({"/p/a.jpg", "/p/b.jpg"}));
+    EXPECT_EQ(opened[2], List({"/p/c.jpg"}));
+}
+
+// During a run the window keeps it: the paths wait, the status bar says so,
+// and they are opened when the run ends.
+TEST_F(Arriving, DuringARunPathsWaitAndTheWindowSaysSo)
+{
+    TempDir source, destination;
+    for (int i = 0; i < 48; ++i)
+        WriteTestImage(source.File(wxString::Format("big%02d.png", i)), 800, 600,
+                       wxBITMAP_TYPE_PNG);
+    Find<wxTextCtrl>(F::ID_TEXTCTRL1)->ChangeValue(source.Path());
+    Find<wxTextCtrl>(F::ID_TEXTCTRL2)->ChangeValue(destination.Path());
+    Find<wxTextCtrl>(F::ID_TEXTCTRL3)->ChangeValue("150");
+    Find<wxTextCtrl>(F::ID_TEXTCTRL4)->ChangeValue("150");
+    Click(F::ID_BUTTON3);
+    ASSERT_TRUE(frame->IsRunning());
+
+    arriving.Add(List({"/p/a.jpg"}));
+    arriving.Add(List({"/p/b.jpg"}));
+    Pass(ArrivingPaths::kQuietMs + 100);
+    ASSERT_TRUE(frame->IsRunning()) << "the run ended too soon for this test";
+    EXPECT_TRUE(opened.empty()) << "opened during the run";
+    EXPECT_EQ(Note(), "2 new items open when this run ends");
+
+    wxStopWatch clock;
+    while (frame->IsRunning() && clock.Time() < 60000)
+        Pass(20);
+    Pass(ArrivingPaths::kQuietMs * 2);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], List({"/p/a.jpg", "/p/b.jpg"}));
+    EXPECT_EQ(Note(), "");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Finish");
+    EXPECT_EQ(destination.Names().size(), 48u) << "the run was disturbed";
+}
+
+}  // namespace
