@@ -5,6 +5,11 @@
 # 4 to 8 megapixels, half of them with an alpha channel. The same packages
 # give the same files, byte for byte: no dates or other metadata are written.
 # With --webp first: 12 WebP photos of 6 to 12 megapixels at quality 90.
+# With --heif first: the same 12 photos as HEIC at quality 75 (heic/) and as
+# AVIF at quality 90 (avif/), made by libheif's heif-enc.
+# With --small-pngs first: 3000 PNGs of 160 x 120, cut from 10 photos.
+# With --tree first: 100,000 tiny files (64 x 48, half JPEG, half PNG) in
+# 1,000 folders of 100.
 # With --huge first: three pictures too large for a whole-image decode, each
 # in a folder of its own: a 40000 x 25000 JPEG at quality 90 (jpeg/), a
 # 20000 x 15000 PNG (png/) and the same as a TIFF of 256 x 256 Deflate tiles
@@ -12,7 +17,8 @@
 set -euo pipefail
 
 kind=photos
-if [[ ${1:-} == --webp || ${1:-} == --huge ]]; then
+if [[ ${1:-} == --webp || ${1:-} == --heif || ${1:-} == --small-pngs || ${1:-} == --tree ||
+      ${1:-} == --huge ]]; then
     kind=${1#--}
     shift
 fi
@@ -83,6 +89,49 @@ build_webp() {
     done
 }
 
+# Each photo once, as for WebP, written losslessly and then encoded by
+# heif-enc: x265 at its "fast" preset, libaom at speed 8 (the defaults take
+# minutes).
+build_heif() {
+    local folder=$1 i=0 photo name
+    mkdir -p "$folder/heic" "$folder/avif"
+    for photo in "${jpeg_photos[@]}"; do
+        name=$(printf 'photo-%02d' "$((i + 1))")-${photo,,}
+        fill "$photos/$photo.jpg" "${jpeg_sizes[$i]}" "${gravities[$((i % 3))]}" -strip \
+            -define png:exclude-chunks=date,time "$folder/$name.png"
+        heif-enc -q 75 -p preset=fast -o "$folder/heic/$name.heic" "$folder/$name.png" >/dev/null
+        heif-enc -A -q 90 -p speed=8 -o "$folder/avif/$name.avif" "$folder/$name.png" >/dev/null
+        rm "$folder/$name.png"
+        i=$((i + 1))
+    done
+}
+
+# 300 tiles of 160 x 120 (20 across, 15 down) from each of 10 photos.
+build_small_pngs() {
+    local folder=$1 photo
+    for photo in "${jpeg_photos[@]:0:10}"; do
+        fill "$photos/$photo.jpg" 3200x1800 Center -strip -define png:exclude-chunks=date,time \
+            +gravity -crop 160x120 +repage "$folder/${photo,,}-%03d.png"
+    done
+}
+
+# 100 tiles of 64 x 48 from one photo, half kept as PNG and half made JPEGs,
+# copied into each of 1,000 folders.
+build_tree() {
+    local folder=$1 tile i
+    mkdir -p "$folder.tiles"
+    fill "$photos/Garden.jpg" 640x480 Center -strip -define png:exclude-chunks=date,time \
+        +gravity -crop 64x48 +repage "$folder.tiles/tile-%02d.png"
+    for tile in "$folder.tiles"/tile-?[02468].png; do
+        convert "$tile" -quality 90 "${tile%.png}.jpg"
+        rm "$tile"
+    done
+    for ((i = 0; i < 1000; i++)); do
+        cp -r "$folder.tiles" "$folder/$(printf 'folder-%03d' "$i")"
+    done
+    rm -r "$folder.tiles"
+}
+
 # `count` tiles of `size` for a mosaic, the photos in turn: their names.
 tiles() {
     local folder=$1 size=$2 count=$3 i
@@ -114,6 +163,9 @@ rm -rf "$target.partial"
 mkdir -p "$target.partial"
 case $kind in
 webp) build_webp "$target.partial" ;;
+heif) build_heif "$target.partial" ;;
+small-pngs) build_small_pngs "$target.partial" ;;
+tree) build_tree "$target.partial" ;;
 huge) build_huge "$target.partial" ;;
 *) build "$target.partial" ;;
 esac

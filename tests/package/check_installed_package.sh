@@ -40,9 +40,13 @@ for wanted in /usr/bin/toskavel /usr/bin/toskavel-batch /usr/share/applications/
               /usr/share/metainfo/org.toskavel.Toskavel.metainfo.xml \
               /usr/share/man/man1/toskavel.1.gz /usr/share/man/man1/toskavel-batch.1.gz \
               /usr/share/bash-completion/completions/toskavel-batch \
-              /usr/share/doc/toskavel/copyright; do
+              /usr/share/doc/toskavel/copyright /usr/share/kio/servicemenus/toskavel.desktop \
+              /usr/share/nemo/actions/toskavel.nemo_action; do
     grep -qx "$wanted" "$work/files" || fail "the package lacks $wanted"
 done
+# Dolphin runs a service menu that root owns; it need not be executable.
+[ "$(stat -c %U:%a /usr/share/kio/servicemenus/toskavel.desktop)" = root:644 ] ||
+    fail "the Dolphin service menu is not root's and 644"
 grep '\.desktop$' "$work/files" | while read -r desktop; do
     desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"
 done

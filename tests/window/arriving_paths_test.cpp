@@ -1,3 +1,4 @@
+#include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -113,6 +114,9 @@ TEST_F(Arriving, DuringARunPathsWaitAndTheWindowSaysSo)
     Find<wxTextCtrl>(F::ID_TEXTCTRL2)->ChangeValue(destination.Path());
     Find<wxTextCtrl>(F::ID_TEXTCTRL3)->ChangeValue("150");
     Find<wxTextCtrl>(F::ID_TEXTCTRL4)->ChangeValue("150");
+    // Enlarged to 150 percent, so that the run lasts; in pixels it would
+    // shrink every picture and could end before the paths arrive.
+    Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(1);
     Click(F::ID_BUTTON3);
     ASSERT_TRUE(frame->IsRunning());
 
