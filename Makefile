@@ -84,7 +84,7 @@ test-sanitize: test-deps
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 # Times toskavel-batch against its peers; installs their packages and builds
-# the corpus on first use (see bench/run.sh).
+# each job's pictures on first use (see bench/run.sh).
 bench: build
 	TOSKAVEL_BATCH=$(abspath $(BUILD_DIR))/toskavel-batch bench/run.sh
 

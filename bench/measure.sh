@@ -88,44 +88,41 @@ bytes_by_extension() {
         awk '{ n = split($1, part, "."); s[tolower(part[n])] += $2 } END { for (e in s) print e, s[e] }'
 }
 
-# The bytes each tool wrote, per extension, with their ratios to the
-# sources' of that extension and to the first tool's.
+# The bytes each tool wrote, per extension written, with their ratios to
+# the sources' of that extension (to all the sources' when none has it, as
+# in a change of format) and to the first tool's.
 report_sizes() {
     local title=$1 source=$2 work=$3 i extensions
-    extensions=$({ bytes_by_extension "$source"; bytes_by_extension "$work/0"; } | cut -d' ' -f1 |
-        sort -u | tr '\n' ' ')
+    extensions=$(bytes_by_extension "$work/0" | cut -d' ' -f1 | sort | tr '\n' ' ')
     echo
     echo "$title: bytes written, and their ratios to the sources and to ${tools[0]%%|*}"
     {
-        echo "source sources"
+        echo "source"
         bytes_by_extension "$source"
-        echo "tosk"
-        bytes_by_extension "$work/0"
         for i in "${!tools[@]}"; do
             [[ -n $(ls -A "$work/$i") ]] || continue
             echo "tool ${tools[$i]%%|*}"
             bytes_by_extension "$work/$i"
         done
     } | awk -v extensions="$extensions" '
-        $1 == "source" || $1 == "tool" { group = $1; label = substr($0, length($1) + 2)
-                                          if (group == "tool") rows[++n] = label; next }
-        $1 == "tosk" { group = "tosk"; next }
-        group == "source" { src[$1] = $2 }
-        group == "tosk" { tosk[$1] = $2 }
-        group == "tool" { got[n, $1] = $2 }
+        $1 == "source" { next }
+        $1 == "tool" { rows[++n] = substr($0, 6); next }
+        n == 0 { src[$1] = $2; all += $2 }
+        n > 0 { got[n, $1] = $2 }
         function ratio(a, b) { return b > 0 ? sprintf("%7.3f", a / b) : sprintf("%7s", "-") }
         END {
             m = split(extensions, order, " ")
+            for (k = 1; k <= m; k++) base[k] = order[k] in src ? src[order[k]] : all
             printf "%-32s", ""
             for (k = 1; k <= m; k++) printf " %12s %7s %7s", toupper(order[k]) " bytes", "/src", "/tosk"
             printf "\n%-32s", "sources"
-            for (k = 1; k <= m; k++) printf " %12d %7s %7s", src[order[k]], "", ""
+            for (k = 1; k <= m; k++) printf " %12d %7s %7s", base[k], "", ""
             printf "\n"
             for (r = 1; r <= n; r++) {
                 printf "%-32s", rows[r]
                 for (k = 1; k <= m; k++) {
-                    e = order[k]; b = got[r, e] + 0
-                    printf " %12d %s %s", b, ratio(b, src[e]), ratio(b, tosk[e])
+                    b = got[r, order[k]] + 0
+                    printf " %12d %s %s", b, ratio(b, base[k]), ratio(b, got[1, order[k]])
                 }
                 printf "\n"
             }

@@ -45,7 +45,11 @@ export TOSKAVEL_TEST_DRIVE='T:' TOSKAVEL_TEST_SHARE='\\localhost\toskavel'
 echo "== Test suites under Wine"
 # Wine on Xvfb passes no simulated key presses on to the window, so the
 # window tests that type are left to the Linux run.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 \
+# Now and then a test process under Wine passes and then never exits (seen
+# with the banded-shrink tests, one run in ten, never in one process running
+# them all): a test that times out is run once more, and still fails if it
+# times out again.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 --repeat after-timeout:2 \
     -E '^(TabKey\.|Options\.TabReachesEveryOption$)'
 
 echo "== The window under Wine"

@@ -30,7 +30,8 @@ job_thumbnails() {
 job_magick() {
     local -a tools=("${photo_tools[0]}" "mogrify -resize|run_mogrify" "gm mogrify -resize|run_gm")
     need_corpus "$corpus"
-    run_job "50% job, ImageMagick and GraphicsMagick" "$corpus" 50 magick
+    run_job "50% job, $(convert -version | sed -n 1p | cut -d' ' -f2-3) and $(gm version |
+        sed -n 1p | cut -d' ' -f1-2)" "$corpus" 50 magick
     report_shares "50% job" "$out/job-magick" "mogrify -resize|0.10"
 }
 
