@@ -88,6 +88,7 @@ void ReadJpegHeader(const Bytes& file, ImageHeader& header)
     if (const std::optional<JpegHeader> jpeg = ::ReadJpegHeader(file)) {
         header.images.push_back({jpeg->size.width, jpeg->size.height});
         header.quality = EstimateJpegQuality(jpeg->tables);
+        header.evenSubsampling = jpeg->evenSubsampling;
         return;
     }
     // libjpeg, as the toolkit uses it, decodes 8-bit samples only; the

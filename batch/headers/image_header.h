@@ -27,6 +27,7 @@ struct ImageHeader {
     // Read in the same pass, where the format's header says so:
     std::optional<int> loopCount;  // how often an animation repeats (0: forever)
     std::optional<int> quality;    // the quality (1 to 100) a lossy encoder was given
+    bool evenSubsampling = true;   // a JPEG's (see JpegHeader)
 };
 
 // Reads the header the way the toolkit's decoder for `type` would see it

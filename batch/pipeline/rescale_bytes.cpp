@@ -99,6 +99,7 @@ struct DecodedFile {
     std::vector<wxImage> images;
     size_t reference = 0;
     PixelSize referenceSize;  // the reference image's own size, upright
+    int scale = 1;  // 2, 4 or 8 when the reference image is a reduced JPEG decode
     bool transparentToJpeg = false;
     std::vector<wxString> warnings;  // about the file, for every copy made from it
 };
@@ -134,7 +135,8 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
             const PixelSize target = CoverSize(size, Upright(*stored, orientation));
             if (!IsAcceptableSize(target))
                 continue;
-            const PixelSize needed = ShrinkOnLoadSize(*stored, Upright(target, orientation));
+            const PixelSize needed = ShrinkOnLoadSize(*stored, Upright(target, orientation),
+                                                      header.evenSubsampling);
             if (static_cast<long long>(needed.width) * needed.height >
                 static_cast<long long>(largest.width) * largest.height)
                 largest = needed;
@@ -182,6 +184,9 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
     decoded.reference = ReferenceIndex(images);
     decoded.referenceSize =
         stored ? Upright(*stored, orientation) : SizeOf(images[decoded.reference]);
+    if (stored && source.type == wxBITMAP_TYPE_JPEG)
+        decoded.scale =
+            ShrinkOnLoadScale(decoded.referenceSize, SizeOf(images[decoded.reference]));
     decoded.transparentToJpeg =
         outputType == wxBITMAP_TYPE_JPEG && HasTransparency(images[decoded.reference]);
     for (wxImage& image : images)
@@ -233,8 +238,12 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             image = CutAroundCentre(image, target);
         const PixelSize size =
             i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
+        // A reduced decode's pixels stand for blocks of the picture (or of
+        // the part of it kept).
+        const DecodeScale scale =
+            i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
         if (!(size == SizeOf(image)))
-            image = RescaledHighQuality(image, size, settings.speedups);
+            image = RescaledHighQuality(image, size, settings.speedups, scale);
         else if (shared)
             image = image.Copy();  // what follows may write into its pixels
         PrepareForFormat(image, outputType);

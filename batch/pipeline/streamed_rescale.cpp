@@ -80,6 +80,7 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
         plan.stored = {static_cast<long>(header.images[0].width),
                        static_cast<long>(header.images[0].height)};
         plan.quality = header.quality;
+        plan.evenSubsampling = header.evenSubsampling;
         return true;
     }
     if (type == wxBITMAP_TYPE_TIFF) {
@@ -99,15 +100,14 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
 }
 
 // The libjpeg scale that ShrinkOnLoadSize picks, as the whole-image path
-// decodes.
-unsigned JpegDenominator(PixelSize stored, PixelSize target)
+// decodes; 1 for the other formats.
+unsigned DecodeDenominator(const StreamPlan& plan)
 {
-    const PixelSize decoded = ShrinkOnLoadSize(stored, target);
-    for (unsigned denominator : {8u, 4u, 2u})
-        if (decoded.width == (stored.width + denominator - 1) / denominator &&
-            decoded.height == (stored.height + denominator - 1) / denominator)
-            return denominator;
-    return 1;
+    if (plan.sourceType != wxBITMAP_TYPE_JPEG)
+        return 1;
+    return static_cast<unsigned>(
+        ShrinkOnLoadScale(plan.stored,
+                          ShrinkOnLoadSize(plan.stored, plan.target, plan.evenSubsampling)));
 }
 
 std::unique_ptr<BandReader> OpenReader(ByteFile& source, const StreamPlan& plan,
@@ -115,7 +115,7 @@ std::unique_ptr<BandReader> OpenReader(ByteFile& source, const StreamPlan& plan,
 {
     switch (plan.sourceType) {
     case wxBITMAP_TYPE_JPEG:
-        return OpenJpegBands(source, JpegDenominator(plan.stored, plan.target), problem);
+        return OpenJpegBands(source, DecodeDenominator(plan), problem);
     case wxBITMAP_TYPE_PNG:
         return OpenPngBands(source, kMaxSide, problem);
     case wxBITMAP_TYPE_PNM:
@@ -306,7 +306,8 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
         return FileOutcome::Skipped;
     }
 
-    RowAreaAverage average(picture.size, plan.target, keepsAlpha);
+    RowAreaAverage average(picture.size, plan.target, keepsAlpha,
+                           {static_cast<int>(DecodeDenominator(plan)), plan.stored});
     const size_t width = static_cast<size_t>(picture.size.width);
     std::vector<unsigned char> opaque(dropsAlpha ? width * 3 : 0);
     bool transparent = false;

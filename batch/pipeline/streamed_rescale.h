@@ -35,6 +35,7 @@ struct StreamPlan {
     PhotoMetadata metadata;
     wxString metadataProblem;  // why the metadata could not be read, if it could not
     std::optional<int> quality;  // a JPEG source's own
+    bool evenSubsampling = true;  // a JPEG source's (see JpegHeader)
 };
 
 enum class StreamChoice {

@@ -1,5 +1,6 @@
 #include "batch/resample/area_average.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,25 +23,53 @@ std::vector<Span> Spans(int oldLength, int newLength)
     return spans;
 }
 
-// Adds one source row to the column sums (the first row of a box sets them,
-// which spares clearing them): red, green and blue for opaque images; for
-// images with alpha, the colours weighted by alpha, then alpha. A plain loop
-// over the row, which the compiler vectorises. Per column a sum stays below
-// 2^32 for any box height within the size limits.
-template <bool First>
-void AddRow(const unsigned char* rgb, size_t width, uint32_t* sums)
+// The spans of a reduced decode `length` pixels long (see DecodeScale): the
+// picture's own, each end pixel weighted by how much of its block lies
+// inside, the others by the whole block.
+std::vector<Span> ScaledSpans(int length, int newLength, int scale, long pictureLength)
 {
+    if (scale <= 1)
+        return Spans(length, newLength);
+    const int picture =
+        static_cast<int>(std::min<long>(pictureLength, static_cast<long>(length) * scale));
+    std::vector<Span> spans = Spans(picture, newLength);
+    for (Span& span : spans) {
+        const auto inside = [&](int block) {
+            return static_cast<uint32_t>(std::min(span.last, block * scale + scale - 1) -
+                                         std::max(span.first, block * scale) + 1);
+        };
+        const int first = span.first / scale;
+        const int last = span.last / scale;
+        span = {first, last, inside(first), inside(last), static_cast<uint32_t>(scale)};
+    }
+    return spans;
+}
+
+// Adds one source row, each sample `weight` times, to the column sums (the
+// first row of a box sets them, which spares clearing them): red, green and
+// blue for opaque images; for images with alpha, the colours weighted by
+// alpha, then alpha. Plain loops over the row, which the compiler
+// vectorises. Per column a sum stays below 2^32 for any box height within
+// the size limits.
+template <bool First>
+void AddRow(const unsigned char* rgb, size_t width, uint32_t weight, uint32_t* sums)
+{
+    if (weight == 1) {
+        for (size_t k = 0; k < 3 * width; ++k)
+            sums[k] = (First ? 0 : sums[k]) + rgb[k];
+        return;
+    }
     for (size_t k = 0; k < 3 * width; ++k)
-        sums[k] = (First ? 0 : sums[k]) + rgb[k];
+        sums[k] = (First ? 0 : sums[k]) + rgb[k] * weight;
 }
 
 // `step`: 3 for colours apart from their alpha, 4 for RGBA pixels.
 template <bool First, int Step = 3>
 void AddRowWeighted(const unsigned char* rgb, const unsigned char* alpha, size_t width,
-                    uint32_t* sums)
+                    uint32_t rowWeight, uint32_t* sums)
 {
     for (size_t i = 0; i < width; ++i, rgb += Step, sums += 4) {
-        const uint32_t weight = alpha[i * (Step == 3 ? 1 : 4)];
+        const uint32_t weight = alpha[i * (Step == 3 ? 1 : 4)] * rowWeight;
         sums[0] = (First ? 0 : sums[0]) + rgb[0] * weight;
         sums[1] = (First ? 0 : sums[1]) + rgb[1] * weight;
         sums[2] = (First ? 0 : sums[2]) + rgb[2] * weight;
@@ -55,16 +84,17 @@ void AddRows(const wxImage& source, const Span& rows, uint32_t* sums)
     for (int j = rows.first; j <= rows.last; ++j) {
         const size_t offset = size_t(j) * width;
         const unsigned char* rgb = source.GetData() + 3 * offset;
+        const uint32_t weight = rows.WeightOf(j);
         if (Alpha) {
             const unsigned char* alpha = source.GetAlpha() + offset;
             if (j == rows.first)
-                AddRowWeighted<true>(rgb, alpha, width, sums);
+                AddRowWeighted<true>(rgb, alpha, width, weight, sums);
             else
-                AddRowWeighted<false>(rgb, alpha, width, sums);
+                AddRowWeighted<false>(rgb, alpha, width, weight, sums);
         } else if (j == rows.first) {
-            AddRow<true>(rgb, width, sums);
+            AddRow<true>(rgb, width, weight, sums);
         } else {
-            AddRow<false>(rgb, width, sums);
+            AddRow<false>(rgb, width, weight, sums);
         }
     }
 }
@@ -80,8 +110,15 @@ void AddColumnsOf(const uint32_t* s, uint64_t* box)
 }
 
 template <int Channels>
-void AddColumns(const uint32_t* s, int width, uint64_t* box)
+void AddColumns(const uint32_t* s, const Span& span, uint64_t* box)
 {
+    const int width = span.last - span.first + 1;
+    if (span.innerWeight != 1) {
+        for (int i = span.first; i <= span.last; ++i, s += Channels)
+            for (int c = 0; c < Channels; ++c)
+                box[c] += uint64_t(span.WeightOf(i)) * s[c];
+        return;
+    }
     switch (width) {
     case 1:
         return AddColumnsOf<Channels, 1>(s, box);
@@ -133,7 +170,7 @@ private:
     Divider m_divider{1};
 };
 
-// One new row from the column sums of its box of `height` rows. `Step`: 3
+// One new row from the column sums of its box of rows weighing `height`. `Step`: 3
 // for colours apart from their alpha, 4 for RGBA pixels (`outAlpha` then
 // points into them).
 template <bool Alpha, int Step = 3>
@@ -145,9 +182,8 @@ void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64
     CountDivider byCount;
     for (const Span& span : columns) {
         uint64_t box[channels] = {};
-        const int width = span.last - span.first + 1;
-        AddColumns<channels>(columnSums + size_t(span.first) * channels, width, box);
-        const Divider& divide = byCount.For(height * width);
+        AddColumns<channels>(columnSums + size_t(span.first) * channels, span, box);
+        const Divider& divide = byCount.For(height * span.Total());
         // Truncating divisions, as the toolkit's rescale does.
         if (Alpha) {
             const uint64_t weight = box[3];
@@ -179,8 +215,7 @@ void Downscale(const wxImage& source, const std::vector<Span>& columns,
     std::vector<uint32_t> columnSums(size_t(source.GetWidth()) * channels);
     for (const Span& rowSpan : rows) {
         AddRows<Alpha>(source, rowSpan, columnSums.data());
-        BoxRow<Alpha>(columnSums.data(), columns, rowSpan.last - rowSpan.first + 1, out,
-                      outAlpha);
+        BoxRow<Alpha>(columnSums.data(), columns, rowSpan.Total(), out, outAlpha);
         out += 3 * columns.size();
         if (Alpha)
             outAlpha += columns.size();
@@ -189,10 +224,12 @@ void Downscale(const wxImage& source, const std::vector<Span>& columns,
 
 }  // namespace
 
-wxImage AreaAverageDownscale(const wxImage& source, int width, int height)
+wxImage AreaAverageDownscale(const wxImage& source, int width, int height, DecodeScale decoded)
 {
-    const std::vector<Span> columns = Spans(source.GetWidth(), width);
-    const std::vector<Span> rows = Spans(source.GetHeight(), height);
+    const std::vector<Span> columns =
+        ScaledSpans(source.GetWidth(), width, decoded.scale, decoded.picture.width);
+    const std::vector<Span> rows =
+        ScaledSpans(source.GetHeight(), height, decoded.scale, decoded.picture.height);
 
     wxImage result(width, height, false);
     if (source.HasAlpha()) {
@@ -206,9 +243,11 @@ wxImage AreaAverageDownscale(const wxImage& source, int width, int height)
     return result;
 }
 
-RowAreaAverage::RowAreaAverage(PixelSize from, PixelSize to, bool alpha)
-    : m_columns(Spans(static_cast<int>(from.width), static_cast<int>(to.width))),
-      m_rows(Spans(static_cast<int>(from.height), static_cast<int>(to.height))),
+RowAreaAverage::RowAreaAverage(PixelSize from, PixelSize to, bool alpha, DecodeScale decoded)
+    : m_columns(ScaledSpans(static_cast<int>(from.width), static_cast<int>(to.width),
+                            decoded.scale, decoded.picture.width)),
+      m_rows(ScaledSpans(static_cast<int>(from.height), static_cast<int>(to.height),
+                         decoded.scale, decoded.picture.height)),
       m_alpha(alpha), m_sourceWidth(static_cast<size_t>(from.width)),
       m_sums{std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3)),
              std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3))},
@@ -216,17 +255,18 @@ RowAreaAverage::RowAreaAverage(PixelSize from, PixelSize to, bool alpha)
 {
 }
 
-void RowAreaAverage::AddTo(std::vector<uint32_t>& sums, const unsigned char* row, bool first)
+void RowAreaAverage::AddTo(std::vector<uint32_t>& sums, const unsigned char* row, bool first,
+                           uint32_t weight)
 {
     if (m_alpha) {
         if (first)
-            AddRowWeighted<true, 4>(row, row + 3, m_sourceWidth, sums.data());
+            AddRowWeighted<true, 4>(row, row + 3, m_sourceWidth, weight, sums.data());
         else
-            AddRowWeighted<false, 4>(row, row + 3, m_sourceWidth, sums.data());
+            AddRowWeighted<false, 4>(row, row + 3, m_sourceWidth, weight, sums.data());
     } else if (first) {
-        AddRow<true>(row, m_sourceWidth, sums.data());
+        AddRow<true>(row, m_sourceWidth, weight, sums.data());
     } else {
-        AddRow<false>(row, m_sourceWidth, sums.data());
+        AddRow<false>(row, m_sourceWidth, weight, sums.data());
     }
 }
 
@@ -234,15 +274,17 @@ bool RowAreaAverage::Add(const unsigned char* row)
 {
     const int at = m_sourceRow++;
     const Span& span = m_rows[m_outputRow];
-    AddTo(m_sums[m_current], row, at == span.first);
+    AddTo(m_sums[m_current], row, at == span.first, span.WeightOf(at));
     // The boxes of two new rows may share a source row: the next one's sums
     // start with it.
     const bool shared = m_outputRow + 1 < m_rows.size() && at >= m_rows[m_outputRow + 1].first;
-    if (shared)
-        AddTo(m_sums[1 - m_current], row, at == m_rows[m_outputRow + 1].first);
+    if (shared) {
+        const Span& next = m_rows[m_outputRow + 1];
+        AddTo(m_sums[1 - m_current], row, at == next.first, next.WeightOf(at));
+    }
     if (at != span.last)
         return false;
-    const uint64_t height = span.last - span.first + 1;
+    const uint64_t height = span.Total();
     const uint32_t* sums = m_sums[m_current].data();
     if (m_alpha)
         BoxRow<true, 4>(sums, m_columns, height, m_output.data(), m_output.data() + 3);

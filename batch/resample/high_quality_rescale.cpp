@@ -1,7 +1,5 @@
 #include "batch/resample/high_quality_rescale.h"
 
-#include "batch/resample/area_average.h"
-
 namespace {
 
 void ScaleOption(const wxImage& from, wxImage& to, const wxString& option, int oldLength,
@@ -13,7 +11,7 @@ void ScaleOption(const wxImage& from, wxImage& to, const wxString& option, int o
 
 }  // namespace
 
-wxImage RescaledHighQuality(const wxImage& image, PixelSize size, bool fast)
+wxImage RescaledHighQuality(const wxImage& image, PixelSize size, bool fast, DecodeScale decoded)
 {
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
@@ -21,7 +19,7 @@ wxImage RescaledHighQuality(const wxImage& image, PixelSize size, bool fast)
         return image.Scale(width, height, wxIMAGE_QUALITY_HIGH);
 
     // What the toolkit's Scale() carries over besides the pixels.
-    wxImage result = AreaAverageDownscale(image, width, height);
+    wxImage result = AreaAverageDownscale(image, width, height, decoded);
     ScaleOption(image, result, wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth(), width);
     ScaleOption(image, result, wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight(), height);
     return result;

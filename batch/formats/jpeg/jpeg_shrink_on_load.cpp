@@ -2,14 +2,33 @@
 
 #include <initializer_list>
 
-PixelSize ShrinkOnLoadSize(PixelSize stored, PixelSize target)
+namespace {
+
+// libjpeg rounds a scaled side up.
+PixelSize Reduced(PixelSize stored, long denominator)
 {
+    return {(stored.width + denominator - 1) / denominator,
+            (stored.height + denominator - 1) / denominator};
+}
+
+}  // namespace
+
+PixelSize ShrinkOnLoadSize(PixelSize stored, PixelSize target, bool evenSubsampling)
+{
+    const long least = evenSubsampling ? 2 : 3;
     for (long denominator : {8, 4, 2}) {
-        // libjpeg rounds a scaled side up.
-        const PixelSize decoded{(stored.width + denominator - 1) / denominator,
-                                (stored.height + denominator - 1) / denominator};
-        if (decoded.width >= 3 * target.width && decoded.height >= 3 * target.height)
+        const PixelSize decoded = Reduced(stored, denominator);
+        if ((evenSubsampling || denominator == 2) && decoded.width >= least * target.width &&
+            decoded.height >= least * target.height)
             return decoded;
     }
     return stored;
+}
+
+int ShrinkOnLoadScale(PixelSize stored, PixelSize decoded)
+{
+    for (int denominator : {8, 4, 2})
+        if (Reduced(stored, denominator) == decoded)
+            return denominator;
+    return 1;
 }

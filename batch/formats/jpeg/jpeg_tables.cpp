@@ -58,6 +58,12 @@ bool ReadHeaderInto(const Bytes& file, JpegHeader& header)
     if (read) {
         CopyTables(info.quant_tbl_ptrs, header.tables);
         header.size = {static_cast<long>(info.image_width), static_cast<long>(info.image_height)};
+        for (int i = 0; i < info.num_components; ++i) {
+            const jpeg_component_info& component = info.comp_info[i];
+            header.evenSubsampling &=
+                info.max_h_samp_factor * component.v_samp_factor ==
+                info.max_v_samp_factor * component.h_samp_factor;
+        }
     }
     jpeg_destroy_decompress(&info);
     return read;

@@ -17,6 +17,10 @@ struct JpegTables {
 struct JpegHeader {
     PixelSize size;  // as stored, before any orientation is applied
     JpegTables tables;
+    // Every component is subsampled alike across and down (grey, 4:4:4,
+    // 4:2:0): libjpeg's reduced decode then reduces the colour with the
+    // rest. Otherwise (4:2:2, say) it blurs the colour across a block.
+    bool evenSubsampling = true;
 };
 
 // The header of a JPEG file, or nothing when the bytes are not a JPEG that

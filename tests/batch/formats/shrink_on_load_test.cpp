@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -36,61 +37,110 @@ protected:
         in = dir.MakeSubdir("in");
         ASSERT_TRUE(wxCopyFile(kPhoto, in + "/photo.jpg"));
         photo.LoadFile(kPhoto);
+        // The photo is stored at 4:2:2; the toolkit writes 4:2:0, as cameras
+        // and phones mostly do.
+        evenIn = dir.MakeSubdir("even");
+        wxImage even = photo.Copy();
+        even.SetOption(wxIMAGE_OPTION_QUALITY, 90);
+        ASSERT_TRUE(even.SaveFile(evenIn + "/photo.jpg", wxBITMAP_TYPE_JPEG));
     }
 
-    // The photo rescaled with and without the fast paths.
+    // The photo rescaled with and without the fast paths, as PNG, so that
+    // the pixels are compared, not what JPEG's encoder makes of them.
     void Rescale(const BatchRequest& request, wxImage& fast, wxImage& full)
+    {
+        Rescale(in, request, fast, full);
+    }
+    void Rescale(const wxString& folder, const BatchRequest& request, wxImage& fast,
+                 wxImage& full)
     {
         for (bool speedups : {true, false}) {
             BatchRequest r = request;
-            r.source = in;
+            r.source = folder;
             r.destination = dir.MakeSubdir(speedups ? "fast" : "full");
             r.speedups = speedups;
-            wxString problem;
-            ASSERT_EQ(RescaleOne(in + "/photo.jpg", r, problem), FileOutcome::Written) << problem;
-            ASSERT_TRUE((speedups ? fast : full).LoadFile(r.destination + "/photo.jpg"));
+            const wxString copy = r.destination + "/photo.png";
+            const FileResult result = RescaleFile({folder + "/photo.jpg", copy, "photo.jpg", {}}, r);
+            ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
+            ASSERT_TRUE((speedups ? fast : full).LoadFile(copy));
         }
     }
 
     TempDir dir;
     wxString in;
+    wxString evenIn;
     wxImage photo;
 };
 
 }  // namespace
 
-TEST(ShrinkOnLoadSize, LeavesAtLeastThreeTimesTheTarget)
+TEST(ShrinkOnLoadSize, LeavesAtLeastTwiceTheTarget)
 {
     const struct {
         PixelSize stored, target, decoded;
+        int scale;
     } cases[] = {
-        {{4000, 3000}, {2000, 1500}, {4000, 3000}},  // half: nothing to gain
-        {{4000, 3000}, {1000, 750}, {4000, 3000}},
-        {{4000, 3000}, {666, 500}, {2000, 1500}},
-        {{4000, 3000}, {400, 300}, {2000, 1500}},
-        {{4000, 3000}, {333, 250}, {1000, 750}},
-        {{4000, 3000}, {100, 75}, {500, 375}},       // at most 1/8
-        {{4001, 3001}, {167, 125}, {501, 376}},      // libjpeg rounds up
-        {{4000, 3000}, {400, 1000}, {4000, 3000}},   // one side may forbid it
-        {{4000, 3000}, {7000, 5000}, {4000, 3000}},  // enlarging
+        {{4000, 3000}, {2000, 1500}, {4000, 3000}, 1},  // half: nothing to gain
+        {{4000, 3000}, {1001, 750}, {4000, 3000}, 1},
+        {{4000, 3000}, {1000, 750}, {2000, 1500}, 2},
+        {{4000, 3000}, {501, 375}, {2000, 1500}, 2},
+        {{4000, 3000}, {500, 375}, {1000, 750}, 4},
+        {{4000, 3000}, {251, 187}, {1000, 750}, 4},
+        {{4000, 3000}, {250, 187}, {500, 375}, 8},
+        {{4000, 3000}, {100, 75}, {500, 375}, 8},      // at most 1/8
+        {{4001, 3001}, {250, 188}, {501, 376}, 8},     // libjpeg rounds up
+        {{4000, 3000}, {400, 1000}, {4000, 3000}, 1},  // one side may forbid it
+        {{4000, 3000}, {7000, 5000}, {4000, 3000}, 1}, // enlarging
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ShrinkOnLoadSize(c.stored, c.target), c.decoded)
-            << c.stored.width << "x" << c.stored.height << " to " << c.target.width << "x"
-            << c.target.height;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored.width << "x" << c.stored.height << " to "
+                                        << c.target.width << "x" << c.target.height);
+        EXPECT_EQ(ShrinkOnLoadSize(c.stored, c.target, true), c.decoded);
+        EXPECT_EQ(ShrinkOnLoadScale(c.stored, c.decoded), c.scale);
+    }
+    // Colour subsampled unevenly: 1/2 at most, from three times the target.
+    const struct {
+        PixelSize target, decoded;
+    } uneven[] = {
+        {{100, 75}, {2000, 1500}},
+        {{666, 500}, {2000, 1500}},
+        {{667, 500}, {4000, 3000}},
+    };
+    for (const auto& c : uneven)
+        EXPECT_EQ(ShrinkOnLoadSize({4000, 3000}, c.target, false), c.decoded)
+            << c.target.width << "x" << c.target.height;
 }
 
+// Fine sand is where a reduced decode shows first: at every scale libjpeg
+// offers, the copy stays within 45 dB of the one from a full decode, with
+// the colour subsampled evenly or not.
 TEST_F(ShrinkOnLoad, LooksLikeAFullDecodeAtTheExactPercentageSize)
 {
-    for (long percent : {10, 15, 23}) {
-        SCOPED_TRACE(percent);
+    for (const wxString& folder : {in, evenIn})
+    for (long percent : {5, 10, 15, 23}) {
+        SCOPED_TRACE(testing::Message() << folder << " " << percent << "%");
         wxImage fast, full;
-        Rescale({"", "", percent, percent, SizeMode::Percentage}, fast, full);
+        Rescale(folder, {"", "", percent, percent, SizeMode::Percentage}, fast, full);
         const wxSize expected(int((photo.GetWidth() * percent + 50) / 100),
                               int((photo.GetHeight() * percent + 50) / 100));
         ASSERT_EQ(fast.GetSize(), expected);
         ASSERT_EQ(full.GetSize(), expected);
-        EXPECT_GE(Psnr(fast, full), 40.0);
+        EXPECT_GE(Psnr(fast, full), 45.0);
+    }
+}
+
+TEST_F(ShrinkOnLoad, LooksLikeAFullDecodeFittedInside)
+{
+    for (const wxString& folder : {in, evenIn})
+    for (long side : {200, 320, 800}) {
+        SCOPED_TRACE(testing::Message() << folder << " " << side);
+        BatchRequest request{"", "", side, side, SizeMode::Pixel};
+        request.fit = Fit::Inside;
+        wxImage fast, full;
+        Rescale(folder, request, fast, full);
+        ASSERT_EQ(fast.GetSize(), full.GetSize());
+        EXPECT_EQ(std::max(fast.GetWidth(), fast.GetHeight()), side);
+        EXPECT_GE(Psnr(fast, full), 45.0);
     }
 }
 
@@ -104,5 +154,5 @@ TEST_F(ShrinkOnLoad, SidewaysPhotoIsSizedAsSeen)
                           int((photo.GetWidth() * 20 + 50) / 100));
     EXPECT_EQ(fast.GetSize(), expected);
     EXPECT_EQ(full.GetSize(), expected);
-    EXPECT_GE(Psnr(fast, full), 40.0);
+    EXPECT_GE(Psnr(fast, full), 45.0);
 }

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,5 +60,53 @@ TEST(AreaAverage, GivesTheToolkitsHighQualityShrink)
                           1);
             }
         }
+    }
+}
+
+// A picture of uniform blocks, and its reduced decode (a pixel per block, as
+// libjpeg's scaled decode gives one, the last blocks cut short): the average
+// of the reduced decode, each pixel weighted by how much of its block lies
+// in each box, is that of the picture itself, to the last bit, in one piece
+// and a row at a time. Counting whole reduced pixels instead is not.
+TEST(AreaAverage, OfAReducedDecodeIsThatOfThePicture)
+{
+    const struct {
+        int width, height, scale, newWidth, newHeight;
+    } cases[] = {
+        {640, 480, 2, 300, 200}, {643, 481, 4, 150, 111}, {1001, 203, 8, 61, 25},
+        {397, 611, 8, 49, 76},   {800, 600, 4, 90, 70},  {99, 57, 2, 7, 3},
+    };
+    unsigned seed = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at 1/" << c.scale
+                                        << " -> " << c.newWidth << "x" << c.newHeight);
+        const wxImage blocks = Noise((c.width + c.scale - 1) / c.scale,
+                                     (c.height + c.scale - 1) / c.scale, false, seed++);
+        wxImage picture(c.width, c.height, false);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    picture.GetData()[3 * (size_t(y) * c.width + x) + k] =
+                        blocks.GetData()[3 * (size_t(y / c.scale) * blocks.GetWidth() +
+                                              x / c.scale) +
+                                         k];
+        const wxImage expected = AreaAverageDownscale(picture, c.newWidth, c.newHeight);
+        const DecodeScale decoded{c.scale, {c.width, c.height}};
+        const wxImage actual = AreaAverageDownscale(blocks, c.newWidth, c.newHeight, decoded);
+        const size_t samples = 3 * size_t(c.newWidth) * c.newHeight;
+        ASSERT_EQ(actual.GetSize(), expected.GetSize());
+        EXPECT_EQ(LargestDifference(actual.GetData(), expected.GetData(), samples), 0);
+        const wxImage unweighted = AreaAverageDownscale(blocks, c.newWidth, c.newHeight);
+        EXPECT_GT(LargestDifference(unweighted.GetData(), expected.GetData(), samples), 1);
+
+        RowAreaAverage rows({blocks.GetWidth(), blocks.GetHeight()},
+                            {c.newWidth, c.newHeight}, false, decoded);
+        std::vector<unsigned char> streamed;
+        const size_t rowBytes = 3 * size_t(blocks.GetWidth());
+        for (int y = 0; y < blocks.GetHeight(); ++y)
+            if (rows.Add(blocks.GetData() + y * rowBytes))
+                streamed.insert(streamed.end(), rows.Row(), rows.Row() + 3 * c.newWidth);
+        ASSERT_EQ(streamed.size(), samples);
+        EXPECT_EQ(LargestDifference(streamed.data(), expected.GetData(), samples), 0);
     }
 }
