@@ -63,7 +63,7 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "next-to-originals",
                      _("put each copy into its own source's folder (no DESTINATION)"));
     parser.AddOption("", "name",
-                     _("the copies' names: {name}, {width} and {height} are replaced "
+                     _("the copies' names: {name}, {width}, {height} and {preset} are replaced "
                        "(default: {name}; next to the originals: {name} ({width}x{height}))"));
     parser.AddSwitch("", "quiet", _("show no progress line"));
     // For the benchmark only: what the fast paths gain is measured against it.
@@ -252,6 +252,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
             line.request.width = size.width;
             line.request.height = size.height;
             line.request.mode = size.mode;
+            line.request.presetName = presets.front().name;
         } else {
             line.request.presets = presets;
         }

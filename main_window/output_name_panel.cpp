@@ -9,6 +9,7 @@
 
 #include "batch/run/name_pattern.h"
 #include "main_window/tab_insertion.h"
+#include "main_window/translated_layout.h"
 
 const long OutputNamePanel::ID_NEXT_TO_ORIGINALS = wxNewId();
 const long OutputNamePanel::ID_FILE_NAME_CAPTION = wxNewId();
@@ -35,9 +36,9 @@ OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int 
     // Wide enough for the default pattern beside the originals.
     const int boxWidth = std::max(m_fileName->GetTextExtent(kBesideOriginalsNamePattern).x + 24,
                                   m_fileName->GetBestSize().x);
-    m_fileName->SetSize(boxWidth, -1);
+    m_fileName->SetSize(boxWidth, std::max(m_fileName->GetSize().y, TextBoxHeight(*m_fileName)));
     // Below it is the options' row: the fields are told in a tooltip.
-    const wxString fields = _("Fields: {name} {width} {height}");
+    const wxString fields = _("Fields: {name} {width} {height} {preset}");
     m_fileNameCaption->SetToolTip(fields);
     m_fileName->SetToolTip(fields);
     Fit();

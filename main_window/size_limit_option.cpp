@@ -12,6 +12,13 @@
 const char SizeLimitOption::kBoxName[] = "atMost";
 const char SizeLimitOption::kNumberName[] = "atMostKilobytes";
 
+namespace {
+
+// Between the box's text, the number and its unit.
+constexpr int kGap = 6;
+
+}  // namespace
+
 // Kilobytes of 1000 bytes: a file within the limit so counted is within it
 // however the one who set the limit counts.
 SizeLimitOption::SizeLimitOption(wxWindow& frame)
@@ -22,6 +29,11 @@ SizeLimitOption::SizeLimitOption(wxWindow& frame)
                               wxDefaultValidator, kNumberName)),
       m_unit(new wxStaticText(&frame, wxID_ANY, _("KB"), wxPoint(136, 374)))
 {
+    // The number and its unit follow the box's own text, whatever its font.
+    const int numberLeft = m_box->GetRect().GetRight() + 1 + kGap;
+    const int numberWidth = std::max(48, m_number->GetTextExtent("0000").x + 16);
+    m_number->SetSize(numberLeft, m_number->GetPosition().y, numberWidth, -1);
+    m_unit->Move(m_number->GetRect().GetRight() + 1 + kGap, m_unit->GetPosition().y);
     m_box->Bind(wxEVT_CHECKBOX, &SizeLimitOption::OnTicked, this);
     Enable(true);
 }

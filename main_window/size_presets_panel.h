@@ -45,6 +45,9 @@ public:
     void SetPresets(const std::vector<SizePreset>& presets);
     const std::vector<SizePreset>& Presets() const { return m_presets; }
 
+    // The chosen preset's name; empty for "Custom".
+    wxString ChosenName() const;
+
     // The ticked presets, when there are two or more; else none.
     std::vector<SizePreset> SeveralSizes() const;
 
@@ -53,8 +56,6 @@ public:
     void EnableInputs(bool enable);
 
 private:
-    // The chosen preset's name; empty for "Custom".
-    wxString ChosenName() const;
     void ShowChosen(const wxString& name);
     std::vector<wxString> TickedNames() const;
     void Tick(const std::vector<wxString>& names);

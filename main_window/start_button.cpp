@@ -71,6 +71,7 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
     for (const auto& option : m_runOptions)
         option->SetOptionsOf(request);
     request.presets = m_sizesPanel->SeveralSizes();
+    request.presetName = m_sizesPanel->ChosenName();
 }
 
 void ToskavelFrame::StartRun(const BatchRequest& request)

@@ -83,12 +83,11 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
 
-    // 690 x 420 (more for longer translated texts, and the output's choices
-    // at the right) holds the controls; the bars come around it, so the size
+    // 690 x 420 (more for longer translated texts or a larger font, and the
+    // output's choices at the right) holds the controls; the bars come around it, so the size
     // is fixed once they are in place. As limits of the whole window it
     // would cut off the lower controls.
-    const wxSize inner =
-        CreateOutputControls(MakeRoomForTranslatedTexts(*this, wxSize(690, 420)));
+    const wxSize inner = CreateOutputControls(MakeRoomForTexts(*this, wxSize(690, 420)));
     SetClientSize(inner);
     SetMinClientSize(inner);
     SetMaxClientSize(inner);

@@ -20,8 +20,6 @@
 #include <wx/toolbar.h>
 #include <wx/window.h>
 
-#include "batch/base/user_language.h"
-
 namespace {
 
 // Side by side, controls keep at least this much space between them (the
@@ -33,6 +31,10 @@ constexpr int kRowGap = 4;
 constexpr int kToleratedOverlap = 1;
 // A box or bar ending this close to the right side reaches out to it.
 constexpr int kRightSideReach = 16;
+// A one-line text box shows its text whole when it is this much higher than
+// the font's lines (its frame and inner margins); the boxes made 25 pixels
+// high for the usual font are.
+constexpr int kTextBoxMargins = 8;
 
 struct Placed {
     wxWindow* window;
@@ -165,6 +167,8 @@ wxSize LayOut(wxWindow& window, const wxSize& clientSize)
             p.rect.width = std::max(p.rect.width, best.x);
             p.rect.height = std::max(p.rect.height, best.y);
         }
+        if (Is<wxTextCtrl>(child) && !child->HasFlag(wxTE_MULTILINE))
+            p.rect.height = std::max(p.rect.height, TextBoxHeight(*child));
         placed.push_back(p);
     }
     if (placed.empty())
@@ -200,9 +204,12 @@ wxSize LayOut(wxWindow& window, const wxSize& clientSize)
 
 }  // namespace
 
-wxSize MakeRoomForTranslatedTexts(wxWindow& window, const wxSize& clientSize)
+int TextBoxHeight(const wxWindow& box)
 {
-    if (!SpeaksTranslated())
-        return clientSize;
+    return box.GetCharHeight() + kTextBoxMargins;
+}
+
+wxSize MakeRoomForTexts(wxWindow& window, const wxSize& clientSize)
+{
     return LayOut(window, clientSize);
 }

@@ -23,9 +23,3 @@ void SpeakUserLanguage()
     translations->AddStdCatalog();
     translations->AddCatalog(kCatalogName);
 }
-
-bool SpeaksTranslated()
-{
-    const wxTranslations* translations = wxTranslations::Get();
-    return translations && translations->IsLoaded(kCatalogName);
-}

@@ -9,6 +9,3 @@ inline const char kCatalogName[] = "toskavel";
 // usual places and in a "locale" folder beside the executable (the build
 // tree, the Windows zip). When none matches, the texts stay as written.
 void SpeakUserLanguage();
-
-// True when this program's texts are shown translated.
-bool SpeaksTranslated();

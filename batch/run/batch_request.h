@@ -30,7 +30,8 @@ struct BatchRequest {
     Shard shard = {};           // the whole listing by default
     // Two or more sizes to write every file in, each from the same decode,
     // in place of the one size above: each preset's copies go into a folder
-    // of the destination named after it. A run of one size leaves this empty.
+    // of the destination named after it, unless the name pattern gives them
+    // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
@@ -41,6 +42,9 @@ struct BatchRequest {
     bool nextToOriginals = false;
     // The copy's name without its extension (see name_pattern.h).
     wxString namePattern = kPlainNamePattern;
+    // A run of one size chosen as a preset: its name, which {preset} in the
+    // name pattern stands for; empty for a size of the user's own.
+    wxString presetName = {};
 
     // What is done to each image.
     RescaleSettings Settings() const
@@ -60,6 +64,7 @@ struct BatchRequest {
         for (wxString& entry : copy.selection)
             entry = entry.Clone();
         copy.namePattern = namePattern.Clone();
+        copy.presetName = presetName.Clone();
         for (SizePreset& preset : copy.presets)
             preset.name = preset.name.Clone();
         return copy;

@@ -18,14 +18,12 @@
 
 namespace {
 
-using SizedNames = std::vector<std::unique_ptr<SizedOutputNames>>;
-
 // Hands out the files of a listing, each exactly once, to any number of workers.
 class SharedRun {
 public:
     SharedRun(const BatchRequest& request, const std::vector<FileJob>& jobs,
               const std::vector<wxString>& refusals, const std::vector<SizedFileJob>& sizedJobs,
-              const SizedNames& sizedNames, BatchObserver& observer, const StopSignal* stop)
+              SizedOutputNames* sizedNames, BatchObserver& observer, const StopSignal* stop)
         : m_request(request), m_jobs(jobs), m_refusals(refusals), m_sizedJobs(sizedJobs),
           m_sizedNames(sizedNames),
           m_observer(observer), m_stop(stop)
@@ -68,9 +66,9 @@ private:
         const BatchRequest request = m_request.CopyForThread();
         FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
                     m_jobs[index].name.Clone(), {}};
-        if (!m_sizedNames.empty())
+        if (m_sizedNames)
             job.nameBySize = [this, index](PixelSize size, wxString& path, wxString& reason) {
-                return m_sizedNames.front()->Claim(index, size, path, reason);
+                return m_sizedNames->Claim(index, 0, size, path, reason);
             };
         m_observer.OnFileStarted(job.name, index, m_jobs.size());
 
@@ -88,8 +86,8 @@ private:
             result.skipReason = _("there was not enough memory for it");
         }
         // Later files that might take the same name wait for this one.
-        if (!m_sizedNames.empty())
-            m_sizedNames.front()->Settle(index);
+        if (m_sizedNames)
+            m_sizedNames->Settle(index);
         Report(result, index);
     }
 
@@ -103,10 +101,10 @@ private:
             copy.path = copy.path.Clone();
             copy.skipReason = copy.skipReason.Clone();
         }
-        if (!m_sizedNames.empty())
+        if (m_sizedNames)
             job.nameBySize = [this, index](size_t copy, PixelSize size, wxString& path,
                                            wxString& reason) {
-                return m_sizedNames[copy]->Claim(index, size, path, reason);
+                return m_sizedNames->Claim(index, copy, size, path, reason);
             };
         m_observer.OnFileStarted(job.name, index, m_sizedJobs.size());
         std::vector<FileResult> results;
@@ -120,8 +118,8 @@ private:
             result.skipReason = _("there was not enough memory for it");
             results = {result};
         }
-        for (const auto& names : m_sizedNames)
-            names->Settle(index);
+        if (m_sizedNames)
+            m_sizedNames->Settle(index);
         for (const FileResult& result : results)
             Report(result, index);
     }
@@ -145,7 +143,7 @@ private:
     const std::vector<FileJob>& m_jobs;
     const std::vector<wxString>& m_refusals;  // why a file is skipped before it is read
     const std::vector<SizedFileJob>& m_sizedJobs;  // in a run of several sizes, instead of m_jobs
-    const SizedNames& m_sizedNames;  // one per copy of a file, when names hold sizes
+    SizedOutputNames* m_sizedNames;  // when names hold sizes, else null
     BatchObserver& m_observer;
     const StopSignal* m_stop;
     std::atomic<size_t> m_next{0};
@@ -172,22 +170,12 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
                                       ? ListSourceFiles(request.source, options)
                                       : ListSelection(request.selection, options);
 
-    // One rule, and one plan, for each copy of a file: a size's copies go
-    // into a folder named after it when a run makes several.
-    std::vector<OutputRule> rules;
-    for (const SizePreset& preset : request.presets) {
-        rules.push_back(OutputRule::Of(request));
-        rules.back().presetFolder = preset.name;
-    }
-    if (rules.empty())
-        rules.push_back(OutputRule::Of(request));
-    std::vector<std::vector<PlannedOutput>> plans;
-    SizedNames sizedNames;
-    for (const OutputRule& rule : rules) {
-        plans.push_back(PlanOutputs(listing, rule));
-        if (NamePatternUsesSize(rule.namePattern))
-            sizedNames.push_back(std::make_unique<SizedOutputNames>(listing, plans.back(), rule));
-    }
+    // One rule, and one plan, for each copy of a file.
+    const std::vector<OutputRule> rules = OutputRule::AllOf(request);
+    const std::vector<std::vector<PlannedOutput>> plans = PlanOutputs(listing, rules);
+    std::unique_ptr<SizedOutputNames> sizedNames;
+    if (NamePatternUsesSize(request.namePattern))
+        sizedNames = std::make_unique<SizedOutputNames>(listing, plans, rules);
 
     std::vector<FileJob> jobs;
     std::vector<wxString> refusals;
@@ -205,7 +193,7 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
         }
     }
 
-    SharedRun run(request, jobs, refusals, sizedJobs, sizedNames, observer, stop);
+    SharedRun run(request, jobs, refusals, sizedJobs, sizedNames.get(), observer, stop);
     // The calling thread is one of the workers.
     const size_t threadCount = std::min<size_t>(std::max(1u, workers), run.FileCount());
     std::vector<std::thread> helpers;

@@ -14,9 +14,12 @@ wxString Number(long value)
 }
 
 const NameField kNameFields[] = {
-    {"name", [](const NameFieldValues& values) { return values.name; }, false},
-    {"width", [](const NameFieldValues& values) { return Number(values.size.width); }, true},
-    {"height", [](const NameFieldValues& values) { return Number(values.size.height); }, true},
+    {"name", [](const NameFieldValues& values) { return values.name; }, false, false},
+    {"width", [](const NameFieldValues& values) { return Number(values.size.width); }, true,
+     true},
+    {"height", [](const NameFieldValues& values) { return Number(values.size.height); }, true,
+     true},
+    {"preset", [](const NameFieldValues& values) { return values.preset; }, false, true},
 };
 
 const NameField* FindField(const wxString& key)
@@ -81,6 +84,14 @@ wxString CharacterProblem(const wxString& pattern, wxUniChar c)
     return wxString();
 }
 
+template <typename Test>
+bool AnyField(const wxString& pattern, Test test)
+{
+    bool any = false;
+    ForEachPiece(pattern, [&](const Piece& piece) { any = any || (piece.field && test(*piece.field)); });
+    return any;
+}
+
 }  // namespace
 
 wxString DefaultNamePattern(bool nextToOriginals)
@@ -120,11 +131,17 @@ wxString FindNamePatternProblem(const wxString& pattern)
 
 bool NamePatternUsesSize(const wxString& pattern)
 {
-    bool uses = false;
-    ForEachPiece(pattern, [&uses](const Piece& piece) {
-        uses = uses || (piece.field && piece.field->dependsOnSize);
-    });
-    return uses;
+    return AnyField(pattern, [](const NameField& field) { return field.dependsOnSize; });
+}
+
+bool NamePatternUsesPreset(const wxString& pattern)
+{
+    return AnyField(pattern, [](const NameField& field) { return field.key == wxString("preset"); });
+}
+
+bool NamePatternTellsSizesApart(const wxString& pattern)
+{
+    return AnyField(pattern, [](const NameField& field) { return field.tellsSizesApart; });
 }
 
 wxString ApplyNamePattern(const wxString& pattern, const NameFieldValues& values)

@@ -8,6 +8,7 @@
 struct NameFieldValues {
     wxString name;   // the source's file name without its extension
     PixelSize size;  // the copy's real size
+    wxString preset; // the preset the copy is made in; empty for a size of the user's own
 };
 
 // One field a pattern may hold: `{key}` is replaced by `value` of the copy.
@@ -17,6 +18,7 @@ struct NameField {
     const char* key;
     wxString (*value)(const NameFieldValues& values);
     bool dependsOnSize;  // known only once the copy is made
+    bool tellsSizesApart;  // the copies of one file in several sizes get different names
 };
 
 // Today's names: the source's own.
@@ -35,6 +37,15 @@ wxString FindNamePatternProblem(const wxString& pattern);
 // True when a field of the pattern depends on the copy's size, so the name
 // is known only once the copy is made.
 bool NamePatternUsesSize(const wxString& pattern);
+
+// True when the pattern holds {preset}, which a size of the user's own has
+// no value for.
+bool NamePatternUsesPreset(const wxString& pattern);
+
+// True when the pattern gives the copies of one file in several sizes names
+// of their own ({preset}, {width} or {height}), so that they can share a
+// folder.
+bool NamePatternTellsSizesApart(const wxString& pattern);
 
 // The copy's name without extension: the pattern with each field replaced.
 // The pattern must have passed FindNamePatternProblem.

@@ -15,16 +15,24 @@ struct OutputRule {
     bool nextToOriginals = false;  // instead, each copy goes into its own source's folder
     wxString namePattern = kPlainNamePattern;  // has passed FindNamePatternProblem
     SaveAs format = SaveAs::Same;
-    // In a run of several sizes, the folder of one size's copies, named after
-    // it: in the destination (the source's tree mirrored within it), or in
-    // each original's folder.
+    // The preset the copies are made in, for {preset}; empty for a size of
+    // the user's own.
+    wxString preset;
+    // In a run of several sizes whose names do not tell the sizes apart, the
+    // folder of one size's copies, named after it: in the destination (the
+    // source's tree mirrored within it), or in each original's folder.
     wxString presetFolder;
 
+    // The one rule of a run of one size.
     static OutputRule Of(const BatchRequest& request)
     {
         return {request.destination, request.nextToOriginals, request.namePattern,
-                request.saveAs, wxString()};
+                request.saveAs, request.presetName, wxString()};
     }
+
+    // One rule per copy of a file: one for each preset of a run of several
+    // sizes, in their order, else the one above.
+    static std::vector<OutputRule> AllOf(const BatchRequest& request);
 };
 
 // The copy of the file at `sourcePath` (known as `relative` within its
@@ -43,11 +51,13 @@ struct PlannedOutput {
     wxString skipReason;  // if not empty, the file is skipped, for this reason
 };
 
-// One entry per listed file, in listing order. With another format the name
-// takes its extension; when two files would get the same output, the first
-// in listing order keeps it and each other is skipped, and no copy may
-// replace a listed source file other than its own.
-std::vector<PlannedOutput> PlanOutputs(const SourceListing& listing, const OutputRule& rule);
+// For each rule, one entry per listed file, in listing order. With another
+// format the name takes its extension; when two copies would get the same
+// output, the first in listing order (of the files, then of the rules)
+// keeps it and each other is skipped, and no copy may replace a listed
+// source file other than its own.
+std::vector<std::vector<PlannedOutput>> PlanOutputs(const SourceListing& listing,
+                                                    const std::vector<OutputRule>& rules);
 
 // The same rule where the name depends on the copy's size.
 wxString CollisionReason(const wxString& keeperName, const wxString& outputName);

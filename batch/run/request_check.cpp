@@ -45,6 +45,12 @@ wxString FindRequestProblem(const BatchRequest& request)
     const wxString nameProblem = FindNamePatternProblem(request.namePattern);
     if (!nameProblem.empty())
         return nameProblem;
+    if (request.presets.empty() && request.presetName.empty() &&
+        NamePatternUsesPreset(request.namePattern))
+        return wxString::Format(
+            _("The file name \"%s\" holds {preset}, but the size is not a preset: choose one, "
+              "or take {preset} out."),
+            request.namePattern);
 
     // A selection's paths were checked when they were chosen.
     const SourceSpec source = SplitSource(request.source);

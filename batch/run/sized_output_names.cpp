@@ -3,39 +3,47 @@
 #include <wx/filename.h>
 
 SizedOutputNames::SizedOutputNames(const SourceListing& listing,
-                                   const std::vector<PlannedOutput>& plan, const OutputRule& rule)
-    : m_listing(listing), m_rule(rule), m_previousOfKind(plan.size(), wxString::npos),
-      m_settled(plan.size(), false)
+                                   const std::vector<std::vector<PlannedOutput>>& plans,
+                                   const std::vector<OutputRule>& rules)
+    : m_listing(listing), m_rules(rules),
+      m_previousOfKind(listing.paths.size() * rules.size(), wxString::npos),
+      m_settled(listing.paths.size() * rules.size(), false)
 {
     for (const wxString& path : listing.paths)
         m_sources.insert(OutputKey(path));
     std::map<wxString, size_t> lastOfKind;
-    for (size_t i = 0; i < plan.size(); ++i) {
-        const auto [last, first] = lastOfKind.try_emplace(OutputKey(plan[i].path), i);
-        if (!first) {
-            m_previousOfKind[i] = last->second;
-            last->second = i;
+    for (size_t i = 0; i < listing.paths.size(); ++i)
+        for (size_t copy = 0; copy < rules.size(); ++copy) {
+            const size_t entry = Entry(i, copy);
+            const auto [last, first] = lastOfKind.try_emplace(OutputKey(plans[copy][i].path), entry);
+            if (!first) {
+                m_previousOfKind[entry] = last->second;
+                last->second = entry;
+            }
         }
-    }
 }
 
-bool SizedOutputNames::EarlierSettled(size_t index) const
+// A file's own copies do not wait for one another: it claims them in any order.
+bool SizedOutputNames::EarlierSettled(size_t entry) const
 {
-    for (size_t i = m_previousOfKind[index]; i != wxString::npos; i = m_previousOfKind[i])
-        if (!m_settled[i])
+    const size_t file = entry / m_rules.size();
+    for (size_t i = m_previousOfKind[entry]; i != wxString::npos; i = m_previousOfKind[i])
+        if (i / m_rules.size() != file && !m_settled[i])
             return false;
     return true;
 }
 
-bool SizedOutputNames::Claim(size_t index, PixelSize size, wxString& path, wxString& reason)
+bool SizedOutputNames::Claim(size_t index, size_t copy, PixelSize size, wxString& path,
+                             wxString& reason)
 {
-    path = OutputPath(m_rule, m_listing.paths[index], m_listing.relative[index], size);
+    path = OutputPath(m_rules[copy], m_listing.paths[index], m_listing.relative[index], size);
     const wxString key = OutputKey(path);
     const wxString outputName = wxFileName(path).GetFullName();
+    const size_t entry = Entry(index, copy);
 
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_settledChanged.wait(lock, [this, index] { return EarlierSettled(index); });
-    m_settled[index] = true;
+    m_settledChanged.wait(lock, [this, entry] { return EarlierSettled(entry); });
+    m_settled[entry] = true;
     m_settledChanged.notify_all();
     if (key != OutputKey(m_listing.paths[index]) && m_sources.count(key)) {
         reason = ReplacesSourceReason(outputName);
@@ -52,8 +60,7 @@ bool SizedOutputNames::Claim(size_t index, PixelSize size, wxString& path, wxStr
 void SizedOutputNames::Settle(size_t index)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_settled[index])
-        return;
-    m_settled[index] = true;
+    for (size_t copy = 0; copy < m_rules.size(); ++copy)
+        m_settled[Entry(index, copy)] = true;
     m_settledChanged.notify_all();
 }

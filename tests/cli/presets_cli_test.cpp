@@ -72,6 +72,9 @@ TEST_F(PresetsCommandLine, RefusesUnknownOrDoubledPresetsAndMixedSizesWithStatus
         {{"--preset", "Small", "--width", "10"}, "--preset gives the size: leave out --width.\n"},
         {{"--preset", "Small", "--percent"}, "--preset gives the size: leave out --percent.\n"},
         {{"--fit", "--preset", "Half"}, "--preset gives the size: leave out --fit.\n"},
+        {{"--width", "10", "--height", "10", "--name", "{name}-{preset}"},
+         "The file name \"{name}-{preset}\" holds {preset}, but the size is not a preset: "
+         "choose one, or take {preset} out.\n"},
     };
     for (const RefusalRow& row : rows) {
         std::vector<wxString> args(row.args.begin(), row.args.end());
@@ -105,6 +108,13 @@ TEST_F(PresetsCommandLine, OnePresetIsItsSizeAndSeveralGoIntoTheirFolders)
          "photo.jpg", {150, 200}},
         {{"--preset", "Half", "--preset", "Small", "--format", "png"}, "Half", "photo.png",
          {300, 400}},
+        // The preset's own spelling; with {preset}, several sizes share the destination.
+        {{"--preset", "thumbnail", "--name", "{name}-{preset}"}, "", "wide-Thumbnail.png",
+         {200, 100}},
+        {{"--preset", "Half", "--preset", "Small", "--name", "{preset} {name}"}, "",
+         "Small wide.png", {800, 400}},
+        {{"--preset", "Half", "--preset", "Small", "--name", "{preset} {name}"}, "",
+         "Half photo.jpg", {300, 400}},
     };
     for (const PresetRunRow& row : rows) {
         std::vector<wxString> args(row.args.begin(), row.args.end());

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "tests/window/frame_fixture.h"
+#include "tests/window/layout_check.h"
 
 namespace {
 
@@ -43,6 +44,18 @@ TEST_F(FrameLayout, IsAFixedFrameWithA420HighInnerAreaAtLeast690Wide)
 
     frame->SetSize(1200, 600);
     EXPECT_EQ(frame->GetClientSize(), inner);
+}
+
+// Also run with the desktop's text at 150% (see tests/CMakeLists.txt): the
+// controls then move and the window grows, so that every text still shows
+// whole.
+TEST_F(FrameLayout, EveryTextFitsAtTheDesktopsFontSize)
+{
+    EXPECT_GE(frame->GetClientSize().x, 690);
+    EXPECT_GE(frame->GetClientSize().y, 420);
+    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+    EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
+    ExpectEveryTextFits(*frame);
 }
 
 struct ControlRow {

@@ -20,6 +20,7 @@
 #include "batch/base/user_language.h"
 #include "main_window/translated_layout.h"
 #include "tests/window/frame_fixture.h"
+#include "tests/window/layout_check.h"
 
 // The window as the program starts it under a user's language: LANG set,
 // the other locale variables unset, and the program's own start-up call.
@@ -87,46 +88,12 @@ protected:
         wxTheApp->ProcessIdle();
     }
 
-    // The controls the window places itself: not its menu bar or status bar.
-    // The controls, those of a panel instead of the panel itself.
-    std::vector<wxWindow*> Placed() const
-    {
-        std::vector<wxWindow*> placed;
-        for (wxWindow* child : frame->GetChildren()) {
-            if (child->IsTopLevel() || child == frame->GetStatusBar() ||
-                child == static_cast<wxWindow*>(frame->GetMenuBar()))
-                continue;
-            if (dynamic_cast<wxPanel*>(child) && !child->GetChildren().empty()) {
-                for (wxWindow* inner : child->GetChildren())
-                    placed.push_back(inner);
-            } else {
-                placed.push_back(child);
-            }
-        }
-        return placed;
-    }
-
-    // Where a control lies in the frame's client area, wherever its parent is.
-    wxRect InFrame(const wxWindow* control) const
-    {
-        return wxRect(frame->ScreenToClient(control->GetScreenPosition()), control->GetSize());
-    }
-
     StartedUnder language;
     TemporaryConfig settings;
     AnsweringHook hook;
     LogCapture log;
     wxWeakRef<ToskavelFrame> frame;
 };
-
-// Captions, buttons, boxes to tick and lists to choose from: cut off when
-// smaller than their texts need.
-bool ShowsItsText(const wxWindow* control)
-{
-    return dynamic_cast<const wxStaticText*>(control) || dynamic_cast<const wxButton*>(control) ||
-           dynamic_cast<const wxCheckBox*>(control) || dynamic_cast<const wxRadioBox*>(control) ||
-           dynamic_cast<const wxChoice*>(control);
-}
 
 struct LabelRow {
     long id;
@@ -204,24 +171,7 @@ TEST_P(TranslatedLayout, FitsEveryText)
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
     EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
 
-    const std::vector<wxWindow*> placed = Placed();
-    for (const wxWindow* control : placed) {
-        SCOPED_TRACE(control->GetName());
-        const wxRect rect = InFrame(control);
-        EXPECT_TRUE(wxRect(client).Contains(rect)) << "sticks out of the window";
-        if (ShowsItsText(control)) {
-            const wxSize best = control->GetBestSize();
-            EXPECT_GE(rect.width, best.x) << "its text is cut off";
-            EXPECT_GE(rect.height, best.y) << "its text is cut off";
-        }
-        for (const wxWindow* other : placed) {
-            // The English layout already lets two touch by a pixel.
-            const wxRect common = rect.Intersect(InFrame(other));
-            if (other != control && common.width > 1 && common.height > 1) {
-                ADD_FAILURE() << "overlaps " << other->GetName();
-            }
-        }
-    }
+    ExpectEveryTextFits(*frame);
 }
 
 // A panel that places its own controls, as the window's own parts do: a
@@ -236,7 +186,7 @@ TEST_P(TranslatedLayout, PanelsAreLaidOutInsideFirst)
     auto* box = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(60, 0), wxSize(100, -1));
     auto* list = new wxChoice(panel, wxID_ANY, wxPoint(200, 0), wxSize(100, -1));
     auto* bar = new wxGauge(window, wxID_ANY, 1, wxPoint(8, 80), wxSize(300, 10));
-    const wxSize client = MakeRoomForTranslatedTexts(*window, wxSize(316, 96));
+    const wxSize client = MakeRoomForTexts(*window, wxSize(316, 96));
 
     EXPECT_GE(box->GetPosition().x, caption->GetRect().GetRight() + 1);
     EXPECT_GE(list->GetPosition().x, box->GetRect().GetRight() + 1);

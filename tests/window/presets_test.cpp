@@ -240,6 +240,47 @@ TEST_F(Presets, ThreeTickedWriteEveryFileInEachSizeAndTheBarCountsEveryCopy)
     EXPECT_TRUE(Several()->IsEnabled());
 }
 
+struct PresetNameRow {
+    const char* size;     // chosen under "Size:"
+    const char* pattern;  // in "File name:"
+    const char* written;  // the copy of a.png, or nullptr when refused
+};
+
+// {preset} is the chosen preset's name; with "Custom" there is none to give.
+TEST_F(Presets, TheChosenPresetsNameGoesIntoTheFileName)
+{
+    const PresetNameRow rows[] = {
+        {"Small", "{name}-{preset}", "a-Small.png"},
+        {"Half", "{preset} {name}", "Half a.png"},
+        {"Custom", "{name}-{preset}", nullptr},
+    };
+    for (const PresetNameRow& row : rows) {
+        SCOPED_TRACE(row.size);
+        TempDir dir;
+        const wxString in = dir.MakeSubdir("in");
+        const wxString out = dir.MakeSubdir("out");
+        WriteTestImage(wxFileName(in, "a.png").GetFullPath(), 1000, 500, wxBITMAP_TYPE_PNG);
+        Find<wxTextCtrl>(F::ID_TEXTCTRL1)->ChangeValue(in);
+        Find<wxTextCtrl>(F::ID_TEXTCTRL2)->ChangeValue(out);
+        WidthBox()->ChangeValue("10");
+        HeightBox()->ChangeValue("10");
+        Choose(SizeChoice(), row.size);
+        Named<wxTextCtrl>(frame, "FileName")->ChangeValue(row.pattern);
+        if (row.written) {
+            RunBatchToTheEnd();
+            EXPECT_EQ(FileNamesIn(out), std::vector<wxString>{row.written});
+            continue;
+        }
+        Click(F::ID_BUTTON3);
+        const std::vector<ShownMessage> shown = hook.TakeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Error");
+        EXPECT_TRUE(shown[0].message.Contains("holds {preset}")) << shown[0].message;
+        EXPECT_FALSE(frame->IsRunning());
+        EXPECT_TRUE(FileNamesIn(out).empty());
+    }
+}
+
 TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)
 {
     PresetsDialogHook hook([](PresetsDialog& dialog) {

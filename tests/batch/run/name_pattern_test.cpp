@@ -28,20 +28,39 @@ TEST(NamePattern, EachFieldTakesItsValue)
         {"{height}{width}", "600800"},
         {"plain", "plain"},
         {"a}b", "a}b"},
+        {"{preset}", "Small"},
+        {"{name}-{preset} {width}", "beach-Small 800"},
     };
     for (const AppliedPattern& c : cases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_TRUE(FindNamePatternProblem(c.pattern).empty()) << FindNamePatternProblem(c.pattern);
-        EXPECT_EQ(ApplyNamePattern(c.pattern, {"beach", {800, 600}}), c.expected);
+        EXPECT_EQ(ApplyNamePattern(c.pattern, {"beach", {800, 600}, "Small"}), c.expected);
     }
 }
 
-TEST(NamePattern, OnlyTheSizeFieldsWaitForTheCopy)
+struct PatternKind {
+    const char* pattern;
+    bool usesSize;        // waits for the copy
+    bool usesPreset;      // needs a preset
+    bool tellsSizesApart; // several sizes can share a folder
+};
+
+TEST(NamePattern, WhatEachPatternNeeds)
 {
-    EXPECT_FALSE(NamePatternUsesSize("{name}"));
-    EXPECT_FALSE(NamePatternUsesSize("width height"));
-    EXPECT_TRUE(NamePatternUsesSize("{name}-{width}"));
-    EXPECT_TRUE(NamePatternUsesSize("{height}"));
+    const PatternKind cases[] = {
+        {"{name}", false, false, false},
+        {"width height preset", false, false, false},
+        {"{name}-{width}", true, false, true},
+        {"{height}", true, false, true},
+        {"{name}-{preset}", false, true, true},
+        {"{preset} {width}x{height}", true, true, true},
+    };
+    for (const PatternKind& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(NamePatternUsesSize(c.pattern), c.usesSize);
+        EXPECT_EQ(NamePatternUsesPreset(c.pattern), c.usesPreset);
+        EXPECT_EQ(NamePatternTellsSizesApart(c.pattern), c.tellsSizesApart);
+    }
 }
 
 TEST(NamePattern, DefaultsKeepTheOriginalsApart)
@@ -89,6 +108,21 @@ TEST(NamePattern, ARefusedPatternStopsTheRequest)
     request.namePattern = "a/b";
     EXPECT_TRUE(FindRequestProblem(request).Contains("folder separator"));
     request.namePattern = "{name}-{width}";
+    EXPECT_EQ(FindRequestProblem(request), "");
+}
+
+// {preset} has nothing to stand for with a size of the user's own.
+TEST(NamePattern, ThePresetFieldNeedsAPreset)
+{
+    TempDir dir;
+    BatchRequest request{dir.Path(), dir.Path(), 50, 50, SizeMode::Percentage};
+    request.namePattern = "{name}-{preset}";
+    const wxString problem = FindRequestProblem(request);
+    EXPECT_TRUE(problem.Contains("\"{name}-{preset}\" holds {preset}")) << problem;
+    request.presetName = "Half";
+    EXPECT_EQ(FindRequestProblem(request), "");
+    request.presetName.clear();
+    request.presets = {BuiltInPresets()[0], BuiltInPresets()[1]};
     EXPECT_EQ(FindRequestProblem(request), "");
 }
 

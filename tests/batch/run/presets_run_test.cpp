@@ -9,6 +9,7 @@
 
 #include "batch/run/batch_run.h"
 #include "batch/run/preset_store.h"
+#include "batch/run/request_check.h"
 #include "tests/support/run_record.h"
 #include "tests/support/test_images.h"
 
@@ -232,6 +233,84 @@ TEST_F(SeveralSizes, EveryFileGoesIntoEachPresetsFolderFromOneDecode)
         }
         EXPECT_TRUE(FileNamesIn(out).empty()) << "no copy outside the presets' folders";
     }
+}
+
+struct PatternPlaceRow {
+    const char* pattern;
+    std::vector<wxString> presets;
+    std::vector<wxString> inDestination;  // the files written there, not in a folder
+    std::vector<wxString> skipped;        // a part of each problem
+    const char* sample;                   // one of the copies, to measure
+    wxSize sampleSize;
+};
+
+// A name that tells the sizes apart puts every copy into the destination.
+TEST_F(SeveralSizes, ANameThatTellsTheSizesApartKeepsTheCopiesTogether)
+{
+    const PatternPlaceRow rows[] = {
+        {"{name}-{preset}",
+         {"Small", "Half"},
+         {"photo-Half.jpg", "photo-Small.jpg", "tall-Half.bmp", "tall-Small.bmp",
+          "wide-Half.bmp", "wide-Small.bmp"},
+         {},
+         "wide-Small.bmp",
+         {800, 480}},
+        {"{name} ({width}x{height})",
+         {"Thumbnail", "Half"},
+         {"photo (200x150).jpg", "photo (320x240).jpg", "tall (150x450).bmp",
+          "tall (67x200).bmp", "wide (200x120).bmp", "wide (500x300).bmp"},
+         {},
+         "tall (67x200).bmp",
+         {67, 200}},
+        // Neither enlarges photo.jpg: both copies would be photo-640.jpg, and
+        // the first preset's is kept.
+        {"{name}-{width}",
+         {"Small", "Medium"},
+         {"photo-640.jpg", "tall-267.bmp", "tall-300.bmp", "wide-1000.bmp", "wide-800.bmp"},
+         {"\"photo.jpg\" (Medium) was skipped"},
+         "wide-1000.bmp",
+         {1000, 600}},
+    };
+    for (const PatternPlaceRow& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        TempDir fresh;
+        out = fresh.Path();
+        BatchRequest request = Request(row.presets);
+        request.namePattern = row.pattern;
+        ASSERT_EQ(FindRequestProblem(request), "");
+        RunRecord record;
+        decodes = 0;
+        const BatchResult result = RunBatch(request, record, 3);
+        EXPECT_EQ(result.written, row.inDestination.size());
+        EXPECT_EQ(FileNamesIn(out), row.inDestination);
+        EXPECT_EQ(decodes.load(), 2) << "still one decode per file";
+        EXPECT_EQ(ReadImageSize(wxFileName(out, row.sample).GetFullPath()), row.sampleSize);
+        for (const wxString& preset : row.presets)
+            EXPECT_FALSE(wxDirExists(wxFileName(out, preset).GetFullPath())) << preset;
+        ASSERT_EQ(record.problems.size(), row.skipped.size());
+        for (size_t i = 0; i < row.skipped.size(); ++i)
+            EXPECT_TRUE(record.problems[i].Contains(row.skipped[i])) << record.problems[i];
+    }
+}
+
+// One preset chosen is a run of one size, its name in the copies' names.
+TEST_F(SeveralSizes, OnePresetsNameGoesIntoTheNames)
+{
+    const SizePreset small = *FindPreset(BuiltInPresets(), "Small");
+    BatchRequest request;
+    request.source = in;
+    request.destination = out;
+    request.width = small.size.width;
+    request.height = small.size.height;
+    request.fit = small.size.fit;
+    request.onlyShrink = small.size.onlyShrink;
+    request.presetName = small.name;
+    request.namePattern = "{preset} {name}";
+    RunRecord record;
+    EXPECT_EQ(RunBatch(request, record).written, 3u);
+    EXPECT_EQ(FileNamesIn(out),
+              (std::vector<wxString>{"Small photo.jpg", "Small tall.bmp", "Small wide.bmp"}));
+    EXPECT_EQ(ReadImageSize(wxFileName(out, "Small wide.bmp").GetFullPath()), wxSize(800, 480));
 }
 
 TEST_F(SeveralSizes, AFileThatCannotBeReadIsReportedOnceForAllItsCopies)
