@@ -68,8 +68,18 @@ template <bool First, int Step = 3>
 void AddRowWeighted(const unsigned char* rgb, const unsigned char* alpha, size_t width,
                     uint32_t rowWeight, uint32_t* sums)
 {
+    if (rowWeight != 1) {
+        for (size_t i = 0; i < width; ++i, rgb += Step, sums += 4) {
+            const uint32_t weight = alpha[i * (Step == 3 ? 1 : 4)] * rowWeight;
+            sums[0] = (First ? 0 : sums[0]) + rgb[0] * weight;
+            sums[1] = (First ? 0 : sums[1]) + rgb[1] * weight;
+            sums[2] = (First ? 0 : sums[2]) + rgb[2] * weight;
+            sums[3] = (First ? 0 : sums[3]) + weight;
+        }
+        return;
+    }
     for (size_t i = 0; i < width; ++i, rgb += Step, sums += 4) {
-        const uint32_t weight = alpha[i * (Step == 3 ? 1 : 4)] * rowWeight;
+        const uint32_t weight = alpha[i * (Step == 3 ? 1 : 4)];
         sums[0] = (First ? 0 : sums[0]) + rgb[0] * weight;
         sums[1] = (First ? 0 : sums[1]) + rgb[1] * weight;
         sums[2] = (First ? 0 : sums[2]) + rgb[2] * weight;
@@ -110,15 +120,8 @@ void AddColumnsOf(const uint32_t* s, uint64_t* box)
 }
 
 template <int Channels>
-void AddColumns(const uint32_t* s, const Span& span, uint64_t* box)
+void AddColumns(const uint32_t* s, int width, uint64_t* box)
 {
-    const int width = span.last - span.first + 1;
-    if (span.innerWeight != 1) {
-        for (int i = span.first; i <= span.last; ++i, s += Channels)
-            for (int c = 0; c < Channels; ++c)
-                box[c] += uint64_t(span.WeightOf(i)) * s[c];
-        return;
-    }
     switch (width) {
     case 1:
         return AddColumnsOf<Channels, 1>(s, box);
@@ -133,6 +136,15 @@ void AddColumns(const uint32_t* s, const Span& span, uint64_t* box)
             for (int c = 0; c < Channels; ++c)
                 box[c] += s[c];
     }
+}
+
+// The same for a reduced decode's box, each column by its weight.
+template <int Channels>
+void AddWeightedColumns(const uint32_t* s, const Span& span, uint64_t* box)
+{
+    for (int i = span.first; i <= span.last; ++i, s += Channels)
+        for (int c = 0; c < Channels; ++c)
+            box[c] += uint64_t(span.WeightOf(i)) * s[c];
 }
 
 // Exact truncating division by multiplication: a hardware division per
@@ -170,20 +182,30 @@ private:
     Divider m_divider{1};
 };
 
-// One new row from the column sums of its box of rows weighing `height`. `Step`: 3
-// for colours apart from their alpha, 4 for RGBA pixels (`outAlpha` then
-// points into them).
-template <bool Alpha, int Step = 3>
-void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64_t height,
-            unsigned char* out, unsigned char* outAlpha)
+// One new row from the column sums of its box of rows weighing `height`.
+// `Step`: 3 for colours apart from their alpha, 4 for RGBA pixels
+// (`outAlpha` then points into them). `Weighted`: the columns are those of
+// a reduced decode, with weights; kept apart, as the plain boxes of a full
+// decode are most of the work.
+template <bool Alpha, int Step, bool Weighted>
+void BoxRowOf(const uint32_t* columnSums, const std::vector<Span>& columns, uint64_t height,
+              unsigned char* out, unsigned char* outAlpha)
 {
     constexpr int channels = Alpha ? 4 : 3;
     constexpr int alphaStep = Step == 3 ? 1 : 4;
     CountDivider byCount;
     for (const Span& span : columns) {
         uint64_t box[channels] = {};
-        AddColumns<channels>(columnSums + size_t(span.first) * channels, span, box);
-        const Divider& divide = byCount.For(height * span.Total());
+        const uint32_t* sums = columnSums + size_t(span.first) * channels;
+        uint64_t width;
+        if (Weighted) {
+            AddWeightedColumns<channels>(sums, span, box);
+            width = span.Total();
+        } else {
+            width = static_cast<uint64_t>(span.last - span.first + 1);
+            AddColumns<channels>(sums, static_cast<int>(width), box);
+        }
+        const Divider& divide = byCount.For(height * width);
         // Truncating divisions, as the toolkit's rescale does.
         if (Alpha) {
             const uint64_t weight = box[3];
@@ -202,6 +224,16 @@ void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64
         }
         out += Step;
     }
+}
+
+template <bool Alpha, int Step = 3>
+void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64_t height,
+            unsigned char* out, unsigned char* outAlpha)
+{
+    if (!columns.empty() && columns.front().innerWeight != 1)
+        BoxRowOf<Alpha, Step, true>(columnSums, columns, height, out, outAlpha);
+    else
+        BoxRowOf<Alpha, Step, false>(columnSums, columns, height, out, outAlpha);
 }
 
 template <bool Alpha>

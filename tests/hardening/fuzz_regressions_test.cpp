@@ -11,8 +11,9 @@
 
 // Inputs the fuzzer found to crash, hang or leak (tests/fuzz/regressions),
 // each written in the format of its extension, whole and in bands. Every one
-// is refused, and in good time; the sanitizer build also catches any leak
-// or overflow coming back.
+// is refused, and in good time, but for those named "-readable-": pictures
+// a library's reader leaked on, which are written; the sanitizer build also
+// catches any leak or overflow coming back.
 TEST(FuzzRegressions, EachFindingIsRefusedQuickly)
 {
     wxArrayString paths;
@@ -30,8 +31,10 @@ TEST(FuzzRegressions, EachFindingIsRefusedQuickly)
         const RescaleSettings settings{{37, 61, SizeMode::Percentage}};
         RescaledBytes result;
         wxStopWatch watch;
-        EXPECT_EQ(RescaleBytes(file, writer->GetType(), settings, result), FileOutcome::Skipped);
-        EXPECT_FALSE(result.reason.empty());
+        const bool readable = wxFileName(path).GetFullName().Contains("-readable-");
+        EXPECT_EQ(RescaleBytes(file, writer->GetType(), settings, result),
+                  readable ? FileOutcome::Written : FileOutcome::Skipped);
+        EXPECT_EQ(result.reason.empty(), readable);
         EXPECT_LT(watch.Time(), 5000);
 
         // And through the streamed path, as the fuzzer tries every file.

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 
 #include "batch/formats/bitmap_types.h"
 #include "batch/headers/header_check.h"
@@ -27,8 +32,10 @@ const std::pair<const char*, wxBitmapType> kFormats[] = {
     {"tga", wxBITMAP_TYPE_TGA}, {"xpm", wxBITMAP_TYPE_XPM},   {"bmp", wxBITMAP_TYPE_BMP},
     {"webp", kBitmapTypeWebp},  {"avif", kBitmapTypeAvif},    {"heic", kBitmapTypeHeif},
     {"jxl", kBitmapTypeJxl},
-    // PNM bitmaps and 16-bit colour maps.
-    {"pbm", wxBITMAP_TYPE_PNM}, {"ppm16", wxBITMAP_TYPE_PNM},
+    // PNM bitmaps, and pictures of more than 8 bits per sample.
+    {"pbm", wxBITMAP_TYPE_PNM}, {"ppm16", wxBITMAP_TYPE_PNM},  {"png16", wxBITMAP_TYPE_PNG},
+    {"tiff16", wxBITMAP_TYPE_TIFF}, {"jxl16", kBitmapTypeJxl}, {"avif10", kBitmapTypeAvif},
+    {"heic10", kBitmapTypeHeif},
 };
 
 // Whether this build reads the format a corpus file is named after (by the
@@ -50,6 +57,9 @@ size_t BuiltInFormatCount()
     return count;
 }
 
+// The formats with a starved file: read in bands, or of more than 8 bits.
+constexpr size_t kStarvedCount = 6;
+
 std::vector<wxString> CorpusNames(const wxString& folder)
 {
     wxArrayString paths;
@@ -63,6 +73,18 @@ std::vector<wxString> CorpusNames(const wxString& folder)
 wxString Kind(const wxString& name)
 {
     return name.AfterFirst('-').BeforeLast('.');
+}
+
+// The most memory this process has held at once, in KiB; 0 where that is
+// not known (or, under the sanitizers, not the program's own).
+long PeakKiB()
+{
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+#else
+    return 0;
+#endif
 }
 
 wxString HiddenFileIn(const wxString& folder)
@@ -87,7 +109,8 @@ protected:
                 ASSERT_TRUE(wxCopyFile(wxFileName(kCorpus, name).GetFullPath(), In(name)));
             }
         }
-        ASSERT_EQ(CorpusNames(in).size(), BuiltInFormatCount() * 5 + 3) << "the corpus is incomplete";
+        ASSERT_EQ(CorpusNames(in).size(), BuiltInFormatCount() * 5 + kStarvedCount + 3)
+            << "the corpus is incomplete";
     }
     wxString In(const wxString& name) const { return wxFileName(in, name).GetFullPath(); }
     wxString Out(const wxString& name) const { return wxFileName(out, name).GetFullPath(); }
@@ -117,7 +140,8 @@ TEST_F(HostileCorpus, EveryBadFileIsNamedEveryGoodOneWrittenAndTheRunEnds)
             EXPECT_TRUE(record.Written(name));
             // 61 x 47 at 50%, halves rounded up.
             EXPECT_EQ(ReadImageSize(Out(name)), wxSize(31, 24));
-        } else if (kind == "empty" || kind == "bomb" || name.StartsWith("text")) {
+        } else if (kind == "empty" || kind == "bomb" || kind == "starved" ||
+                   name.StartsWith("text")) {
             EXPECT_FALSE(record.Written(name));
         }
         // Damaged files may still decode to something; then it is written.
@@ -155,6 +179,32 @@ TEST_F(HostileCorpus, EveryBombIsRefusedBeforeItIsDecoded)
             EXPECT_TRUE(message.Contains("-bomb.") && message.Contains("claims")) << message;
         }
     }
+}
+
+// A file claiming a picture within the limits but holding a few thousandths
+// of its data (16000 x 16000 pixels, 768 MB at 8 bits, in a few KB) is
+// refused where its data ends, or before, by every path it can take: kept
+// 16 bits deep, shrunk in bands into JPEG, read whole into WebP. Never by
+// first filling in the whole picture, which takes seconds and gigabytes.
+TEST_F(HostileCorpus, StarvedFilesAreRefusedWithoutFillingInTheirPicture)
+{
+    const long before = PeakKiB();
+    for (const SaveAs saveAs : {SaveAs::Same, SaveAs::Jpeg, SaveAs::WebP}) {
+        const wxString written = dir.MakeSubdir(wxString::Format("out%d", static_cast<int>(saveAs)));
+        BatchRequest request{In("*-starved.*"), written, 10, 10, SizeMode::Percentage};
+        request.saveAs = saveAs;
+        RunRecord starved;
+        wxStopWatch watch;
+        const BatchResult result = RunBatch(request, starved);
+        EXPECT_EQ(result.listed, kStarvedCount);
+        EXPECT_EQ(result.failed, kStarvedCount) << static_cast<int>(saveAs);
+        EXPECT_LT(watch.Time(), 10000) << static_cast<int>(saveAs);
+        for (const wxString& name : CorpusNames(in))
+            if (Kind(name) == "starved") {
+                EXPECT_EQ(starved.MessagesNaming(name).size(), 1u) << name;
+            }
+    }
+    EXPECT_LT(PeakKiB() - before, 256 * 1024) << "KiB more at the peak";
 }
 
 TEST_F(HostileCorpus, ValidFilesPassTheHeaderCheck)

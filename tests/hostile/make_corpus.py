@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the hostile corpus into a folder: for each of the sixteen formats,
-and for PNM bitmaps and 16-bit PNM colour maps, a valid file, a truncated
-one, one with flipped bytes, an empty one and one
-whose header claims a huge picture; also a text file under an image
+for PNM bitmaps, and for pictures of more than 8 bits per sample (16-bit
+PNM colour maps, PNG, TIFF and JPEG XL, 10-bit AVIF and HEIC), a valid
+file, a truncated one, one with flipped bytes, an empty one and one
+whose header claims a huge picture; for the formats read in bands or of
+more than 8 bits, one that claims a picture within the limits but holds
+only a few thousandths of its data; also a text file under an image
 extension, and images under another format's extension (an animated cursor
 can only be written as a cursor).
 
@@ -31,8 +34,15 @@ FORMATS = {
     "png": "png", "jpeg": "jpg", "tiff": "tif", "gif": "gif", "pnm": "ppm",
     "pcx": "pcx", "ico": "ico", "cur": "cur", "ani": "ani", "tga": "tga",
     "xpm": "xpm", "bmp": "bmp", "webp": "webp", "avif": "avif", "heic": "heic",
-    "jxl": "jxl", "pbm": "pbm", "ppm16": "ppm",
+    "jxl": "jxl", "pbm": "pbm", "ppm16": "ppm", "png16": "png", "tiff16": "tif",
+    "jxl16": "jxl", "avif10": "avif", "heic10": "heic",
 }
+
+# The formats of more than 8 bits, and what each is made from: the format
+# of its 8-bit twin, and its encoder's arguments (which keep the depth of a
+# 16-bit PNG, 10 bits for AVIF and HEIC) where it has one.
+DEEP = {"ppm16": "pnm", "png16": "png", "tiff16": "tiff", "jxl16": "jxl", "avif10": "avif",
+        "heic10": "heic"}
 
 # The encoders of the newer formats: arguments before the input PNG and the output.
 ENCODERS = {
@@ -40,6 +50,9 @@ ENCODERS = {
     "avif": lambda src, dst: ["avifenc", "-s", "9", src, dst],
     "heic": lambda src, dst: ["heif-enc", "-q", "50", src, "-o", dst],
     "jxl": lambda src, dst: ["cjxl", src, dst, "-e", "3", "--quiet"],
+    "avif10": lambda src, dst: ["avifenc", "-s", "9", "-d", "10", src, dst],
+    "heic10": lambda src, dst: ["heif-enc", "-q", "50", "-b", "10", src, "-o", dst],
+    "jxl16": lambda src, dst: ["cjxl", src, dst, "-e", "3", "--quiet"],
 }
 
 
@@ -59,13 +72,14 @@ def convert(coder, depth=8):
     return subprocess.run(picture + [f"{coder}:-"], check=True, capture_output=True).stdout
 
 
-def encoded(name):
-    """The picture in one of the newer formats, through its Debian encoder."""
+def encoded(name, depth=8):
+    """The picture in one of the newer formats, through its Debian encoder
+    fed a PNG of the given depth."""
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, "in.png")
         target = os.path.join(work, "out." + FORMATS[name])
         with open(source, "wb") as out:
-            out.write(convert("png"))
+            out.write(convert("png", depth))
         subprocess.run(ENCODERS[name](source, target), check=True, capture_output=True)
         with open(target, "rb") as result:
             return result.read()
@@ -98,14 +112,14 @@ def animated_cursor(cursors):
 def valid_files():
     files = {}
     for name in FORMATS:
-        if name in ("cur", "ani", "ppm16"):
+        if name in ("cur", "ani"):
             continue
+        depth = 16 if name in DEEP else 8
         if name in ENCODERS:
-            files[name] = encoded(name)
+            files[name] = encoded(name, depth)
             continue
-        coder = {"jpeg": "jpg", "pnm": "ppm"}.get(name, name)
-        files[name] = convert(coder)
-    files["ppm16"] = convert("ppm", depth=16)
+        coder = {"jpeg": "jpg", "pnm": "ppm", "ppm16": "ppm", "png16": "png", "tiff16": "tif"}
+        files[name] = convert(coder.get(name, name), depth)
     files["cur"] = cursor_from_icon(files["ico"])
     files["ani"] = animated_cursor([files["cur"], files["cur"]])
     return files
@@ -119,11 +133,11 @@ def png_chunks(png):
         at += 12 + length
 
 
-def png_bomb(png):
+def png_bomb(png, side=HUGE):
     data = bytearray(png)
     for at, kind, _ in png_chunks(png):
         if kind == b"IHDR":
-            struct.pack_into(">II", data, at + 8, HUGE, HUGE)
+            struct.pack_into(">II", data, at + 8, side, side)
             crc = zlib.crc32(bytes(data[at + 4:at + 21]))
             struct.pack_into(">I", data, at + 21, crc)
             return bytes(data)
@@ -143,7 +157,7 @@ def jpeg_bomb(jpeg):
     raise ValueError("JPEG without a frame header")
 
 
-def tiff_bomb(tiff):
+def tiff_bomb(tiff, side=HUGE):
     """Every page's width and length become LONG values of HUGE."""
     data = bytearray(tiff)
     order = "<" if tiff[:2] == b"II" else ">"
@@ -154,7 +168,7 @@ def tiff_bomb(tiff):
             entry = directory + 2 + 12 * i
             tag = struct.unpack_from(order + "H", data, entry)[0]
             if tag in (256, 257):
-                struct.pack_into(order + "HHII", data, entry, tag, 4, 1, HUGE)
+                struct.pack_into(order + "HHII", data, entry, tag, 4, 1, side)
         directory = struct.unpack_from(order + "I", data, directory + 2 + 12 * count)[0]
     return bytes(data)
 
@@ -265,6 +279,28 @@ BOMBS = {
     "avif": iso_bomb, "heic": iso_bomb, "jxl": jxl_bomb, "pbm": pbm_bomb,
     "ppm16": ppm16_bomb,
 }
+BOMBS.update({deep: BOMBS[twin] for deep, twin in DEEP.items() if deep not in BOMBS})
+
+
+# What a starved file claims: a picture within the limits, of which it
+# holds a few thousandths.
+STARVED = 16000
+
+
+def pnm_starved(pnm):
+    """The header claims STARVED x STARVED; the samples are the valid file's."""
+    fields = pnm.split(maxsplit=4)
+    return b"%s\n%d %d\n%s\n" % (fields[0], STARVED, STARVED, fields[3]) + fields[4]
+
+
+# The formats read whole whatever their size, or in bands, whose readers
+# must refuse a file holding far less than its claim before they ask for
+# the picture's memory.
+STARVERS = {
+    "png": lambda data: png_bomb(data, STARVED), "tiff": lambda data: tiff_bomb(data, STARVED),
+    "pnm": pnm_starved, "png16": lambda data: png_bomb(data, STARVED),
+    "tiff16": lambda data: tiff_bomb(data, STARVED), "ppm16": pnm_starved,
+}
 
 
 def flipped(data):
@@ -291,6 +327,8 @@ def main():
         files[f"{name}-empty.{ext}"] = b""
         bomb = animated_cursor([icon_bomb(valid["cur"])]) if name == "ani" else BOMBS[name](data)
         files[f"{name}-bomb.{ext}"] = bomb
+        if name in STARVERS:
+            files[f"{name}-starved.{ext}"] = STARVERS[name](data)
     files["text-named.png"] = b"Not a picture at all, just a few words.\n"
     files["gif-named.bmp"] = valid["gif"]
     files["ani-named.cur"] = valid["ani"]

@@ -101,15 +101,24 @@ Bytes IccProfile(const heif_image_handle* handle)
     return profile;
 }
 
+// The file's colour description (nclx), if it has one libheif takes.
+// libheif 1.15 hands over the description it made even when it refuses a
+// value in it and says so: that one is freed too.
+std::optional<heif_color_profile_nclx> NclxOf(const heif_image_handle* handle)
+{
+    heif_color_profile_nclx* raw = nullptr;
+    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &raw);
+    const Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(raw);
+    if (error.code != heif_error_Ok || !nclx)
+        return std::nullopt;
+    return *nclx;
+}
+
 // A picture coded as RGB (the identity matrix) rather than as YUV.
 bool StoredAsRgb(const heif_image_handle* handle)
 {
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-        return false;
-    const bool rgb = nclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
-    heif_nclx_color_profile_free(nclx);
-    return rgb;
+    const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
+    return nclx && nclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
 }
 
 bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& image)
@@ -269,15 +278,14 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
 // The file's colour description, as CICP numbers.
 std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const heif_image* image)
 {
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+    const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
+    if (!nclx)
         return std::nullopt;
     ColourDescription colour;
     colour.primaries = nclx->color_primaries;
     colour.transfer = nclx->transfer_characteristics;
     colour.matrix = nclx->matrix_coefficients;
     colour.fullRange = nclx->full_range_flag != 0;
-    heif_nclx_color_profile_free(nclx);
     if (heif_image_has_content_light_level(image)) {
         heif_content_light_level light{};
         heif_image_get_content_light_level(image, &light);

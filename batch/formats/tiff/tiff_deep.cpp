@@ -61,11 +61,39 @@ bool ReadStrips(TIFF* tiff, DeepImage& image)
     return true;
 }
 
+// The most any of TIFF's compressions makes of a byte (LZW, about 4096).
+constexpr uint64_t kMostCompression = 4096;
+
+// The bytes of a page's stored strips or tiles: in all, and of the largest.
+struct StoredBytes {
+    uint64_t total = 0, largest = 0;
+};
+
+bool ReadStoredBytes(TIFF* tiff, StoredBytes& stored)
+{
+    uint64_t* counts = nullptr;
+    const bool tiled = TIFFIsTiled(tiff);
+    if (TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) != 1 ||
+        !counts)
+        return false;
+    const uint32_t parts = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (uint32_t i = 0; i < parts; ++i) {
+        stored.total += counts[i];
+        stored.largest = std::max(stored.largest, counts[i]);
+    }
+    return true;
+}
+
 bool ReadTiles(TIFF* tiff, DeepImage& image)
 {
     const uint32_t tileWidth = Field<uint32_t>(tiff, TIFFTAG_TILEWIDTH, 0);
     const uint32_t tileHeight = Field<uint32_t>(tiff, TIFFTAG_TILELENGTH, 0);
-    if (tileWidth == 0 || tileHeight == 0 || TIFFTileSize(tiff) <= 0)
+    // A tile may be larger than the picture, but not than the largest
+    // stored one could make: it is asked for whole.
+    StoredBytes stored;
+    if (tileWidth == 0 || tileHeight == 0 || TIFFTileSize(tiff) <= 0 ||
+        !ReadStoredBytes(tiff, stored) ||
+        static_cast<uint64_t>(TIFFTileSize(tiff)) / kMostCompression > stored.largest)
         return false;
     std::vector<uint16_t> tile(static_cast<size_t>(TIFFTileSize(tiff)) / 2 + 1);
     const size_t pixelSamples = static_cast<size_t>(image.channels);
@@ -84,20 +112,14 @@ bool ReadTiles(TIFF* tiff, DeepImage& image)
 }
 
 // Whether the stored strips or tiles, at the most any of TIFF's compressions
-// makes of a byte (LZW, about 4096), could hold the picture: one that
-// cannot is refused before its memory is asked for.
+// makes of a byte, could hold the picture: one that cannot is refused
+// before its memory is asked for.
 bool DataCanHold(TIFF* tiff, uint32_t width, uint32_t height, int channels)
 {
-    uint64_t* counts = nullptr;
-    const bool tiled = TIFFIsTiled(tiff);
-    if (TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) != 1 ||
-        !counts)
-        return false;
-    const uint32_t parts = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    unsigned long long stored = 0;
-    for (uint32_t i = 0; i < parts; ++i)
-        stored += counts[i];
-    return 2ull * width * static_cast<unsigned>(channels) * height / 4096 <= stored;
+    StoredBytes stored;
+    return ReadStoredBytes(tiff, stored) &&
+           2ull * width * static_cast<unsigned>(channels) * height / kMostCompression <=
+               stored.total;
 }
 
 // Associated alpha: each colour was multiplied by it.

@@ -70,6 +70,19 @@ std::string Tiff(unsigned long width, unsigned long height)
     return "II" + Le16(42) + Le32(8) + Le16(2) + entries + Le32(0);
 }
 
+// The header of a TIFF of one strip of `stored` bytes (which are to follow
+// it), of three 16-bit samples a pixel, in the given compression.
+std::string StripTiff(unsigned long side, unsigned long stored, unsigned compression)
+{
+    const auto entry = [](unsigned tag, unsigned type, unsigned long count, unsigned long value) {
+        return Le16(tag) + Le16(type) + Le32(count) + Le32(value);
+    };
+    const unsigned long bits = 8 + 2 + 6 * 12 + 4;  // after the directory
+    return "II" + Le16(42) + Le32(8) + Le16(6) + entry(256, 4, 1, side) + entry(257, 4, 1, side) +
+           entry(258, 3, 3, bits) + entry(259, 3, 1, compression) + entry(277, 3, 1, 3) +
+           entry(279, 4, 1, stored) + Le32(0) + Le16(16) + Le16(16) + Le16(16);
+}
+
 // LZW codes (3 bits, lowest first) for four pixels of colour 0: clear, then
 // 0 three times, then 0 again at 4 bits.
 const std::string kTwoByTwo("\x04\x00", 2);
@@ -249,6 +262,11 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
          (GifStart("89a", 2) + GifFrame(2, 2, std::string("\x04", 1))).substr(0, 32), "damaged"},
         {"animated cursor whose header is cut short", Ani(1, 1, 1).substr(0, 30), "cut short"},
         {"GIF canvas of no pixels", Gif("87a", 0, 2, 2, kTwoByTwo), "0 x 0 pixels"},
+        // A picture of 1.5 GB in 300 bytes, which no compression it may
+        // have makes of them.
+        {"TIFF whose strips hold far less than its picture", StripTiff(16000, 300, 1),
+         "ends long before"},
+        {"the same, in Deflate", StripTiff(16000, 300, 8), "ends long before"},
     };
     for (const auto& c : cases) {
         const wxString problem = ProblemOf(c.file, c.type);
@@ -260,6 +278,9 @@ TEST(HeaderCheck, LetsOrdinaryAndUnknownFilesThrough)
 {
     for (const std::string& file :
          {Png(640, 480), Bmp(16384, 16384), Tga(10, 10), Pcx(63, 47, 64), Tiff(100, 100),
+          // As above, but as much as Deflate could make of its bytes; in
+          // JPEG, whose flat blocks take a few bits each.
+          StripTiff(16000, 400000, 8) + std::string(400000, '\0'), StripTiff(16000, 300, 7),
           Ani(2, 2, 2), Gif("89a", 2, 2, 2, kTwoByTwo), TwoFrameGif(1000),
           // Read without recursion, whatever the number of comment lines.
           "P6\n" + Repeated("#\n", 3000) + "1 1 65535\n" + std::string(6, '\0'),
