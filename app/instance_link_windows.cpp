@@ -101,7 +101,10 @@ std::string Utf8(const wchar_t* text)
 
 class PipeEndpoint : public InstanceEndpoint {
 public:
-    PipeEndpoint(wxString place, HANDLE first) : m_place(std::move(place)), m_waiting(first) {}
+    PipeEndpoint(wxString place, HANDLE claim, HANDLE first)
+        : m_place(std::move(place)), m_claim(claim), m_waiting(first)
+    {
+    }
 
     bool Receive(std::string& message) override
     {
@@ -142,6 +145,7 @@ public:
 
 private:
     wxString m_place;
+    Handle m_claim;  // let go last, once no instance of the pipe is left
     Handle m_waiting;
     std::atomic<bool> m_closed{false};
 };
@@ -162,12 +166,20 @@ wxString InstancePlace()
                             static_cast<unsigned long>(session));
 }
 
+// The claim is a named mutex: there is one of a name while any process
+// holds a handle to it, and Windows lets go of those with the process,
+// however it ends. (The pipe's first instance alone would do on Windows,
+// but Wine lets a second process make a "first" instance too.)
 std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
 {
+    const wxString name = "Local\\" + place.AfterLast('\\');
+    Handle claim(CreateMutexW(nullptr, FALSE, name.wc_str()));
+    if (!claim.Valid() || GetLastError() == ERROR_ALREADY_EXISTS)
+        return nullptr;
     const HANDLE first = NewPipeInstance(place, true);
     if (first == INVALID_HANDLE_VALUE)
         return nullptr;
-    return std::make_unique<PipeEndpoint>(place, first);
+    return std::make_unique<PipeEndpoint>(place, claim.Release(), first);
 }
 
 bool SendToInstance(const wxString& place, const std::string& message)

@@ -18,9 +18,10 @@ SetCompressor /SOLID lzma
 !define MENU_ENTRY "Resize with Toskavel"
 
 ; Every extension the Windows build reads (a test compares this list with the
-; build's image handlers). AVIF is not among them.
+; build's image handlers).
 !macro ForEachImageExtension DO
   !insertmacro ${DO} ani
+  !insertmacro ${DO} avif
   !insertmacro ${DO} bmp
   !insertmacro ${DO} cur
   !insertmacro ${DO} gif

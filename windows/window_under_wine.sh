@@ -27,7 +27,7 @@ program=$!
 
 window=
 for _ in $(seq 120); do
-    window=$(shown_windows | head -n 1)
+    window=$(shown_windows | head -n 1 || true)
     [ -n "$window" ] && break
     if ! kill -0 "$program" 2>/dev/null; then
         echo "toskavel.exe ended before showing its window" >&2
@@ -50,6 +50,13 @@ sleep 2
 windows=$(shown_windows | wc -l)
 kill "$program"
 wait "$program" 2>/dev/null || true
+# The next start (another language's) must find no window still holding
+# the place, or it would hand its files over to this one.
+for _ in $(seq 40); do
+    [ -z "$(shown_windows)" ] && break
+    sleep 0.25
+done
+[ -z "$(shown_windows)" ] || wineserver -k
 if [ "$status" != 0 ] || [ "$windows" != 1 ]; then
     echo "a second start ended with $status and left $windows windows (expected 0 and 1)" >&2
     exit 1
