@@ -83,8 +83,14 @@ bool DecodeJpeg(const unsigned char* file, size_t size, PixelSize target, Buffer
     info.out_color_space = JCS_RGB;
     // The decoder's own choice of denominator for the size asked of it
     // (the JPEG handler's loop).
+    // Subsampled alike both ways, as the JPEG header reader judges it.
+    bool evenSubsampling = true;
+    for (int i = 0; i < info.num_components; ++i)
+        evenSubsampling &= info.max_h_samp_factor * info.comp_info[i].v_samp_factor ==
+                           info.max_v_samp_factor * info.comp_info[i].h_samp_factor;
     const PixelSize asked = ShrinkOnLoadSize(
-        {static_cast<long>(info.image_width), static_cast<long>(info.image_height)}, target);
+        {static_cast<long>(info.image_width), static_cast<long>(info.image_height)}, target,
+        evenSubsampling);
     while (static_cast<long>(info.image_width / info.scale_denom) > asked.width ||
            static_cast<long>(info.image_height / info.scale_denom) > asked.height)
         info.scale_denom *= 2;
