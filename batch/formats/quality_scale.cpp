@@ -15,29 +15,48 @@
 #include "batch/formats/jxl/jxl_handler.h"
 #endif
 
+namespace {
+
+// The formats written at a quality, each with the one it is written at when
+// none is asked for. A build has the rows of the formats it can write.
+struct QualityScale {
+    wxBitmapType type;
+    int defaultQuality;
+};
+
+const QualityScale kQualityScales[] = {
+    {wxBITMAP_TYPE_JPEG, kFallbackJpegQuality},
+#if TOSKAVEL_WEBP
+    {kBitmapTypeWebp, kDefaultWebpQuality},
+#endif
+#if TOSKAVEL_AVIF
+    {kBitmapTypeAvif, kDefaultAvifQuality},
+#endif
+#if TOSKAVEL_HEIF
+    {kBitmapTypeHeif, kDefaultHeicQuality},
+#endif
+#if TOSKAVEL_JXL
+    {kBitmapTypeJxl, kDefaultJxlQuality},
+#endif
+};
+
+const QualityScale* QualityScaleOf(wxBitmapType type)
+{
+    for (const QualityScale& scale : kQualityScales)
+        if (scale.type == type)
+            return &scale;
+    return nullptr;
+}
+
+}  // namespace
+
 bool HasQualityScale(wxBitmapType type)
 {
-    return type == wxBITMAP_TYPE_JPEG || type == kBitmapTypeWebp || type == kBitmapTypeAvif ||
-           type == kBitmapTypeHeif || type == kBitmapTypeJxl;
+    return QualityScaleOf(type) != nullptr;
 }
 
 int DefaultQualityOf(wxBitmapType type)
 {
-#if TOSKAVEL_WEBP
-    if (type == kBitmapTypeWebp)
-        return kDefaultWebpQuality;
-#endif
-#if TOSKAVEL_AVIF
-    if (type == kBitmapTypeAvif)
-        return kDefaultAvifQuality;
-#endif
-#if TOSKAVEL_HEIF
-    if (type == kBitmapTypeHeif)
-        return kDefaultHeicQuality;
-#endif
-#if TOSKAVEL_JXL
-    if (type == kBitmapTypeJxl)
-        return kDefaultJxlQuality;
-#endif
-    return kFallbackJpegQuality;
+    const QualityScale* scale = QualityScaleOf(type);
+    return scale ? scale->defaultQuality : kFallbackJpegQuality;
 }
