@@ -26,18 +26,14 @@ wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wx
                     PixelSize size)
 {
     const wxFileName within(relative);
-    wxFileName output;
-    if (rule.nextToOriginals) {
-        output = wxFileName::DirName(wxFileName(sourcePath).GetPath());
-        if (!rule.presetFolder.empty())
-            output.AppendDir(rule.presetFolder);
-    } else {
-        output = wxFileName::DirName(rule.destination);
-        if (!rule.presetFolder.empty())
-            output.AppendDir(rule.presetFolder);
+    wxFileName output = wxFileName::DirName(
+        rule.nextToOriginals ? wxFileName(sourcePath).GetPath() : rule.destination);
+    if (!rule.presetFolder.empty())
+        output.AppendDir(rule.presetFolder);
+    // Next to its original a copy is in its source's own folder already.
+    if (!rule.nextToOriginals)
         for (const wxString& folder : within.GetDirs())
             output.AppendDir(folder);
-    }
     const wxString extension =
         rule.format == SaveAs::Same ? within.GetExt() : wxString(ChoiceOf(rule.format).extension);
     // Built as text: a dot that the pattern's name holds is no extension.
