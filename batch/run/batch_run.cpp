@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -15,24 +16,137 @@
 #include "batch/run/output_plan.h"
 #include "batch/run/sized_output_names.h"
 #include "batch/run/source_listing.h"
+#include "batch/run/source_walk.h"
 
 namespace {
 
-// Hands out the files of a listing, each exactly once, to any number of workers.
+// One plain job, as it is handed out.
+struct FedJob {
+    FileJob job;
+    wxString refusal;  // why the file is skipped before it is read; empty: it is not
+    size_t index = 0;  // in listing order
+};
+
+// Hands out the jobs of a run of one size, in listing order. Not thread-safe.
+class JobFeed {
+public:
+    virtual ~JobFeed() = default;
+    // False when every job has been handed out.
+    virtual bool Next(FedJob& fed) = 0;
+    // Files listed so far: all of them once the listing is over.
+    virtual size_t Listed() const = 0;
+};
+
+// The jobs of a listing taken in full first.
+class ListedJobs : public JobFeed {
+public:
+    ListedJobs(const SourceListing& listing, const std::vector<PlannedOutput>& plan)
+        : m_listing(listing), m_plan(plan)
+    {
+    }
+
+    bool Next(FedJob& fed) override
+    {
+        if (m_next == m_plan.size())
+            return false;
+        const size_t index = m_next++;
+        fed.job = {m_listing.paths[index].Clone(), m_plan[index].path.Clone(),
+                   m_listing.relative[index].Clone(), {}};
+        fed.refusal = m_plan[index].skipReason.Clone();
+        fed.index = index;
+        return true;
+    }
+
+    size_t Listed() const override { return m_plan.size(); }
+
+private:
+    const SourceListing& m_listing;
+    const std::vector<PlannedOutput>& m_plan;
+    size_t m_next = 0;
+};
+
+// The jobs of a source walked folder by folder, each planned as it comes.
+// The copies of one folder's files go into a folder that no other folder's
+// copies go into (the destination mirrors the source, or each copy stays
+// next to its original), and can replace a source only of their own folder
+// (see CanWalk), so each folder's names are decided on their own and
+// forgotten once it is done.
+class WalkedJobs : public JobFeed {
+public:
+    WalkedJobs(const SourceSpec& spec, const ListingOptions& options,
+               const std::vector<OutputRule>& rules)
+        : m_walk(spec, options), m_rules(rules)
+    {
+    }
+
+    bool Readable() const { return m_walk.Readable(); }
+
+    bool Next(FedJob& fed) override
+    {
+        WalkedFile file;
+        if (!m_walk.Next(file))
+            return false;
+        PlannedOutput planned = ClaimsOf(file).Claim(file.path, file.relative).front();
+        fed.job = {file.path, planned.path, file.relative, {}};
+        fed.refusal = planned.skipReason;
+        fed.index = m_next++;
+        return true;
+    }
+
+    size_t Listed() const override { return m_walk.Found(); }
+
+private:
+    struct FolderClaims {
+        std::shared_ptr<const std::vector<wxString>> files;
+        std::unique_ptr<OutputClaims> claims;
+    };
+
+    // The claims of the file's folder, fresh for a folder not seen before.
+    OutputClaims& ClaimsOf(const WalkedFile& file)
+    {
+        if (m_claims.size() <= file.depth)
+            m_claims.resize(file.depth + 1);
+        FolderClaims& folder = m_claims[file.depth];
+        if (folder.files != file.folderFiles) {
+            folder.files = file.folderFiles;
+            folder.claims = std::make_unique<OutputClaims>(m_rules);
+            for (const wxString& path : *folder.files)
+                folder.claims->AddSource(path);
+        }
+        return *folder.claims;
+    }
+
+    SourceWalk m_walk;
+    const std::vector<OutputRule>& m_rules;
+    std::vector<FolderClaims> m_claims;  // by depth: the folders on the way down
+    size_t m_next = 0;
+};
+
+// Hands out the files of a run, each exactly once, to any number of workers.
 class SharedRun {
 public:
-    SharedRun(const BatchRequest& request, const std::vector<FileJob>& jobs,
-              const std::vector<wxString>& refusals, const std::vector<SizedFileJob>& sizedJobs,
+    // A run of one size: its jobs come from `feed`.
+    SharedRun(const BatchRequest& request, JobFeed& feed, SizedOutputNames* sizedNames,
+              BatchObserver& observer, const StopSignal* stop)
+        : m_request(request), m_feed(&feed), m_sizedNames(sizedNames), m_observer(observer),
+          m_stop(stop)
+    {
+    }
+
+    // A run of several sizes.
+    SharedRun(const BatchRequest& request, const std::vector<SizedFileJob>& sizedJobs,
               SizedOutputNames* sizedNames, BatchObserver& observer, const StopSignal* stop)
-        : m_request(request), m_jobs(jobs), m_refusals(refusals), m_sizedJobs(sizedJobs),
-          m_sizedNames(sizedNames),
+        : m_request(request), m_sizedJobs(&sizedJobs), m_sizedNames(sizedNames),
           m_observer(observer), m_stop(stop)
     {
     }
 
     size_t FileCount() const
     {
-        return m_request.presets.empty() ? m_jobs.size() : m_sizedJobs.size();
+        if (m_sizedJobs)
+            return m_sizedJobs->size();
+        std::lock_guard<std::mutex> lock(m_feedMutex);
+        return m_feed->Listed();
     }
 
     void Work()
@@ -40,13 +154,20 @@ public:
         for (;;) {
             if (m_stop && m_stop->Requested())
                 return;
-            const size_t index = m_next.fetch_add(1);
-            if (index >= FileCount())
-                return;
-            if (m_request.presets.empty())
-                HandleFile(index);
-            else
+            if (m_sizedJobs) {
+                const size_t index = m_next.fetch_add(1);
+                if (index >= m_sizedJobs->size())
+                    return;
                 HandleSizedFile(index);
+                continue;
+            }
+            FedJob fed;
+            {
+                std::lock_guard<std::mutex> lock(m_feedMutex);
+                if (!m_feed->Next(fed))
+                    return;
+            }
+            HandleFile(fed);
         }
     }
 
@@ -61,21 +182,23 @@ public:
     }
 
 private:
-    void HandleFile(size_t index)
+    void HandleFile(FedJob& fed)
     {
         const BatchRequest request = m_request.CopyForThread();
-        FileJob job{m_jobs[index].sourcePath.Clone(), m_jobs[index].outputPath.Clone(),
-                    m_jobs[index].name.Clone(), {}};
+        FileJob& job = fed.job;
+        const size_t index = fed.index;
         if (m_sizedNames)
             job.nameBySize = [this, index](PixelSize size, wxString& path, wxString& reason) {
                 return m_sizedNames->Claim(index, 0, size, path, reason);
             };
-        m_observer.OnFileStarted(job.name, index, m_jobs.size());
+        // Counted now rather than when the job was handed out: another
+        // worker may have read further meanwhile and reported it.
+        m_observer.OnFileStarted(job.name, index, FileCount());
 
         FileResult result;
         result.path = job.sourcePath;
         result.fileName = job.name;
-        result.skipReason = m_refusals[index].Clone();
+        result.skipReason = fed.refusal;
         try {
             if (result.skipReason.empty())
                 result = RescaleFile(job, request, m_stop);
@@ -90,11 +213,10 @@ private:
             m_sizedNames->Settle(index);
         Report(result, index);
     }
-
     void HandleSizedFile(size_t index)
     {
         const BatchRequest request = m_request.CopyForThread();
-        SizedFileJob job = m_sizedJobs[index];
+        SizedFileJob job = (*m_sizedJobs)[index];
         job.sourcePath = job.sourcePath.Clone();
         job.name = job.name.Clone();
         for (PlannedOutput& copy : job.copies) {
@@ -106,7 +228,7 @@ private:
                                            wxString& reason) {
                 return m_sizedNames->Claim(index, copy, size, path, reason);
             };
-        m_observer.OnFileStarted(job.name, index, m_sizedJobs.size());
+        m_observer.OnFileStarted(job.name, index, m_sizedJobs->size());
         std::vector<FileResult> results;
         try {
             results = RescaleFileToSizes(job, request, m_stop);
@@ -140,9 +262,9 @@ private:
     }
 
     const BatchRequest& m_request;
-    const std::vector<FileJob>& m_jobs;
-    const std::vector<wxString>& m_refusals;  // why a file is skipped before it is read
-    const std::vector<SizedFileJob>& m_sizedJobs;  // in a run of several sizes, instead of m_jobs
+    JobFeed* m_feed = nullptr;  // in a run of one size
+    mutable std::mutex m_feedMutex;
+    const std::vector<SizedFileJob>* m_sizedJobs = nullptr;  // in a run of several sizes
     SizedOutputNames* m_sizedNames;  // when names hold sizes, else null
     BatchObserver& m_observer;
     const StopSignal* m_stop;
@@ -150,6 +272,30 @@ private:
     std::atomic<size_t> m_written{0};
     std::atomic<size_t> m_failed{0};
 };
+
+// Whether the source can be walked folder by folder while copies are being
+// written: only when every copy goes back into its original's folder, which
+// is read in full before any of its files is handed out, or into a folder the
+// walk never reads. Otherwise (a source within the destination, where a copy
+// could land in a folder read earlier or later) the listing is taken in full
+// first, as it is for a choice of files, for several sizes (each in a folder
+// of its own, which may be the source's) and for names made from sizes.
+bool CanWalk(const BatchRequest& request)
+{
+    if (!request.selection.empty() || !request.presets.empty() ||
+        NamePatternUsesSize(request.namePattern))
+        return false;
+    if (request.nextToOriginals || !request.subfolders)
+        return true;
+    const auto folderKey = [](const wxString& path) {
+        wxFileName folder = wxFileName::DirName(path);
+        folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+        return OutputKey(folder.GetFullPath());
+    };
+    const wxString source = folderKey(SplitSource(request.source).folder);
+    const wxString destination = folderKey(request.destination);
+    return source == destination || !source.StartsWith(destination);
+}
 
 }  // namespace
 
@@ -166,51 +312,61 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
     if (!request.nextToOriginals)
         options.skipped = request.destination;
     options.shard = request.shard;
-    const SourceListing listing = request.selection.empty()
-                                      ? ListSourceFiles(request.source, options)
-                                      : ListSelection(request.selection, options);
-
-    // One rule, and one plan, for each copy of a file.
+    // One rule for each copy of a file.
     const std::vector<OutputRule> rules = OutputRule::AllOf(request);
-    const std::vector<std::vector<PlannedOutput>> plans = PlanOutputs(listing, rules);
-    std::unique_ptr<SizedOutputNames> sizedNames;
-    if (NamePatternUsesSize(request.namePattern))
-        sizedNames = std::make_unique<SizedOutputNames>(listing, plans, rules);
 
-    std::vector<FileJob> jobs;
-    std::vector<wxString> refusals;
+    std::unique_ptr<WalkedJobs> walked;
+    SourceListing listing;
+    std::vector<std::vector<PlannedOutput>> plans;
+    std::unique_ptr<SizedOutputNames> sizedNames;
+    std::unique_ptr<ListedJobs> listed;
     std::vector<SizedFileJob> sizedJobs;
-    if (request.presets.empty()) {
-        for (size_t i = 0; i < plans.front().size(); ++i) {
-            jobs.push_back({listing.paths[i], plans.front()[i].path, listing.relative[i], {}});
-            refusals.push_back(plans.front()[i].skipReason);
-        }
+    std::unique_ptr<SharedRun> run;
+    if (CanWalk(request)) {
+        listing.spec = SplitSource(request.source);
+        walked = std::make_unique<WalkedJobs>(listing.spec, options, rules);
+        listing.readable = walked->Readable();
+        run = std::make_unique<SharedRun>(request, *walked, nullptr, observer, stop);
     } else {
-        for (size_t i = 0; i < listing.paths.size(); ++i) {
-            sizedJobs.push_back({listing.paths[i], listing.relative[i], {}, {}});
-            for (const std::vector<PlannedOutput>& plan : plans)
-                sizedJobs[i].copies.push_back(plan[i]);
+        listing = request.selection.empty() ? ListSourceFiles(request.source, options)
+                                            : ListSelection(request.selection, options);
+        plans = PlanOutputs(listing, rules);
+        if (NamePatternUsesSize(request.namePattern))
+            sizedNames = std::make_unique<SizedOutputNames>(listing, plans, rules);
+        if (request.presets.empty()) {
+            listed = std::make_unique<ListedJobs>(listing, plans.front());
+            run = std::make_unique<SharedRun>(request, *listed, sizedNames.get(), observer, stop);
+        } else {
+            for (size_t i = 0; i < listing.paths.size(); ++i) {
+                sizedJobs.push_back({listing.paths[i], listing.relative[i], {}, {}});
+                for (const std::vector<PlannedOutput>& plan : plans)
+                    sizedJobs[i].copies.push_back(plan[i]);
+            }
+            run = std::make_unique<SharedRun>(request, sizedJobs, sizedNames.get(), observer,
+                                              stop);
         }
     }
 
-    SharedRun run(request, jobs, refusals, sizedJobs, sizedNames.get(), observer, stop);
-    // The calling thread is one of the workers.
-    const size_t threadCount = std::min<size_t>(std::max(1u, workers), run.FileCount());
+    // The calling thread is one of the workers; no more of them than files
+    // once they are all known.
+    size_t threadCount = std::max(1u, workers);
+    if (!walked)
+        threadCount = std::min(threadCount, run->FileCount());
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threadCount; ++i) {
         try {
-            helpers.emplace_back([&run] { run.Work(); });
+            helpers.emplace_back([&run] { run->Work(); });
         } catch (const std::system_error&) {
             break;  // the system allows no more threads: the ones there are will do
         }
     }
-    run.Work();
+    run->Work();
     for (std::thread& helper : helpers)
         helper.join();
-    BatchResult result = run.Result();
+    BatchResult result = run->Result();
     if (!listing.readable)
         result.unreadableFolder = listing.spec.folder;
     result.nothingMatched =
-        listing.readable && listing.paths.empty() && !listing.spec.pattern.empty();
+        listing.readable && result.listed == 0 && !listing.spec.pattern.empty();
     return result;
 }

@@ -12,7 +12,10 @@
 class BatchObserver {
 public:
     virtual ~BatchObserver() = default;
-    // The file at `index` (from 0, in listing order) of `count` is being handled.
+    // The file at `index` (from 0, in listing order) is being handled;
+    // `count` files are listed so far. A single folder is listed in full
+    // before its first file; through subfolders the count grows as they are
+    // read, and is the total once the last is.
     virtual void OnFileStarted(const wxString& fileName, size_t index, size_t count) = 0;
     // The file at `index` is done with: written (perhaps with warnings) or
     // skipped. Not called for a file abandoned because of a stop.
@@ -31,9 +34,9 @@ struct BatchResult {
 
 // Rescales every file of an accepted request (see FindRequestProblem) with
 // `workers` threads (at least one, the calling thread among them; fewer if
-// the system allows no more), each file by exactly one of them. The
-// listing is taken in full before the first file is written, so output that
-// lands in the source folder is never picked up again.
+// the system allows no more), each file by exactly one of them. Each folder
+// is listed in full before its first file is written, and a copy never lands
+// in a folder listed later, so output is never picked up again.
 BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers = 1,
                      const StopSignal* stop = nullptr);
 

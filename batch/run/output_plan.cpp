@@ -1,8 +1,5 @@
 #include "batch/run/output_plan.h"
 
-#include <map>
-#include <set>
-
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -60,36 +57,47 @@ std::vector<OutputRule> OutputRule::AllOf(const BatchRequest& request)
     return rules;
 }
 
+void OutputClaims::AddSource(const wxString& path)
+{
+    m_sources.insert(OutputKey(path));
+}
+
+std::vector<PlannedOutput> OutputClaims::Claim(const wxString& path, const wxString& relative)
+{
+    std::vector<PlannedOutput> copies(m_rules.size());
+    for (size_t r = 0; r < m_rules.size(); ++r) {
+        PlannedOutput& planned = copies[r];
+        planned.path = OutputPath(m_rules[r], path, relative, {});
+        if (NamePatternUsesSize(m_rules[r].namePattern))
+            continue;
+        const wxString key = OutputKey(planned.path);
+        const wxString outputName = wxFileName(planned.path).GetFullName();
+        if (key != OutputKey(path) && m_sources.count(key)) {
+            planned.skipReason = ReplacesSourceReason(outputName);
+            continue;
+        }
+        const auto first = m_taken.find(key);
+        if (first != m_taken.end()) {
+            planned.skipReason = CollisionReason(first->second, outputName);
+            continue;
+        }
+        m_taken.emplace(key, relative);
+    }
+    return copies;
+}
+
 std::vector<std::vector<PlannedOutput>> PlanOutputs(const SourceListing& listing,
                                                     const std::vector<OutputRule>& rules)
 {
     std::vector<std::vector<PlannedOutput>> plans(
         rules.size(), std::vector<PlannedOutput>(listing.paths.size()));
-    std::set<wxString> sources;
+    OutputClaims claims(rules);
     for (const wxString& path : listing.paths)
-        sources.insert(OutputKey(path));
-
-    std::map<wxString, size_t> taken;  // output key -> the file that has it
+        claims.AddSource(path);
     for (size_t i = 0; i < listing.paths.size(); ++i) {
-        for (size_t r = 0; r < rules.size(); ++r) {
-            PlannedOutput& planned = plans[r][i];
-            planned.path = OutputPath(rules[r], listing.paths[i], listing.relative[i], {});
-            if (NamePatternUsesSize(rules[r].namePattern))
-                continue;
-            const wxString key = OutputKey(planned.path);
-            const wxString outputName = wxFileName(planned.path).GetFullName();
-            if (key != OutputKey(listing.paths[i]) && sources.count(key)) {
-                planned.skipReason = ReplacesSourceReason(outputName);
-                continue;
-            }
-            const auto first = taken.find(key);
-            if (first != taken.end()) {
-                planned.skipReason =
-                    CollisionReason(listing.relative[first->second], outputName);
-                continue;
-            }
-            taken.emplace(key, i);
-        }
+        std::vector<PlannedOutput> copies = claims.Claim(listing.paths[i], listing.relative[i]);
+        for (size_t r = 0; r < rules.size(); ++r)
+            plans[r][i] = std::move(copies[r]);
     }
     return plans;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <vector>
 
 #include <wx/string.h>
@@ -58,6 +60,22 @@ struct PlannedOutput {
 // source file other than its own.
 std::vector<std::vector<PlannedOutput>> PlanOutputs(const SourceListing& listing,
                                                     const std::vector<OutputRule>& rules);
+
+// The rule above, decided one file at a time in listing order.
+class OutputClaims {
+public:
+    explicit OutputClaims(const std::vector<OutputRule>& rules) : m_rules(rules) {}
+
+    // A listed file, which no copy but its own may replace.
+    void AddSource(const wxString& path);
+    // Where the copies of the next file go, one per rule.
+    std::vector<PlannedOutput> Claim(const wxString& path, const wxString& relative);
+
+private:
+    const std::vector<OutputRule>& m_rules;
+    std::set<wxString> m_sources;          // keys of the listed files
+    std::map<wxString, wxString> m_taken;  // output key -> the file that has it, within the source
+};
 
 // The same rule where the name depends on the copy's size.
 wxString CollisionReason(const wxString& keeperName, const wxString& outputName);

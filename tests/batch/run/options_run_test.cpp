@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -113,6 +114,73 @@ TEST_F(OptionsRun, SubfoldersAreMirroredWithoutHiddenFoldersLinksOrTheDestinatio
         {"one/two/three/c.png", {100, 50}},
     };
     EXPECT_EQ(Tree(out), expected);
+}
+
+// Copies written into the source's own tree, read one folder at a time, or
+// into one folder from several: no copy replaces a source other than its
+// own, of two copies with one name the first in listing order keeps it, and
+// files of different folders never clash.
+TEST_F(OptionsRun, CopiesNeverReplaceAnotherSourceNorEachOtherThroughATree)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> files;  // made in "in"
+        const char* source;              // within the test folder
+        const char* destination;         // within the test folder
+        SaveAs saveAs;
+        std::vector<const char*> selected;  // within "in"
+        size_t written;
+        std::map<wxString, const char*> skipped;  // source name -> the reason's words
+    };
+    const std::vector<Case> cases = {
+        {"the destination is the source, in another format",
+         {"sub/b.png", "sub/b.jpg", "x/c.png", "x/c.bmp", "y/c.png"},
+         "in", "in", SaveAs::Jpeg, {}, 3,
+         {{"sub/b.png", "would replace a source file"},
+          {"x/c.png", "is written under the same name"}}},
+        {"the source within the destination, a folder named as the source",
+         {"x.png", "in/x.png", "in/other.png"},
+         "in", "", SaveAs::Same, {}, 2,
+         {{"in/x.png", "would replace a source file"}}},
+        {"two chosen folders holding the same name", {"one/x.png", "two/x.png", "two/y.png"},
+         "", "out", SaveAs::Same, {"one", "two"}, 2,
+         {{"x.png", "is written under the same name"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir root;
+        in = root.MakeSubdir("in");
+        const std::map<wxString, wxBitmapType> types = {
+            {"png", wxBITMAP_TYPE_PNG}, {"jpg", wxBITMAP_TYPE_JPEG}, {"bmp", wxBITMAP_TYPE_BMP}};
+        for (const char* name : c.files)
+            Image(name, 200, 100, types.at(wxFileName(name).GetExt()));
+        BatchRequest request = Request(50, 50, SizeMode::Percentage);
+        request.subfolders = true;
+        request.source = Within(root.Path(), c.source);
+        request.destination = Within(root.Path(), c.destination);
+        request.saveAs = c.saveAs;
+        for (const char* entry : c.selected)
+            request.selection.push_back(In(entry));
+        RunRecord record;
+        const BatchResult result = RunBatch(request, record, 2);
+
+        EXPECT_EQ(result.written, c.written);
+        EXPECT_EQ(result.failed, c.skipped.size());
+        for (const auto& [name, words] : c.skipped) {
+            wxString shown = name;
+            shown.Replace("/", wxString(wxFILE_SEP_PATH));
+            const auto problem = std::find_if(
+                record.problems.begin(), record.problems.end(), [&](const wxString& text) {
+                    return text.Contains("\"" + shown + "\"") && text.Contains(words);
+                });
+            EXPECT_NE(problem, record.problems.end()) << name;
+        }
+        // Every source is still there at its own size, or is its own copy.
+        for (const char* name : c.files) {
+            const wxSize size = ReadImageSize(In(name));
+            EXPECT_TRUE(size == wxSize(200, 100) || size == wxSize(100, 50)) << name;
+        }
+    }
 }
 
 TEST_F(OptionsRun, AFolderThatCannotBeCreatedIsReportedAndItsFilesSkipped)

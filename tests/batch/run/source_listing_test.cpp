@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
 
 #include "batch/run/source_listing.h"
+#include "batch/run/source_walk.h"
 #include "tests/support/hidden_and_linked.h"
 #include "tests/support/test_images.h"
 
@@ -60,4 +63,44 @@ TEST_F(SourceListingTest, MissingFolderIsUnreadable)
     EXPECT_TRUE(listing.paths.empty());
     EXPECT_FALSE(listing.readable);
     EXPECT_TRUE(listing.spec.folder.StartsWith(dir.File("gone"))) << listing.spec.folder;
+}
+
+// Read one folder at a time, a tree still comes in the order of all its
+// paths sorted together: a folder's files where its name and a separator
+// sort among the names next to it.
+TEST_F(SourceListingTest, SubfoldersComeInTheOrderOfThePathsWithinTheSource)
+{
+    std::vector<wxString> relative = {"A.jpg", "b.png", "c.PNG", "notes.txt"};
+    for (const char* name : {"a-b.png", "a0.png", "B.png", "a/x.png", "a/y/z.png", "a/y.png",
+                             "b/y.png", "B2/w.png", "sub.png/in.png"}) {
+        wxString path = name;
+        path.Replace("/", wxString(wxFILE_SEP_PATH));
+        wxFileName file(dir.Path() + wxFILE_SEP_PATH + path);
+        file.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteBytes(file.GetFullPath(), "x");
+        relative.push_back(path);
+    }
+    std::sort(relative.begin(), relative.end(), ComesBeforeInListing);
+
+    ListingOptions options;
+    options.subfolders = true;
+    const SourceListing listing = ListSourceFiles(dir.Path(), options);
+    EXPECT_EQ(listing.relative, relative);
+    ASSERT_EQ(listing.paths.size(), relative.size());
+    for (size_t i = 0; i < relative.size(); ++i)
+        EXPECT_EQ(listing.paths[i], dir.Path() + wxFILE_SEP_PATH + relative[i]);
+
+    // Walked file by file, each file's folder is known with all its files.
+    SourceWalk walk(SplitSource(dir.Path()), options);
+    WalkedFile file;
+    size_t given = 0;
+    while (walk.Next(file)) {
+        EXPECT_EQ(file.path, listing.paths[given++]);
+        const std::vector<wxString>& folder = *file.folderFiles;
+        EXPECT_NE(std::find(folder.begin(), folder.end(), file.path), folder.end());
+        EXPECT_EQ(file.depth, wxFileName(file.relative).GetDirCount());
+        EXPECT_GE(walk.Found(), given);
+    }
+    EXPECT_EQ(given, relative.size());
+    EXPECT_EQ(walk.Found(), relative.size());
 }
