@@ -49,11 +49,9 @@ echo "== Test suites under Wine"
 # - Arriving.*: the gathering timer never fires inside the test's own event
 #   loop under Wine (the window itself gathers: see window_under_wine.sh);
 # - FrameLayout.*: the layout that makes room for larger fonts moves the
-#   original controls under Wine's fonts at 100%;
-# - SingleWindow.AStartGivesUpOnAHolderThatDoesNotAnswer: a start waits for
-#   the receipt of a holder that never reads, without a time limit.
+#   original controls under Wine's fonts at 100%.
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 \
-    -E '^(TabKey\.|Options\.TabReachesEveryOption$|Arriving\.|FrameLayout\.|SingleWindow\.AStartGivesUpOnAHolderThatDoesNotAnswer$)'
+    -E '^(TabKey\.|Options\.TabReachesEveryOption$|Arriving\.|FrameLayout\.)'
 
 echo "== The window under Wine"
 "$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"
