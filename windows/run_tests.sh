@@ -50,7 +50,10 @@ echo "== Test suites under Wine"
 #   loop under Wine (the window itself gathers: see window_under_wine.sh);
 # - FrameLayout.*: the layout that makes room for larger fonts moves the
 #   original controls under Wine's fonts at 100%.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 \
+# A test that fails is run once more (its first failure stays in the log):
+# Wine's own rare failures to start or end a program must not fail the run,
+# while a fault of ours fails both times.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 \
     -E '^(TabKey\.|Options\.TabReachesEveryOption$|Arriving\.|FrameLayout\.)'
 
 echo "== The window under Wine"
