@@ -23,6 +23,7 @@ public:
 };
 
 struct BatchResult {
+    // Files listed: through subfolders, only those found before a stop.
     size_t listed = 0;
     size_t written = 0;
     size_t failed = 0;
