@@ -71,7 +71,7 @@ TEST_F(SourceListingTest, MissingFolderIsUnreadable)
 TEST_F(SourceListingTest, SubfoldersComeInTheOrderOfThePathsWithinTheSource)
 {
     std::vector<wxString> relative = {"A.jpg", "b.png", "c.PNG", "notes.txt"};
-    for (const char* name : {"a-b.png", "a0.png", "B.png", "a/x.png", "a/y/z.png", "a/y.png",
+    for (const char* name : {"a-b.png", "a0.png", "Ba.png", "a/x.png", "a/y/z.png", "a/y.png",
                              "b/y.png", "B2/w.png", "sub.png/in.png"}) {
         wxString path = name;
         path.Replace("/", wxString(wxFILE_SEP_PATH));
