@@ -44,15 +44,12 @@ export TOSKAVEL_TEST_DRIVE='T:' TOSKAVEL_TEST_SHARE='\\localhost\toskavel'
 
 echo "== Test suites under Wine"
 # Wine on Xvfb passes no simulated key presses on to the window, so the
-# window tests that type are left to the Linux run. Known to fail on the
-# Windows build and left out until mended (an open defect):
-# - FrameLayout.*: the layout that makes room for larger fonts moves the
-#   original controls under Wine's fonts at 100%.
+# window tests that type are left to the Linux run.
 # A test that fails is run once more (its first failure stays in the log):
 # Wine's own rare failures to start or end a program must not fail the run,
 # while a fault of ours fails both times.
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 \
-    -E '^(TabKey\.|Options\.TabReachesEveryOption$|FrameLayout\.)'
+    -E '^(TabKey\.|Options\.TabReachesEveryOption$)'
 
 echo "== The window under Wine"
 "$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"
