@@ -3,10 +3,10 @@
 #   1. every test suite (CTest, with Wine as the emulator),
 #   2. the window: its layout checked with the desktop's text at 150%, and
 #      a screenshot taken there (BUILD_DIR/windows-window-150.png); then at
-#      100%: started, its title looked for, a screenshot taken
-#      (BUILD_DIR/windows-window.png); again in German from the zip's
-#      folder, where it finds its catalogs beside it
-#      (BUILD_DIR/windows-window-de.png),
+#      100%: started with two files, its title looked for, a screenshot
+#      taken (BUILD_DIR/windows-window.png), its run of those files checked;
+#      again in German from the zip's folder, where it finds its catalogs
+#      beside it (BUILD_DIR/windows-window-de.png),
 #   3. the installer: installed silently for the user, the installed
 #      program run, then removed again with its uninstaller.
 #
@@ -71,7 +71,7 @@ text_scale 144
 text_scale 96
 
 echo "== The window under Wine"
-"$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"
+"$(dirname "$0")/window_under_wine.sh" --run "$build/toskavel.exe" "$build/windows-window.png"
 LANG=de_DE.UTF-8 "$(dirname "$0")/window_under_wine.sh" "$build"/dist/toskavel-*-windows-x64/toskavel.exe \
     "$build/windows-window-de.png"
 
