@@ -41,25 +41,64 @@ private:
     HANDLE m_handle;
 };
 
+// A peer that stops talking is given up after this long.
+constexpr DWORD kPatienceMs = 2000;
+
 // FILE_FLAG_FIRST_PIPE_INSTANCE makes creating the first instance the
 // claim: it fails while any process holds one, and Windows removes them
-// with the process, however it ends.
+// with the process, however it ends. Every end of the pipe is opened for
+// overlapped I/O, so that no read or write waits longer than kPatienceMs.
 HANDLE NewPipeInstance(const wxString& place, bool first)
 {
     return CreateNamedPipeW(place.wc_str(),
-                            PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+                            PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED |
+                                (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
                             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
                                 PIPE_REJECT_REMOTE_CLIENTS,
                             PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
 }
 
+// Waits for an overlapped operation begun on `pipe` (`begun` is what the
+// call that began it returned) for at most `patience` ms; one that has not
+// ended by then is cancelled, and waited for, since it still uses the
+// caller's buffer until it ends.
+bool Finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL begun, DWORD patience, DWORD& transferred)
+{
+    transferred = 0;
+    if (!begun && GetLastError() != ERROR_IO_PENDING)
+        return false;
+    if (WaitForSingleObject(overlapped.hEvent, patience) != WAIT_OBJECT_0) {
+        CancelIo(pipe);
+        GetOverlappedResult(pipe, &overlapped, &transferred, TRUE);
+        return false;
+    }
+    return GetOverlappedResult(pipe, &overlapped, &transferred, FALSE) != 0;
+}
+
+// Runs `begin`, a ReadFile or WriteFile given the OVERLAPPED to use, and
+// waits for it within kPatienceMs; true once it moved at least one byte.
+template <typename Begin>
+bool Within(HANDLE pipe, Begin begin, DWORD& transferred)
+{
+    const Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event.Valid())
+        return false;
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event.Get();
+    return Finish(pipe, overlapped, begin(&overlapped), kPatienceMs, transferred) &&
+           transferred > 0;
+}
+
 bool WriteAll(HANDLE pipe, const std::string& bytes)
 {
     for (size_t done = 0; done < bytes.size();) {
+        const DWORD count = static_cast<DWORD>(bytes.size() - done);
         DWORD written = 0;
-        if (!WriteFile(pipe, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                       &written, nullptr) ||
-            written == 0)
+        if (!Within(pipe,
+                    [&](OVERLAPPED* overlapped) {
+                        return WriteFile(pipe, bytes.data() + done, count, nullptr, overlapped);
+                    },
+                    written))
             return false;
         done += written;
     }
@@ -69,13 +108,31 @@ bool WriteAll(HANDLE pipe, const std::string& bytes)
 bool ReadExactly(HANDLE pipe, char* buffer, size_t size)
 {
     for (size_t done = 0; done < size;) {
+        const DWORD count = static_cast<DWORD>(size - done);
         DWORD read = 0;
-        if (!ReadFile(pipe, buffer + done, static_cast<DWORD>(size - done), &read, nullptr) ||
-            read == 0)
+        if (!Within(pipe,
+                    [&](OVERLAPPED* overlapped) {
+                        return ReadFile(pipe, buffer + done, count, nullptr, overlapped);
+                    },
+                    read))
             return false;
         done += read;
     }
     return true;
+}
+
+// Waits, without a limit, for a peer to open `pipe`.
+bool AwaitPeer(HANDLE pipe)
+{
+    const Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event.Valid())
+        return false;
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event.Get();
+    if (ConnectNamedPipe(pipe, &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED)
+        return true;
+    DWORD unused = 0;
+    return Finish(pipe, overlapped, FALSE, INFINITE, unused);
 }
 
 bool ReadMessage(HANDLE pipe, std::string& message)
@@ -109,8 +166,7 @@ public:
     bool Receive(std::string& message) override
     {
         while (!m_closed) {
-            const bool connected =
-                ConnectNamedPipe(m_waiting.Get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+            const bool connected = AwaitPeer(m_waiting.Get());
             if (m_closed)
                 return false;
             // The next instance is made before this one is let go, so that
@@ -185,7 +241,7 @@ std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
 bool SendToInstance(const wxString& place, const std::string& message)
 {
     const Handle pipe(CreateFileW(place.wc_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
+                                  OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
     if (!pipe.Valid())
         return false;
     char receipt[sizeof kReceipt - 1];

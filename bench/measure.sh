@@ -84,7 +84,7 @@ report_times() {
 
 # "extension bytes" for each extension of the files of a folder.
 bytes_by_extension() {
-    find "$1" -maxdepth 1 -type f -printf '%f %s\n' |
+    find -H "$1" -maxdepth 1 -type f -printf '%f %s\n' |
         awk '{ n = split($1, part, "."); s[tolower(part[n])] += $2 } END { for (e in s) print e, s[e] }'
 }
 

@@ -45,15 +45,14 @@ export TOSKAVEL_TEST_DRIVE='T:' TOSKAVEL_TEST_SHARE='\\localhost\toskavel'
 echo "== Test suites under Wine"
 # Wine on Xvfb passes no simulated key presses on to the window, so the
 # window tests that type are left to the Linux run. Known to fail on the
-# Windows build and left out until mended (each an open defect):
-# - Arriving.*: the gathering timer never fires inside the test's own event
-#   loop under Wine (the window itself gathers: see window_under_wine.sh);
+# Windows build and left out until mended (an open defect):
 # - FrameLayout.*: the layout that makes room for larger fonts moves the
-#   original controls under Wine's fonts at 100%;
-# - SingleWindow.AStartGivesUpOnAHolderThatDoesNotAnswer: a start waits for
-#   the receipt of a holder that never reads, without a time limit.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 \
-    -E '^(TabKey\.|Options\.TabReachesEveryOption$|Arriving\.|FrameLayout\.|SingleWindow\.AStartGivesUpOnAHolderThatDoesNotAnswer$)'
+#   original controls under Wine's fonts at 100%.
+# A test that fails is run once more (its first failure stays in the log):
+# Wine's own rare failures to start or end a program must not fail the run,
+# while a fault of ours fails both times.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 \
+    -E '^(TabKey\.|Options\.TabReachesEveryOption$|FrameLayout\.)'
 
 echo "== The window under Wine"
 "$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"

@@ -1,6 +1,8 @@
+#include <wx/evtloop.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "main_window/arriving_paths.h"
 #include "tests/support/test_images.h"
@@ -17,14 +19,16 @@ protected:
     {
     }
 
-    // Lets the toolkit run (timers included) for `ms` milliseconds.
+    // Runs an event loop of the toolkit's own for `ms` milliseconds, as the
+    // program's main loop does: under Wine a timer never fired in a loop
+    // made of wxYield() calls, while it does in one that waits for messages.
     static void Pass(long ms)
     {
-        wxStopWatch clock;
-        while (clock.Time() < ms) {
-            wxYield();
-            wxMilliSleep(5);
-        }
+        wxGUIEventLoop loop;
+        wxTimer end;
+        end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+        end.StartOnce(static_cast<int>(ms));
+        loop.Run();
     }
 
     static wxArrayString List(std::initializer_list<const char*> paths)
