@@ -22,9 +22,10 @@
 
 namespace {
 
-// Side by side, controls keep at least this much space between them (the
-// English layout has at least 7 pixels everywhere); stacked ones are moved
-// clear of each other with this much.
+// Side by side, controls keep at least this much space between them, or
+// what they had as placed if that was less and they did not overlap (on
+// Windows 4 pixels between the height box and the "Width:" caption);
+// stacked ones are moved clear of each other with this much.
 constexpr int kColumnGap = 6;
 constexpr int kRowGap = 4;
 // Stacked controls that overlap by this much already do so in English.
@@ -78,7 +79,9 @@ int ColumnShortfall(const Placed& a, const Placed& b)
     if (a.rect.x >= b.rect.x ||
         Overlap(a.rect.y, a.rect.GetBottom(), b.rect.y, b.rect.GetBottom()) <= kToleratedOverlap)
         return 0;
-    return std::max(0, a.rect.GetRight() + 1 + kColumnGap - b.rect.x);
+    const int placedGap = b.original.x - (a.original.GetRight() + 1);
+    const int gap = placedGap >= 0 ? std::min(placedGap, kColumnGap) : kColumnGap;
+    return std::max(0, a.rect.GetRight() + 1 + gap - b.rect.x);
 }
 
 // How far `b` must move below `a` to clear it, or 0 when it need not. One

@@ -33,10 +33,17 @@ inline std::vector<wxWindow*> PlacedControls(const wxFrame& frame)
     return placed;
 }
 
-// Where a control lies in the frame's client area, wherever its parent is.
+// Where a control lies in the frame's client area, wherever its parent is:
+// its outer rectangle, moved by each parent's place. (Its screen position
+// would not do: on Windows that of a text box is its inside, within its
+// frame.)
 inline wxRect InFrame(const wxFrame& frame, const wxWindow* control)
 {
-    return wxRect(frame.ScreenToClient(control->GetScreenPosition()), control->GetSize());
+    wxRect rect = control->GetRect();
+    for (const wxWindow* parent = control->GetParent(); parent && parent != &frame;
+         parent = parent->GetParent())
+        rect.Offset(parent->GetPosition() + parent->GetClientAreaOrigin());
+    return rect;
 }
 
 // Captions, buttons, boxes to tick and lists to choose from: cut off when
