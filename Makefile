@@ -127,7 +127,7 @@ test-package: test-deps deb
 WIN_BUILD_DIR ?= build-windows
 WIN_PACKAGES := cmake pkg-config python3 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
                 nasm dpkg-dev curl gettext
-WIN_TEST_PACKAGES := wine64 xvfb xauth x11-utils imagemagick libimage-exiftool-perl \
+WIN_TEST_PACKAGES := wine64 xvfb xauth x11-utils xdotool imagemagick libimage-exiftool-perl \
                      libtiff-tools nsis zip
 WIN_CMAKE := cmake -S . -B $(WIN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
              -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64.cmake

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the Windows build under Wine, on a display of its own:
 #   1. every test suite (CTest, with Wine as the emulator),
-#   2. the window: started, its title looked for, a screenshot taken
-#      (BUILD_DIR/windows-window.png); again in German from the zip's
-#      folder, where it finds its catalogs beside it
-#      (BUILD_DIR/windows-window-de.png),
+#   2. the window: its layout checked with the desktop's text at 150%, and
+#      a screenshot taken there (BUILD_DIR/windows-window-150.png); then at
+#      100%: started with two files, its title looked for, a screenshot
+#      taken (BUILD_DIR/windows-window.png), its run of those files checked;
+#      again in German from the zip's folder, where it finds its catalogs
+#      beside it (BUILD_DIR/windows-window-de.png),
 #   3. the installer: installed silently for the user, the installed
 #      program run, then removed again with its uninstaller.
 #
@@ -12,6 +14,7 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-$(nproc)}
 
 if [ -z "${TOSKAVEL_ON_XVFB:-}" ]; then
@@ -33,6 +36,14 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
 fi
 wine cmd /c exit >/dev/null 2>&1
 
+# The desktop's text scale, as Windows keeps it (96 is 100%); new programs
+# read it as they start. Set to 100% first, in case an earlier run stopped
+# at 150%.
+text_scale() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+text_scale 96
+
 # A drive and a share of their own, empty, for windows_tests' drive root
 # (T:\) and share (\\localhost\toskavel).
 drive=$build/wine-drive-t share=$build/wine-share
@@ -51,8 +62,16 @@ echo "== Test suites under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 \
     -E '^(TabKey\.|Options\.TabReachesEveryOption$)'
 
+echo "== The window with the desktop's text at 150% under Wine"
+text_scale 144
+(cd "$build/tests" &&
+    "$here/wine_run.sh" ./window_tests.exe \
+        --gtest_filter=FrameLayout.EveryTextFitsAtTheDesktopsFontSize)
+"$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window-150.png"
+text_scale 96
+
 echo "== The window under Wine"
-"$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window.png"
+"$(dirname "$0")/window_under_wine.sh" --run "$build/toskavel.exe" "$build/windows-window.png"
 LANG=de_DE.UTF-8 "$(dirname "$0")/window_under_wine.sh" "$build"/dist/toskavel-*-windows-x64/toskavel.exe \
     "$build/windows-window-de.png"
 

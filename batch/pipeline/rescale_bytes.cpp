@@ -206,11 +206,41 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
     return true;
 }
 
+// The reference image at each of `sizes` that scales it whole (not cut to
+// a shape first), all made in one pass over it; an empty image for the
+// other sizes, and for all when fewer than two gain from it.
+std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleSettings& settings,
+                                      const std::vector<SizeRequest>& sizes)
+{
+    const wxImage& image = decoded.images[decoded.reference];
+    std::vector<PixelSize> targets;
+    std::vector<size_t> scaledSizes;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const PixelSize target = TargetSize(sizes[i], decoded.referenceSize);
+        if (sizes[i].fit != Fit::Fill && IsAcceptableSize(target) &&
+            !(target == decoded.referenceSize) && !(target == SizeOf(image))) {
+            targets.push_back(target);
+            scaledSizes.push_back(i);
+        }
+    }
+    std::vector<wxImage> scaled(sizes.size());
+    if (targets.size() < 2)
+        return scaled;
+    std::vector<wxImage> made =
+        RescaledHighQualityToSizes(image, targets, settings.speedups,
+                                   DecodeScale{decoded.scale, decoded.referenceSize});
+    for (size_t k = 0; k < made.size(); ++k)
+        scaled[scaledSizes[k]] = std::move(made[k]);
+    return scaled;
+}
+
 // One size of a decoded file, encoded. `shared`: other sizes are made from
-// the same images, which must then be left as they are.
+// the same images, which must then be left as they are. `scaledReference`,
+// if not empty, is the reference image already at this size.
 FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType outputType,
                      const RescaleSettings& settings, bool shared, RescaledBytes& result,
-                     const std::function<bool()>& stopped)
+                     const std::function<bool()>& stopped,
+                     const wxImage& scaledReference = wxImage())
 {
     const SourceImages& source = decoded.source;
     const size_t reference = decoded.reference;
@@ -246,18 +276,22 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
     const PixelSize scaledFrom = fill ? CutToShape(referenceSize, target) : referenceSize;
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
-        if (fill)
-            image = CutAroundCentre(image, target);
-        const PixelSize size =
-            i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
-        // A reduced decode's pixels stand for blocks of the picture (or of
-        // the part of it kept).
-        const DecodeScale scale =
-            i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
-        if (!(size == SizeOf(image)))
-            image = RescaledHighQuality(image, size, settings.speedups, scale);
-        else if (shared)
-            image = image.Copy();  // what follows may write into its pixels
+        if (i == reference && scaledReference.IsOk()) {
+            image = scaledReference;  // this size's own
+        } else {
+            if (fill)
+                image = CutAroundCentre(image, target);
+            const PixelSize size =
+                i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
+            // A reduced decode's pixels stand for blocks of the picture (or
+            // of the part of it kept).
+            const DecodeScale scale =
+                i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
+            if (!(size == SizeOf(image)))
+                image = RescaledHighQuality(image, size, settings.speedups, scale);
+            else if (shared)
+                image = image.Copy();  // what follows may write into its pixels
+        }
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
         if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
@@ -390,13 +424,15 @@ FileOutcome RescaleBytesToSizes(const Bytes& file, wxBitmapType outputType,
             reason += "; " + printed;
         return FileOutcome::Skipped;
     }
+    std::vector<wxImage> scaledReferences = ScaledReferences(decoded, settings, sizes);
     for (size_t i = 0; i < sizes.size(); ++i) {
         if (stopped())
             return FileOutcome::Abandoned;
         RescaleSettings sized = settings;
         sized.size = sizes[i];
         copies[i].outcome = MakeSize(file, decoded, outputType, sized, sizes.size() > 1,
-                                     copies[i].bytes, stopped);
+                                     copies[i].bytes, stopped, scaledReferences[i]);
+        scaledReferences[i] = wxImage();
     }
     // Printed while decoding or making any size: told with every copy.
     const std::vector<wxString> printedLines = PrintedLines(prints);

@@ -27,8 +27,9 @@ double QualityAt(double scale)
 }
 
 // How much the logarithm of the size grows per unit of Scale for a typical
-// photo; only the first prediction relies on it.
-constexpr double kTypicalGrowth = 0.6;
+// photo near the top of the scale, where searches start (JPEG photos grow by
+// 0.6 to 0.9 there); only the first prediction relies on it.
+constexpr double kTypicalGrowth = 0.7;
 
 // A file size as people read it, in kilobytes of 1000 bytes, rounded up.
 wxString Kilobytes(long long bytes)
@@ -111,22 +112,22 @@ public:
         // A flat or odd size curve can predict far off the scale (or
         // nothing at all): then it only says which end to go to.
         const double predicted = Crossing();
-        const int crossing = std::isnan(predicted)
-                                 ? 0
-                                 : static_cast<int>(std::floor(std::clamp(predicted, -1.0, 101.0)));
+        const double onScale = std::isnan(predicted) ? 0.0 : std::clamp(predicted, -1.0, 101.0);
+        // A step below the quality nearest the crossing: it most likely
+        // fits, and the one two steps up, tried next, most likely does not.
+        const int stepBelow = static_cast<int>(std::lround(onScale)) - 1;
         int quality;
         if (m_fitting == 0) {
-            // Aim low, so that the next encode most likely fits; from the
-            // top, at most halfway down, where the typical growth is a guess.
-            quality = crossing - 1;
+            // From the top, at most halfway down, where the typical growth
+            // is a guess.
+            quality = stepBelow;
             if (m_sizes.size() == 1)
                 quality = std::max(quality, m_tooLarge / 2);
         } else {
-            // A step below the prediction, but at least two above the
-            // highest that fits (if that is too large, the search is over)
-            // and, in a wide range, two below the lowest too large (if that
-            // fits, it is over too).
-            quality = std::max(crossing - 1, m_fitting + 2);
+            // At least two above the highest that fits (if that is too
+            // large, the search is over) and, in a wide range, two below the
+            // lowest too large (if that fits, it is over too).
+            quality = std::max(stepBelow, m_fitting + 2);
             if (m_tooLarge - m_fitting >= 5)
                 quality = std::min(quality, m_tooLarge - 2);
         }

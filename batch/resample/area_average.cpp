@@ -236,43 +236,84 @@ void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64
         BoxRowOf<Alpha, Step, false>(columnSums, columns, height, out, outAlpha);
 }
 
+// One size of several made in one pass: its boxes, its picture and how far
+// it has got.
+struct SizeInProgress {
+    std::vector<Span> columns;
+    std::vector<Span> rows;
+    wxImage target;
+    std::vector<uint32_t> columnSums;
+    size_t nextRow = 0;
+    unsigned char* out = nullptr;
+    unsigned char* outAlpha = nullptr;
+};
+
+// Makes the rows of every size in the order of their first source row, so
+// that the sizes go down the source together and each source row, read
+// from memory for the first size that needs it, is still in the cache for
+// the others: one pass over a large source instead of one per size.
 template <bool Alpha>
-void Downscale(const wxImage& source, const std::vector<Span>& columns,
-               const std::vector<Span>& rows, wxImage& target)
+void DownscaleTogether(const wxImage& source, std::vector<SizeInProgress>& sizes)
 {
     constexpr int channels = Alpha ? 4 : 3;
-    unsigned char* out = target.GetData();
-    unsigned char* outAlpha = target.GetAlpha();
-
-    std::vector<uint32_t> columnSums(size_t(source.GetWidth()) * channels);
-    for (const Span& rowSpan : rows) {
-        AddRows<Alpha>(source, rowSpan, columnSums.data());
-        BoxRow<Alpha>(columnSums.data(), columns, rowSpan.Total(), out, outAlpha);
-        out += 3 * columns.size();
+    for (SizeInProgress& size : sizes) {
+        size.columnSums.resize(size_t(source.GetWidth()) * channels);
+        size.out = size.target.GetData();
+        size.outAlpha = size.target.GetAlpha();
+    }
+    for (;;) {
+        SizeInProgress* next = nullptr;
+        for (SizeInProgress& size : sizes)
+            if (size.nextRow < size.rows.size() &&
+                (!next || size.rows[size.nextRow].first < next->rows[next->nextRow].first))
+                next = &size;
+        if (!next)
+            return;
+        const Span& rowSpan = next->rows[next->nextRow++];
+        AddRows<Alpha>(source, rowSpan, next->columnSums.data());
+        BoxRow<Alpha>(next->columnSums.data(), next->columns, rowSpan.Total(), next->out,
+                      next->outAlpha);
+        next->out += 3 * next->columns.size();
         if (Alpha)
-            outAlpha += columns.size();
+            next->outAlpha += next->columns.size();
     }
 }
 
 }  // namespace
 
+std::vector<wxImage> AreaAverageDownscales(const wxImage& source,
+                                           const std::vector<PixelSize>& sizes,
+                                           DecodeScale decoded)
+{
+    std::vector<SizeInProgress> made(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const int width = static_cast<int>(sizes[i].width);
+        const int height = static_cast<int>(sizes[i].height);
+        made[i].columns =
+            ScaledSpans(source.GetWidth(), width, decoded.scale, decoded.picture.width);
+        made[i].rows =
+            ScaledSpans(source.GetHeight(), height, decoded.scale, decoded.picture.height);
+        made[i].target.Create(width, height, false);
+        if (source.HasAlpha())
+            made[i].target.SetAlpha();
+    }
+    if (source.HasAlpha())
+        DownscaleTogether<true>(source, made);
+    else
+        DownscaleTogether<false>(source, made);
+    std::vector<wxImage> results;
+    for (SizeInProgress& size : made) {
+        if (source.HasMask())
+            size.target.SetMaskColour(source.GetMaskRed(), source.GetMaskGreen(),
+                                      source.GetMaskBlue());
+        results.push_back(size.target);
+    }
+    return results;
+}
+
 wxImage AreaAverageDownscale(const wxImage& source, int width, int height, DecodeScale decoded)
 {
-    const std::vector<Span> columns =
-        ScaledSpans(source.GetWidth(), width, decoded.scale, decoded.picture.width);
-    const std::vector<Span> rows =
-        ScaledSpans(source.GetHeight(), height, decoded.scale, decoded.picture.height);
-
-    wxImage result(width, height, false);
-    if (source.HasAlpha()) {
-        result.SetAlpha();
-        Downscale<true>(source, columns, rows, result);
-    } else {
-        Downscale<false>(source, columns, rows, result);
-    }
-    if (source.HasMask())
-        result.SetMaskColour(source.GetMaskRed(), source.GetMaskGreen(), source.GetMaskBlue());
-    return result;
+    return AreaAverageDownscales(source, {PixelSize{width, height}}, decoded).front();
 }
 
 RowAreaAverage::RowAreaAverage(PixelSize from, PixelSize to, bool alpha, DecodeScale decoded)

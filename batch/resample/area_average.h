@@ -29,6 +29,12 @@ struct DecodeScale {
 wxImage AreaAverageDownscale(const wxImage& source, int width, int height,
                              DecodeScale decoded = {});
 
+// The same for several sizes at once, each as AreaAverageDownscale makes
+// it, in one pass over the source rather than one per size.
+std::vector<wxImage> AreaAverageDownscales(const wxImage& source,
+                                           const std::vector<PixelSize>& sizes,
+                                           DecodeScale decoded = {});
+
 // The source pixels [first, last] that make up one new pixel, along one side,
 // and what each weighs: a reduced decode's end pixels may lie partly outside.
 struct BoxSpan {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/image.h>
 
 #include "batch/base/pixel_size.h"
@@ -12,3 +14,9 @@
 // `decoded` tells how a reduced decode's pixels stand for the picture's.
 wxImage RescaledHighQuality(const wxImage& image, PixelSize size, bool fast,
                             DecodeScale decoded = {});
+
+// The image at each of `sizes`, each as RescaledHighQuality makes it, the
+// box averages all made in one pass over the image.
+std::vector<wxImage> RescaledHighQualityToSizes(const wxImage& image,
+                                                const std::vector<PixelSize>& sizes, bool fast,
+                                                DecodeScale decoded = {});

@@ -1,6 +1,7 @@
 #include "batch/formats/tiff/tiff_bands.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <tiffio.h>
@@ -10,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/tiff/deflate_strips.h"
 #include "batch/formats/tiff/tiff_page_tags.h"
 
 namespace {
@@ -292,12 +294,19 @@ public:
                          static_cast<uint32_t>(settings.iccProfile.size()),
                          settings.iccProfile.data());
         TIFFSetField(m_tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(m_tiff, 0));
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetField(m_tiff, TIFFTAG_COMPRESSION, &compression);
+        if (compression == COMPRESSION_ADOBE_DEFLATE)
+            m_deflate = std::make_unique<DeflateStrips>(m_tiff, m_rowBytes, settings.alpha ? 4 : 3,
+                                                        settings.size.height);
         return true;
     }
 
     bool WriteRows(const unsigned char* rows, int count) override
     {
         CapturedLog log;
+        if (m_deflate)
+            return m_deflate->Add(rows, count) || Fail(log);
         for (int i = 0; i < count; ++i, rows += m_rowBytes, ++m_row)
             if (TIFFWriteScanline(m_tiff, const_cast<unsigned char*>(rows), m_row, 0) < 0)
                 return Fail(log);
@@ -307,7 +316,7 @@ public:
     bool Finish() override
     {
         CapturedLog log;
-        if (!TIFFWriteDirectory(m_tiff))
+        if ((m_deflate && !m_deflate->Flush()) || !TIFFWriteDirectory(m_tiff))
             return Fail(log);
         TIFFClose(m_tiff);
         m_tiff = nullptr;
@@ -324,6 +333,8 @@ private:
     TIFF* m_tiff = nullptr;
     size_t m_rowBytes = 0;
     uint32_t m_row = 0;
+    // Deflate copies, compressed on two cores.
+    std::unique_ptr<DeflateStrips> m_deflate;
 };
 
 }  // namespace

@@ -62,6 +62,8 @@ void SetCompression(TIFF* tiff, const wxImage& image, bool alpha)
         // Neighbouring pixels of a photo differ little: their differences
         // compress far better than the values themselves.
         TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        if (compression == COMPRESSION_ADOBE_DEFLATE)
+            TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, kTiffDeflateLevel);
     } else if (compression == COMPRESSION_JPEG) {
         TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, JpegQualityOf(image));
         // Without alpha, stored as YCbCr like any JPEG, from RGB rows.

@@ -11,6 +11,10 @@
 // both sides, or one value for both, in inches or centimetres.
 void SetResolution(TIFF* tiff, const wxImage& image);
 
+// The Deflate level of every copy: on photos within a few percent of the
+// default level's size, in well under its time.
+constexpr int kTiffDeflateLevel = 4;
+
 // Compressed as its source was (none, LZW, Deflate, PackBits or JPEG, as the
 // image's wxIMAGE_OPTION_TIFF_COMPRESSION says), or with LZW and the
 // horizontal predictor when it did not come from a TIFF.

@@ -110,3 +110,42 @@ TEST(AreaAverage, OfAReducedDecodeIsThatOfThePicture)
         EXPECT_EQ(LargestDifference(streamed.data(), expected.GetData(), samples), 0);
     }
 }
+
+// Several sizes made together in one pass are each, to the last bit, the
+// size made alone, with and without alpha, from a full or a reduced decode.
+TEST(AreaAverage, SeveralSizesInOnePassAreEachMadeAlone)
+{
+    const struct {
+        int width, height;
+        std::vector<PixelSize> sizes;
+        DecodeScale decoded;
+    } cases[] = {
+        {640, 480, {{320, 240}, {107, 80}, {20, 15}, {319, 3}}, {}},
+        {1001, 203, {{1000, 202}, {61, 25}, {5, 1}}, {}},
+        {161, 121, {{300, 200}, {75, 50}, {12, 9}}, {4, {643, 481}}},
+    };
+    unsigned seed = 200;
+    for (const auto& c : cases) {
+        for (bool alpha : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at 1/"
+                                            << c.decoded.scale << (alpha ? " with alpha" : ""));
+            const wxImage source = Noise(c.width, c.height, alpha, seed++);
+            const std::vector<wxImage> together = AreaAverageDownscales(source, c.sizes, c.decoded);
+            ASSERT_EQ(together.size(), c.sizes.size());
+            for (size_t i = 0; i < c.sizes.size(); ++i) {
+                const int width = static_cast<int>(c.sizes[i].width);
+                const int height = static_cast<int>(c.sizes[i].height);
+                const wxImage alone = AreaAverageDownscale(source, width, height, c.decoded);
+                ASSERT_EQ(together[i].GetSize(), wxSize(width, height));
+                const size_t pixels = size_t(width) * height;
+                EXPECT_EQ(LargestDifference(together[i].GetData(), alone.GetData(), 3 * pixels),
+                          0);
+                ASSERT_EQ(together[i].HasAlpha(), alpha);
+                if (alpha) {
+                    EXPECT_EQ(LargestDifference(together[i].GetAlpha(), alone.GetAlpha(), pixels),
+                              0);
+                }
+            }
+        }
+    }
+}
