@@ -49,7 +49,7 @@ job_tree() {
     local figures
     figures=$(medians "$work/times.txt")
     echo
-    echo "Tree job: $(find "$tree_corpus" -type f | wc -l) files in $(find "$tree_corpus" -mindepth 1 -type d |
+    echo "Tree job: $(find -H "$tree_corpus" -type f | wc -l) files in $(find -H "$tree_corpus" -mindepth 1 -type d |
         wc -l) folders, median of $tree_runs runs"
     echo "$figures" | awk -v copies="$(find "$work/copies" -type f | wc -l)" '{
         printf "  wall %.2f s, cpu %.2f s, peak %.0f MiB, first copy after %.3f s; %d copies\n",
