@@ -44,9 +44,9 @@ private:
 // A peer that stops talking is given up after this long.
 constexpr DWORD kPatienceMs = 2000;
 
-// FILE_FLAG_FIRST_PIPE_INSTANCE makes creating the first instance the
-// claim: it fails while any process holds one, and Windows removes them
-// with the process, however it ends. Every end of the pipe is opened for
+// The first instance is made with FILE_FLAG_FIRST_PIPE_INSTANCE, so that
+// on Windows no other process can be serving the same name (the claim
+// itself is the mutex below). Every end of the pipe is opened for
 // overlapped I/O, so that no read or write waits longer than kPatienceMs.
 HANDLE NewPipeInstance(const wxString& place, bool first)
 {
