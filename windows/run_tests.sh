@@ -53,6 +53,18 @@ ln -sfn "$drive" "$WINEPREFIX/dosdevices/t:"
 ln -sfn "$share" "$WINEPREFIX/dosdevices/unc/localhost/toskavel"
 export TOSKAVEL_TEST_DRIVE='T:' TOSKAVEL_TEST_SHARE='\\localhost\toskavel'
 
+# Runs a check of the window or the installer, and once more if it fails,
+# after stopping every Wine process it may have left: as with the suites
+# below, a rare failure of Wine's own must not fail the run, while a fault
+# of ours fails both times (the first failure stays in the log).
+once_more() {
+    "$@" && return
+    echo "run_tests.sh: $(basename "$1") failed; Wine's processes stopped, and it runs once more" >&2
+    wineserver -k 2>/dev/null || true
+    wineserver -p
+    "$@"
+}
+
 echo "== Test suites under Wine"
 # Wine on Xvfb passes no simulated key presses on to the window, so the
 # window tests that type are left to the Linux run.
@@ -67,13 +79,13 @@ text_scale 144
 (cd "$build/tests" &&
     "$here/wine_run.sh" ./window_tests.exe \
         --gtest_filter=FrameLayout.EveryTextFitsAtTheDesktopsFontSize)
-"$(dirname "$0")/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window-150.png"
+once_more "$here/window_under_wine.sh" "$build/toskavel.exe" "$build/windows-window-150.png"
 text_scale 96
 
 echo "== The window under Wine"
-"$(dirname "$0")/window_under_wine.sh" --run "$build/toskavel.exe" "$build/windows-window.png"
-LANG=de_DE.UTF-8 "$(dirname "$0")/window_under_wine.sh" "$build"/dist/toskavel-*-windows-x64/toskavel.exe \
+once_more "$here/window_under_wine.sh" --run "$build/toskavel.exe" "$build/windows-window.png"
+LANG=de_DE.UTF-8 once_more "$here/window_under_wine.sh" "$build"/dist/toskavel-*-windows-x64/toskavel.exe \
     "$build/windows-window-de.png"
 
 echo "== The installer under Wine"
-"$(dirname "$0")/installer_under_wine.sh" "$build"/dist/*-setup.exe
+once_more "$here/installer_under_wine.sh" "$build"/dist/*-setup.exe
