@@ -57,6 +57,12 @@ std::vector<OutputRule> OutputRule::AllOf(const BatchRequest& request)
     return rules;
 }
 
+OutputClaims::OutputClaims(const std::vector<OutputRule>& rules) : m_rules(rules)
+{
+    for (const OutputRule& rule : rules)
+        m_sized.push_back(NamePatternUsesSize(rule.namePattern));
+}
+
 void OutputClaims::AddSource(const wxString& path)
 {
     m_sources.insert(OutputKey(path));
@@ -65,14 +71,15 @@ void OutputClaims::AddSource(const wxString& path)
 std::vector<PlannedOutput> OutputClaims::Claim(const wxString& path, const wxString& relative)
 {
     std::vector<PlannedOutput> copies(m_rules.size());
+    const wxString sourceKey = OutputKey(path);
     for (size_t r = 0; r < m_rules.size(); ++r) {
         PlannedOutput& planned = copies[r];
         planned.path = OutputPath(m_rules[r], path, relative, {});
-        if (NamePatternUsesSize(m_rules[r].namePattern))
+        if (m_sized[r])
             continue;
         const wxString key = OutputKey(planned.path);
         const wxString outputName = wxFileName(planned.path).GetFullName();
-        if (key != OutputKey(path) && m_sources.count(key)) {
+        if (key != sourceKey && m_sources.count(key)) {
             planned.skipReason = ReplacesSourceReason(outputName);
             continue;
         }

@@ -64,7 +64,7 @@ std::vector<std::vector<PlannedOutput>> PlanOutputs(const SourceListing& listing
 // The rule above, decided one file at a time in listing order.
 class OutputClaims {
 public:
-    explicit OutputClaims(const std::vector<OutputRule>& rules) : m_rules(rules) {}
+    explicit OutputClaims(const std::vector<OutputRule>& rules);
 
     // A listed file, which no copy but its own may replace.
     void AddSource(const wxString& path);
@@ -73,6 +73,9 @@ public:
 
 private:
     const std::vector<OutputRule>& m_rules;
+    // For each rule, whether its names are known only once the copy is made
+    // (and then claimed as the copies are made, not here).
+    std::vector<bool> m_sized;
     std::set<wxString> m_sources;          // keys of the listed files
     std::map<wxString, wxString> m_taken;  // output key -> the file that has it, within the source
 };
