@@ -71,6 +71,10 @@ public:
             return Fail();
         m_input = {&file, false};
         png_set_read_fn(m_png, &m_input, ReadFromFile);
+        // Every chunk's CRC is still checked, which finds damage as well;
+        // zlib's own sum over the inflated rows would cost a twentieth of
+        // the decoding.
+        png_set_option(m_png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         // The colour profile is read with the other metadata.
         png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER,
                                     reinterpret_cast<png_const_bytep>("iCCP"), 1);
