@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr JDIMENSION kRowsPerCall = 16;
+
 // Reads the stream as the toolkit's handler does: in small pieces, with an
 // end of image made up where the data ends early, so that a damaged file
 // decodes to the very same pixels.
@@ -144,7 +146,9 @@ bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned m
     }
     jpeg_start_decompress(&info);
 
-    image.Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    // Not cleared: every row is written below, or the image is destroyed.
+    image.Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                 false);
     if (!image.IsOk()) {
         jpeg_abort_decompress(&info);
         jpeg_destroy_decompress(&info);
@@ -153,15 +157,26 @@ bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned m
     image.SetMask(false);
     unsigned char* pixels = image.GetData();
     const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
-    JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                            info.output_width * (cmyk ? 4 : 3), 1);
-    while (info.output_scanline < info.output_height) {
-        jpeg_read_scanlines(&info, row, 1);
-        if (cmyk)
+    if (cmyk) {
+        JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info),
+                                                JPOOL_IMAGE, info.output_width * 4, 1);
+        while (info.output_scanline < info.output_height) {
+            jpeg_read_scanlines(&info, row, 1);
             CmykToRgb(row[0], pixels, info.output_width);
-        else
-            std::copy(row[0], row[0] + rowBytes, pixels);
-        pixels += rowBytes;
+            pixels += rowBytes;
+        }
+    } else {
+        // Straight into the image, several rows a call, so that libjpeg
+        // neither copies rows out of a buffer of its own nor makes the
+        // two rows of a merged upsampling one at a time.
+        JSAMPROW rows[kRowsPerCall];
+        while (info.output_scanline < info.output_height) {
+            const JDIMENSION first = info.output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(kRowsPerCall, info.output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = pixels + (first + i) * rowBytes;
+            jpeg_read_scanlines(&info, rows, count);
+        }
     }
 
     if (info.saw_JFIF_marker) {
