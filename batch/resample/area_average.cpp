@@ -236,11 +236,24 @@ void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64
         BoxRowOf<Alpha, Step, false>(columnSums, columns, height, out, outAlpha);
 }
 
+// One new row of an opaque picture halved exactly, from its two source
+// rows: each pixel the truncated mean of its 2 x 2 box, as BoxRow makes it,
+// without the column sums, which cost more than the means here.
+void HalveRow(const unsigned char* top, const unsigned char* bottom, size_t newWidth,
+              unsigned char* out)
+{
+    for (size_t i = 0; i < newWidth; ++i, top += 6, bottom += 6, out += 3)
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<unsigned char>(
+                (unsigned(top[c]) + top[c + 3] + bottom[c] + bottom[c + 3]) >> 2);
+}
+
 // One size of several made in one pass: its boxes, its picture and how far
 // it has got.
 struct SizeInProgress {
     std::vector<Span> columns;
     std::vector<Span> rows;
+    bool halves = false;  // an opaque full decode to exactly half its sides
     wxImage target;
     std::vector<uint32_t> columnSums;
     size_t nextRow = 0;
@@ -257,7 +270,8 @@ void DownscaleTogether(const wxImage& source, std::vector<SizeInProgress>& sizes
 {
     constexpr int channels = Alpha ? 4 : 3;
     for (SizeInProgress& size : sizes) {
-        size.columnSums.resize(size_t(source.GetWidth()) * channels);
+        if (!size.halves)
+            size.columnSums.resize(size_t(source.GetWidth()) * channels);
         size.out = size.target.GetData();
         size.outAlpha = size.target.GetAlpha();
     }
@@ -270,9 +284,15 @@ void DownscaleTogether(const wxImage& source, std::vector<SizeInProgress>& sizes
         if (!next)
             return;
         const Span& rowSpan = next->rows[next->nextRow++];
-        AddRows<Alpha>(source, rowSpan, next->columnSums.data());
-        BoxRow<Alpha>(next->columnSums.data(), next->columns, rowSpan.Total(), next->out,
-                      next->outAlpha);
+        if (!Alpha && next->halves) {
+            const size_t rowBytes = 3 * size_t(source.GetWidth());
+            const unsigned char* top = source.GetData() + size_t(rowSpan.first) * rowBytes;
+            HalveRow(top, top + rowBytes, next->columns.size(), next->out);
+        } else {
+            AddRows<Alpha>(source, rowSpan, next->columnSums.data());
+            BoxRow<Alpha>(next->columnSums.data(), next->columns, rowSpan.Total(), next->out,
+                          next->outAlpha);
+        }
         next->out += 3 * next->columns.size();
         if (Alpha)
             next->outAlpha += next->columns.size();
@@ -293,6 +313,8 @@ std::vector<wxImage> AreaAverageDownscales(const wxImage& source,
             ScaledSpans(source.GetWidth(), width, decoded.scale, decoded.picture.width);
         made[i].rows =
             ScaledSpans(source.GetHeight(), height, decoded.scale, decoded.picture.height);
+        made[i].halves = decoded.scale <= 1 && !source.HasAlpha() &&
+                         source.GetWidth() == 2 * width && source.GetHeight() == 2 * height;
         made[i].target.Create(width, height, false);
         if (source.HasAlpha())
             made[i].target.SetAlpha();

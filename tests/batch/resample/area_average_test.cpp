@@ -149,3 +149,27 @@ TEST(AreaAverage, SeveralSizesInOnePassAreEachMadeAlone)
         }
     }
 }
+
+// A picture halved exactly takes a shorter way than the column sums; it
+// gives, to the last bit, what the row-at-a-time average gives.
+TEST(AreaAverage, AnExactHalfIsTheSameWholeAndARowAtATime)
+{
+    const struct {
+        int width, height;
+    } cases[] = {{640, 480}, {2, 2}, {1002, 6}, {6, 1002}};
+    unsigned seed = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const wxImage source = Noise(c.width, c.height, false, seed++);
+        const int newWidth = c.width / 2, newHeight = c.height / 2;
+        const wxImage whole = AreaAverageDownscale(source, newWidth, newHeight);
+        RowAreaAverage rows({c.width, c.height}, {newWidth, newHeight}, false, {});
+        std::vector<unsigned char> streamed;
+        for (int y = 0; y < c.height; ++y)
+            if (rows.Add(source.GetData() + 3 * size_t(y) * c.width))
+                streamed.insert(streamed.end(), rows.Row(), rows.Row() + 3 * newWidth);
+        const size_t samples = 3 * size_t(newWidth) * newHeight;
+        ASSERT_EQ(streamed.size(), samples);
+        EXPECT_EQ(LargestDifference(whole.GetData(), streamed.data(), samples), 0);
+    }
+}
