@@ -3,6 +3,7 @@
 #include <wx/image.h>
 
 #include "batch/formats/jpeg/jpeg_handler.h"
+#include "batch/formats/png/png_handler.h"
 #include "batch/formats/pnm/pnm_handler.h"
 // A build has the newer formats whose libraries it was made with.
 #if TOSKAVEL_AVIF
@@ -42,6 +43,7 @@ void RegisterImageHandlers()
 {
     wxInitAllImageHandlers();
     ReplaceHandler(new JpegHandler);
+    ReplaceHandler(new PngHandler);
     ReplaceHandler(new PnmHandler);
 #if TOSKAVEL_WEBP
     wxImage::AddHandler(new WebpHandler);

@@ -2,11 +2,15 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <png.h>
 
 #include <wx/intl.h>
+
+#include "batch/formats/png/png_row_filters.h"
 
 namespace {
 
@@ -212,6 +216,7 @@ public:
         png_write_info(m_png, m_info);
         for (const Chunk& chunk : m_chunks)
             png_write_chunk(m_png, chunk.name, chunk.data, chunk.length);
+        m_rows.emplace(m_png, static_cast<size_t>(settings.size.width), settings.alpha ? 4 : 3);
         return true;
     }
 
@@ -219,8 +224,16 @@ public:
     {
         if (setjmp(m_errors.jump))
             return Fail();
-        for (int i = 0; i < count; ++i)
-            png_write_row(m_png, rows + static_cast<size_t>(i) * m_rowBytes);
+        for (int i = 0; i < count; ++i) {
+            const unsigned char* row = rows + static_cast<size_t>(i) * m_rowBytes;
+            m_rows->Write(row, i > 0 ? row - m_rowBytes : m_rowsWritten ? m_lastRow.data()
+                                                                       : nullptr);
+        }
+        if (count > 0) {
+            m_lastRow.assign(rows + static_cast<size_t>(count - 1) * m_rowBytes,
+                             rows + static_cast<size_t>(count) * m_rowBytes);
+            m_rowsWritten = true;
+        }
         return true;
     }
 
@@ -245,6 +258,11 @@ private:
     png_infop m_info = nullptr;
     std::vector<Chunk> m_chunks;
     size_t m_rowBytes = 0;
+    std::optional<PngRowWriter> m_rows;
+    // The last row written, which the filters of the next band's first row
+    // look at.
+    std::vector<unsigned char> m_lastRow;
+    bool m_rowsWritten = false;
 };
 
 }  // namespace

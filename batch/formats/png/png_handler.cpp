@@ -1,0 +1,161 @@
+#include "batch/formats/png/png_handler.h"
+
+#include <csetjmp>
+#include <vector>
+
+#include <png.h>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stream.h>
+
+#include "batch/formats/png/png_row_filters.h"
+
+namespace {
+
+// What the toolkit's handler writes as it does: 8-bit colour, with or
+// without alpha, with no filter of the caller's choosing.
+bool WritesItself(const wxImage& image)
+{
+    return (!image.HasOption(wxIMAGE_OPTION_PNG_FORMAT) ||
+            image.GetOptionInt(wxIMAGE_OPTION_PNG_FORMAT) == wxPNG_TYPE_COLOUR) &&
+           (!image.HasOption(wxIMAGE_OPTION_PNG_BITDEPTH) ||
+            image.GetOptionInt(wxIMAGE_OPTION_PNG_BITDEPTH) == 8) &&
+           !image.HasOption(wxIMAGE_OPTION_PNG_FILTER) && !image.HasMask()
+#if wxUSE_PALETTE
+           && !image.HasPalette()
+#endif
+        ;
+}
+
+void JumpOnError(png_structp png, png_const_charp)
+{
+    std::longjmp(*static_cast<std::jmp_buf*>(png_get_error_ptr(png)), 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+void WriteToStream(png_structp png, png_bytep data, size_t length)
+{
+    static_cast<wxOutputStream*>(png_get_io_ptr(png))->Write(data, length);
+}
+
+void NoFlush(png_structp) {}
+
+// The compression options the toolkit's handler takes.
+void SetCompression(png_structp png, const wxImage& image)
+{
+    if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL))
+        png_set_compression_level(png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL));
+    if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL))
+        png_set_compression_mem_level(
+            png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL));
+    if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY))
+        png_set_compression_strategy(
+            png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY));
+    if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE))
+        png_set_compression_buffer_size(
+            png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE));
+}
+
+// RGBA rows made from the image's colours and alpha, two at a time: the
+// row being written and the one before it, which the filters look at.
+class InterleavedRows {
+public:
+    explicit InterleavedRows(const wxImage& image)
+        : m_image(image), m_width(static_cast<size_t>(image.GetWidth())),
+          m_rows(image.HasAlpha() ? 2 * 4 * m_width : 0)
+    {
+    }
+
+    const unsigned char* Row(int y)
+    {
+        unsigned char* out = m_rows.data() + (y % 2) * 4 * m_width;
+        const unsigned char* rgb = m_image.GetData() + 3 * m_width * size_t(y);
+        const unsigned char* alpha = m_image.GetAlpha() + m_width * size_t(y);
+        for (size_t x = 0; x < m_width; ++x, rgb += 3) {
+            out[4 * x] = rgb[0];
+            out[4 * x + 1] = rgb[1];
+            out[4 * x + 2] = rgb[2];
+            out[4 * x + 3] = alpha[x];
+        }
+        return out;
+    }
+
+private:
+    const wxImage& m_image;
+    size_t m_width;
+    std::vector<unsigned char> m_rows;
+};
+
+// Kept apart from SaveFile so that no object with a destructor lives in the
+// frame that a libpng error jumps back to.
+bool WriteImage(png_structp png, png_infop info, std::jmp_buf& jump, const wxImage& image, int resX,
+           int resY, InterleavedRows& interleaved)
+{
+    if (setjmp(jump))
+        return false;
+    SetCompression(png, image);
+    const bool alpha = image.HasAlpha();
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (resX && resY)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(resX), static_cast<png_uint_32>(resY),
+                     PNG_RESOLUTION_METER);
+    png_color_8 bits{8, 8, 8, 0, static_cast<png_byte>(alpha ? 8 : 0)};
+    png_set_sBIT(png, info, &bits);
+    png_write_info(png, info);
+
+    PngRowWriter rows(png, static_cast<size_t>(width), alpha ? 4 : 3);
+    const size_t rowBytes = 3 * static_cast<size_t>(width);
+    const unsigned char* previous = nullptr;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row =
+            alpha ? interleaved.Row(y) : image.GetData() + rowBytes * size_t(y);
+        rows.Write(row, previous);
+        previous = row;
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+bool PngHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool verbose)
+{
+    if (!WritesItself(*image))
+        return wxPNGHandler::SaveFile(image, stream, verbose);
+
+    // The resolution as the toolkit's handler writes it: pixels per metre.
+    int resX = 0, resY = 0;
+    switch (GetResolutionFromOptions(*image, &resX, &resY)) {
+    case wxIMAGE_RESOLUTION_INCHES:
+        resX = int(resX * (10000.0 / 254));
+        resY = int(resY * (10000.0 / 254));
+        break;
+    case wxIMAGE_RESOLUTION_CM:
+        resX *= 100;
+        resY *= 100;
+        break;
+    default:
+        break;
+    }
+
+    std::jmp_buf jump;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &jump, JumpOnError, IgnoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    InterleavedRows interleaved(*image);
+    bool written = false;
+    if (info) {
+        png_set_write_fn(png, &stream, WriteToStream, NoFlush);
+        written = WriteImage(png, info, jump, *image, resX, resY, interleaved);
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (!written && verbose)
+        wxLogError("%s", _("libpng could not write it"));
+    return written;
+}
