@@ -344,6 +344,8 @@ RowAreaAverage::RowAreaAverage(PixelSize from, PixelSize to, bool alpha, DecodeS
       m_rows(ScaledSpans(static_cast<int>(from.height), static_cast<int>(to.height),
                          decoded.scale, decoded.picture.height)),
       m_alpha(alpha), m_sourceWidth(static_cast<size_t>(from.width)),
+      m_halves(decoded.scale <= 1 && !alpha && from.width == 2 * to.width &&
+               from.height == 2 * to.height),
       m_sums{std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3)),
              std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3))},
       m_output(static_cast<size_t>(to.width) * (alpha ? 4 : 3))
@@ -367,6 +369,15 @@ void RowAreaAverage::AddTo(std::vector<uint32_t>& sums, const unsigned char* row
 
 bool RowAreaAverage::Add(const unsigned char* row)
 {
+    if (m_halves) {
+        if (m_sourceRow++ % 2 == 0) {
+            m_top.assign(row, row + 3 * m_sourceWidth);
+            return false;
+        }
+        HalveRow(m_top.data(), row, m_columns.size(), m_output.data());
+        ++m_outputRow;
+        return true;
+    }
     const int at = m_sourceRow++;
     const Span& span = m_rows[m_outputRow];
     AddTo(m_sums[m_current], row, at == span.first, span.WeightOf(at));

@@ -73,6 +73,10 @@ private:
     std::vector<BoxSpan> m_rows;
     bool m_alpha;
     size_t m_sourceWidth;
+    // An opaque full decode to exactly half its sides: each new row made
+    // from the last source row, kept here, and the one that follows it.
+    bool m_halves;
+    std::vector<unsigned char> m_top;
     void AddTo(std::vector<uint32_t>& sums, const unsigned char* row, bool first,
                uint32_t weight);
 

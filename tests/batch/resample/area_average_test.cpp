@@ -150,9 +150,10 @@ TEST(AreaAverage, SeveralSizesInOnePassAreEachMadeAlone)
     }
 }
 
-// A picture halved exactly takes a shorter way than the column sums; it
-// gives, to the last bit, what the row-at-a-time average gives.
-TEST(AreaAverage, AnExactHalfIsTheSameWholeAndARowAtATime)
+// A picture halved exactly takes a shorter way than the column sums, whole
+// and a row at a time; each new pixel is still the truncated mean of its
+// 2 x 2 box, and the same one both ways.
+TEST(AreaAverage, AnExactHalfIsTheMeanOfEachBoxWholeAndARowAtATime)
 {
     const struct {
         int width, height;
@@ -162,14 +163,25 @@ TEST(AreaAverage, AnExactHalfIsTheSameWholeAndARowAtATime)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const wxImage source = Noise(c.width, c.height, false, seed++);
         const int newWidth = c.width / 2, newHeight = c.height / 2;
+        std::vector<unsigned char> means;
+        const auto at = [&](int x, int y, int k) {
+            return unsigned(source.GetData()[3 * (size_t(y) * c.width + x) + k]);
+        };
+        for (int y = 0; y < newHeight; ++y)
+            for (int x = 0; x < newWidth; ++x)
+                for (int k = 0; k < 3; ++k)
+                    means.push_back(static_cast<unsigned char>(
+                        (at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) +
+                         at(2 * x + 1, 2 * y + 1, k)) / 4));
+
         const wxImage whole = AreaAverageDownscale(source, newWidth, newHeight);
         RowAreaAverage rows({c.width, c.height}, {newWidth, newHeight}, false, {});
         std::vector<unsigned char> streamed;
         for (int y = 0; y < c.height; ++y)
             if (rows.Add(source.GetData() + 3 * size_t(y) * c.width))
                 streamed.insert(streamed.end(), rows.Row(), rows.Row() + 3 * newWidth);
-        const size_t samples = 3 * size_t(newWidth) * newHeight;
-        ASSERT_EQ(streamed.size(), samples);
-        EXPECT_EQ(LargestDifference(whole.GetData(), streamed.data(), samples), 0);
+        ASSERT_EQ(streamed.size(), means.size());
+        EXPECT_EQ(LargestDifference(whole.GetData(), means.data(), means.size()), 0);
+        EXPECT_EQ(LargestDifference(streamed.data(), means.data(), means.size()), 0);
     }
 }
