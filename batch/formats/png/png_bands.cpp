@@ -226,14 +226,14 @@ public:
             return Fail();
         for (int i = 0; i < count; ++i) {
             const unsigned char* row = rows + static_cast<size_t>(i) * m_rowBytes;
-            m_rows->Write(row, i > 0 ? row - m_rowBytes : m_rowsWritten ? m_lastRow.data()
-                                                                       : nullptr);
+            const unsigned char* previous = i > 0               ? row - m_rowBytes
+                                            : m_lastRow.empty() ? nullptr
+                                                                : m_lastRow.data();
+            m_rows->Write(row, previous);
         }
-        if (count > 0) {
+        if (count > 0)
             m_lastRow.assign(rows + static_cast<size_t>(count - 1) * m_rowBytes,
                              rows + static_cast<size_t>(count) * m_rowBytes);
-            m_rowsWritten = true;
-        }
         return true;
     }
 
@@ -259,10 +259,9 @@ private:
     std::vector<Chunk> m_chunks;
     size_t m_rowBytes = 0;
     std::optional<PngRowWriter> m_rows;
-    // The last row written, which the filters of the next band's first row
-    // look at.
+    // The last row written (none yet when empty), which the filters of the
+    // next band's first row look at.
     std::vector<unsigned char> m_lastRow;
-    bool m_rowsWritten = false;
 };
 
 }  // namespace
