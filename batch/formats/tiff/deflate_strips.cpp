@@ -24,16 +24,15 @@ void Difference(const unsigned char* row, size_t rowBytes, size_t samples, unsig
         out[i] = static_cast<unsigned char>(row[i] - row[i - samples]);
 }
 
-}  // namespace
-
 // One core's share of a batch: its strips' streams, one after the other.
-struct DeflateStrips::Half {
+struct Half {
     Owned<libdeflate_compressor, libdeflate_free_compressor> compressor{
         libdeflate_alloc_compressor(kTiffDeflateLevel)};
     std::vector<unsigned char> streams;
     std::vector<size_t> sizes;
+    size_t count = 0;
 
-    void Compress(const unsigned char* strips, size_t stripBytes, size_t lastBytes, size_t count)
+    void Compress(const unsigned char* strips, size_t stripBytes, size_t lastBytes)
     {
         const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), stripBytes);
         streams.resize(bound * count);
@@ -45,8 +44,20 @@ struct DeflateStrips::Half {
     }
 };
 
+}  // namespace
+
+// Rows of the page, differenced, and their two halves' compression.
+struct DeflateStrips::Batch {
+    std::vector<unsigned char> rows;
+    long filled = 0;    // rows in it
+    long firstRow = 0;  // its first row in the page
+    bool launched = false;
+    Half halves[2];
+    std::thread compressing[2];
+};
+
 DeflateStrips::DeflateStrips(TIFF* tiff, size_t rowBytes, int samplesPerPixel, long height)
-    : m_tiff(tiff), m_rowBytes(rowBytes), m_samples(samplesPerPixel), m_halves(2)
+    : m_tiff(tiff), m_rowBytes(rowBytes), m_samples(samplesPerPixel), m_batches(2)
 {
     uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
@@ -54,57 +65,85 @@ DeflateStrips::DeflateStrips(TIFF* tiff, size_t rowBytes, int samplesPerPixel, l
     const long strips = std::max<long>(
         2, static_cast<long>(kBatchBytes / (rowBytes * static_cast<size_t>(m_rowsPerStrip))));
     m_batchRows = strips * m_rowsPerStrip;
-    m_rows.resize(rowBytes * static_cast<size_t>(m_batchRows));
+    for (Batch& batch : m_batches)
+        batch.rows.resize(rowBytes * static_cast<size_t>(m_batchRows));
 }
 
-DeflateStrips::~DeflateStrips() = default;
+DeflateStrips::~DeflateStrips()
+{
+    for (Batch& batch : m_batches)
+        for (std::thread& thread : batch.compressing)
+            if (thread.joinable())
+                thread.join();
+}
 
 bool DeflateStrips::Add(const unsigned char* rows, int count)
 {
     while (count > 0) {
-        const long take = std::min<long>(count, m_batchRows - m_filled);
+        Batch& batch = m_batches[m_filling];
+        if (batch.filled == 0)
+            batch.firstRow = m_rowsTaken;
+        const long take = std::min<long>(count, m_batchRows - batch.filled);
         for (long i = 0; i < take; ++i, rows += m_rowBytes)
             Difference(rows, m_rowBytes, static_cast<size_t>(m_samples),
-                       m_rows.data() + static_cast<size_t>(m_filled + i) * m_rowBytes);
-        m_filled += take;
+                       batch.rows.data() + static_cast<size_t>(batch.filled + i) * m_rowBytes);
+        batch.filled += take;
+        m_rowsTaken += take;
         count -= static_cast<int>(take);
-        if (m_filled == m_batchRows && !WriteBatch())
-            return false;
+        if (batch.filled == m_batchRows) {
+            // Compressed while the batch before it is written, whose buffer
+            // then takes the rows after.
+            Launch(batch);
+            m_filling = 1 - m_filling;
+            if (!Complete(m_batches[m_filling]))
+                return false;
+        }
     }
     return true;
 }
 
 bool DeflateStrips::Flush()
 {
-    return m_filled == 0 || WriteBatch();
+    Batch& last = m_batches[m_filling];
+    if (!Complete(m_batches[1 - m_filling]))
+        return false;
+    if (last.filled > 0)
+        Launch(last);
+    return Complete(last);
 }
 
-bool DeflateStrips::WriteBatch()
+void DeflateStrips::Launch(Batch& batch)
 {
     const size_t stripBytes = m_rowBytes * static_cast<size_t>(m_rowsPerStrip);
-    const size_t strips = static_cast<size_t>((m_filled + m_rowsPerStrip - 1) / m_rowsPerStrip);
-    const size_t bytes = m_rowBytes * static_cast<size_t>(m_filled);
-    const size_t firstHalf = strips / 2;
-    // The second half on a thread of its own, the first here.
-    std::thread helper;
-    if (strips - firstHalf > 0)
-        helper = std::thread([&] {
-            m_halves[1].Compress(m_rows.data() + firstHalf * stripBytes, stripBytes,
-                                 bytes - (strips - 1) * stripBytes, strips - firstHalf);
-        });
-    if (firstHalf > 0)
-        m_halves[0].Compress(m_rows.data(), stripBytes, stripBytes, firstHalf);
-    helper.join();
+    const size_t strips =
+        static_cast<size_t>((batch.filled + m_rowsPerStrip - 1) / m_rowsPerStrip);
+    const size_t lastBytes = m_rowBytes * static_cast<size_t>(batch.filled) -
+                             (strips - 1) * stripBytes;
+    batch.halves[0].count = strips / 2;
+    batch.halves[1].count = strips - strips / 2;
+    const unsigned char* second = batch.rows.data() + batch.halves[0].count * stripBytes;
+    batch.compressing[0] = std::thread([&batch, stripBytes] {
+        batch.halves[0].Compress(batch.rows.data(), stripBytes, stripBytes);
+    });
+    batch.compressing[1] = std::thread([&batch, second, stripBytes, lastBytes] {
+        batch.halves[1].Compress(second, stripBytes, lastBytes);
+    });
+    batch.launched = true;
+}
 
-    const uint32_t firstStrip = static_cast<uint32_t>(m_firstRow / m_rowsPerStrip);
-    uint32_t strip = firstStrip;
-    for (size_t h = 0; h < 2; ++h) {
-        const Half& half = m_halves[h];
-        const size_t count = h == 0 ? firstHalf : strips - firstHalf;
-        if (count == 0)
+bool DeflateStrips::Complete(Batch& batch)
+{
+    if (!batch.launched)
+        return true;
+    for (std::thread& thread : batch.compressing)
+        thread.join();
+    batch.launched = false;
+    uint32_t strip = static_cast<uint32_t>(batch.firstRow / m_rowsPerStrip);
+    for (const Half& half : batch.halves) {
+        if (half.count == 0)
             continue;
-        const size_t bound = half.streams.size() / count;
-        for (size_t i = 0; i < count; ++i, ++strip) {
+        const size_t bound = half.streams.size() / half.count;
+        for (size_t i = 0; i < half.count; ++i, ++strip) {
             if (half.sizes[i] == 0 ||
                 TIFFWriteRawStrip(m_tiff, strip,
                                   const_cast<unsigned char*>(half.streams.data() + i * bound),
@@ -112,7 +151,6 @@ bool DeflateStrips::WriteBatch()
                 return false;
         }
     }
-    m_firstRow += m_filled;
-    m_filled = 0;
+    batch.filled = 0;
     return true;
 }

@@ -9,7 +9,8 @@
 // of 8-bit samples, compressed several at once on two cores and written in
 // order as libtiff would write them (the same predictor, the same zlib
 // streams at the same level), so that a large copy is not held up by one
-// core's compression. Rows come in top down, any number at a time.
+// core's compression. Rows come in top down, any number at a time; while
+// one batch of them is compressed, the next is filled.
 class DeflateStrips {
 public:
     // The page's tags, its rows per strip among them, already set.
@@ -23,16 +24,18 @@ public:
     bool Flush();
 
 private:
-    bool WriteBatch();
+    struct Batch;
+    void Launch(Batch& batch);
+    // Waits for the batch's compression, if it was launched, and writes its
+    // strips.
+    bool Complete(Batch& batch);
 
     TIFF* m_tiff;
     size_t m_rowBytes;
     int m_samples;
     long m_rowsPerStrip;
     long m_batchRows;
-    std::vector<unsigned char> m_rows;  // the batch's rows, differenced
-    long m_filled = 0;                  // rows in the batch
-    long m_firstRow = 0;                // the batch's first row in the page
-    struct Half;
-    std::vector<Half> m_halves;
+    long m_rowsTaken = 0;  // rows given to batches so far
+    std::vector<Batch> m_batches;
+    int m_filling = 0;  // the batch that takes the next rows
 };
