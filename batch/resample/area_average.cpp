@@ -236,6 +236,14 @@ void BoxRow(const uint32_t* columnSums, const std::vector<Span>& columns, uint64
         BoxRowOf<Alpha, Step, false>(columnSums, columns, height, out, outAlpha);
 }
 
+// Whether a picture is halved exactly: an opaque full decode to exactly half
+// its sides, which HalveRow averages.
+bool HalvesExactly(PixelSize from, PixelSize to, bool alpha, DecodeScale decoded)
+{
+    return decoded.scale <= 1 && !alpha && from.width == 2 * to.width &&
+           from.height == 2 * to.height;
+}
+
 // One new row of an opaque picture halved exactly, from its two source
 // rows: each pixel the truncated mean of its 2 x 2 box, as BoxRow makes it,
 // without the column sums, which cost more than the means here.
@@ -313,8 +321,8 @@ std::vector<wxImage> AreaAverageDownscales(const wxImage& source,
             ScaledSpans(source.GetWidth(), width, decoded.scale, decoded.picture.width);
         made[i].rows =
             ScaledSpans(source.GetHeight(), height, decoded.scale, decoded.picture.height);
-        made[i].halves = decoded.scale <= 1 && !source.HasAlpha() &&
-                         source.GetWidth() == 2 * width && source.GetHeight() == 2 * height;
+        made[i].halves = HalvesExactly({source.GetWidth(), source.GetHeight()}, sizes[i],
+                                       source.HasAlpha(), decoded);
         made[i].target.Create(width, height, false);
         if (source.HasAlpha())
             made[i].target.SetAlpha();
@@ -344,10 +352,9 @@ RowAreaAverage::RowAreaAverage(PixelSize from, PixelSize to, bool alpha, DecodeS
       m_rows(ScaledSpans(static_cast<int>(from.height), static_cast<int>(to.height),
                          decoded.scale, decoded.picture.height)),
       m_alpha(alpha), m_sourceWidth(static_cast<size_t>(from.width)),
-      m_halves(decoded.scale <= 1 && !alpha && from.width == 2 * to.width &&
-               from.height == 2 * to.height),
-      m_sums{std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3)),
-             std::vector<uint32_t>(m_sourceWidth * (alpha ? 4 : 3))},
+      m_halves(HalvesExactly(from, to, alpha, decoded)),
+      m_sums{std::vector<uint32_t>(m_halves ? 0 : m_sourceWidth * (alpha ? 4 : 3)),
+             std::vector<uint32_t>(m_halves ? 0 : m_sourceWidth * (alpha ? 4 : 3))},
       m_output(static_cast<size_t>(to.width) * (alpha ? 4 : 3))
 {
 }

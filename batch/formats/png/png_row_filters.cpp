@@ -83,8 +83,7 @@ uint64_t Total(__m128i sum)
 }
 #endif
 
-}  // namespace
-
+// The filter libpng's heuristic picks for `row` below `previous`, as its flag.
 int ChoosePngFilter(const unsigned char* row, const unsigned char* previous, size_t length,
                     int pixelBytes)
 {
@@ -126,6 +125,8 @@ int ChoosePngFilter(const unsigned char* row, const unsigned char* previous, siz
             best = f;
     return kFilters[best];
 }
+
+}  // namespace
 
 void PngRowWriter::Write(const unsigned char* row, const unsigned char* previous)
 {

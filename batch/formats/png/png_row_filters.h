@@ -4,16 +4,10 @@
 
 #include <png.h>
 
-// The row filter that libpng's own heuristic picks for `row` below
-// `previous` (both `length` bytes of pixels `pixelBytes` wide, 3 or 4): the
-// one whose filtered bytes, read as signed, add up to the least in absolute
-// value, the earlier of none, sub, up, average and Paeth on a tie. As
-// libpng's flag for it (PNG_FILTER_NONE ... PNG_FILTER_PAETH).
-int ChoosePngFilter(const unsigned char* row, const unsigned char* previous, size_t length,
-                    int pixelBytes);
-
 // Writes the rows of an 8-bit RGB or RGBA PNG through libpng with the very
-// filters its heuristic would choose, but chosen several times faster:
+// filters its heuristic would choose (the one whose filtered bytes, read as
+// signed, add up to the least in absolute value, the earlier of none, sub,
+// up, average and Paeth on a tie), but chosen several times faster:
 // libpng then makes only the chosen filter of each row instead of trying all
 // five, one after the other. The writer must have all filters enabled (its
 // default for these images) when the first row is written.

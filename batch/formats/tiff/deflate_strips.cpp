@@ -121,13 +121,15 @@ void DeflateStrips::Launch(Batch& batch)
                              (strips - 1) * stripBytes;
     batch.halves[0].count = strips / 2;
     batch.halves[1].count = strips - strips / 2;
-    const unsigned char* second = batch.rows.data() + batch.halves[0].count * stripBytes;
-    batch.compressing[0] = std::thread([&batch, stripBytes] {
-        batch.halves[0].Compress(batch.rows.data(), stripBytes, stripBytes);
-    });
-    batch.compressing[1] = std::thread([&batch, second, stripBytes, lastBytes] {
-        batch.halves[1].Compress(second, stripBytes, lastBytes);
-    });
+    // Only the second half holds the last, perhaps shorter, strip.
+    const unsigned char* first = batch.rows.data();
+    for (int h = 0; h < 2; ++h) {
+        Half& half = batch.halves[h];
+        const size_t last = h == 1 ? lastBytes : stripBytes;
+        batch.compressing[h] = std::thread(
+            [&half, first, stripBytes, last] { half.Compress(first, stripBytes, last); });
+        first += half.count * stripBytes;
+    }
     batch.launched = true;
 }
 
