@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -183,5 +184,28 @@ TEST(AreaAverage, AnExactHalfIsTheMeanOfEachBoxWholeAndARowAtATime)
         ASSERT_EQ(streamed.size(), means.size());
         EXPECT_EQ(LargestDifference(whole.GetData(), means.data(), means.size()), 0);
         EXPECT_EQ(LargestDifference(streamed.data(), means.data(), means.size()), 0);
+    }
+}
+
+// The sums of a box's rows are kept in 16 bits where they fit: a white
+// picture stays white through boxes weighing just within that and just
+// beyond it, from a full and a reduced decode, a row of 32-sample blocks
+// and a few samples over.
+TEST(AreaAverage, TheTallestBoxesKeepWhiteWhite)
+{
+    const struct {
+        int height;  // of the source; shrunk to one row
+        DecodeScale decoded;
+    } cases[] = {
+        {257, {}}, {258, {}}, {700, {}}, {32, {8, {15, 256}}}, {33, {8, {15, 264}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " rows at 1/" << c.decoded.scale);
+        wxImage white(15, c.height, false);
+        std::fill_n(white.GetData(), 3 * 15 * size_t(c.height), 255);
+        const wxImage shrunk = AreaAverageDownscale(white, 14, 1, c.decoded);
+        ASSERT_EQ(shrunk.GetSize(), wxSize(14, 1));
+        for (int k = 0; k < 3 * 14; ++k)
+            EXPECT_EQ(shrunk.GetData()[k], 255) << "sample " << k;
     }
 }
