@@ -236,11 +236,12 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
 
 // One size of a decoded file, encoded. `shared`: other sizes are made from
 // the same images, which must then be left as they are. `scaledReference`,
-// if not empty, is the reference image already at this size.
+// if given and not empty, is the reference image already at this size: it
+// is taken, left empty, so that the copy holds its pixels alone (setting an
+// option on an image whose pixels are shared copies them all first).
 FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType outputType,
                      const RescaleSettings& settings, bool shared, RescaledBytes& result,
-                     const std::function<bool()>& stopped,
-                     const wxImage& scaledReference = wxImage())
+                     const std::function<bool()>& stopped, wxImage* scaledReference = nullptr)
 {
     const SourceImages& source = decoded.source;
     const size_t reference = decoded.reference;
@@ -276,8 +277,9 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
     const PixelSize scaledFrom = fill ? CutToShape(referenceSize, target) : referenceSize;
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
-        if (i == reference && scaledReference.IsOk()) {
-            image = scaledReference;  // this size's own
+        if (i == reference && scaledReference && scaledReference->IsOk()) {
+            image = *scaledReference;  // this size's own
+            *scaledReference = wxImage();
         } else {
             if (fill)
                 image = CutAroundCentre(image, target);
@@ -431,8 +433,7 @@ FileOutcome RescaleBytesToSizes(const Bytes& file, wxBitmapType outputType,
         RescaleSettings sized = settings;
         sized.size = sizes[i];
         copies[i].outcome = MakeSize(file, decoded, outputType, sized, sizes.size() > 1,
-                                     copies[i].bytes, stopped, scaledReferences[i]);
-        scaledReferences[i] = wxImage();
+                                     copies[i].bytes, stopped, &scaledReferences[i]);
     }
     // Printed while decoding or making any size: told with every copy.
     const std::vector<wxString> printedLines = PrintedLines(prints);
