@@ -3,6 +3,9 @@
 #include <wx/intl.h>
 
 #include "batch/formats/bitmap_types.h"
+#if TOSKAVEL_DAV1D
+#include "batch/formats/avif/av1_decoder.h"
+#endif
 
 namespace {
 
@@ -54,4 +57,9 @@ const HeifCoding kAvifCoding = {
     IsoImageFormat::Avif, kDefaultAvifQuality,
     wxTRANSLATE("no AVIF encoder is available on this system"), true, AvifDeepBits, TuneAv1};
 
-AvifHandler::AvifHandler(EncoderLookup findEncoder) : HeifHandler(findEncoder, kAvifCoding) {}
+AvifHandler::AvifHandler(EncoderLookup findEncoder) : HeifHandler(findEncoder, kAvifCoding)
+{
+#if TOSKAVEL_DAV1D
+    RegisterAv1Decoder();
+#endif
+}
