@@ -83,10 +83,11 @@ int DecodePicture(Av1Decoder& decoder, Dav1dPicture& picture)
                                  nullptr);
     if (result < 0)
         return result;
-    // With the stream all sent, a second call that finds no picture means
-    // there is none.
-    for (int emptyCalls = 0; emptyCalls < 2;) {
-        if (data.sz) {
+    // A second round in which dav1d neither takes data nor gives a picture
+    // means the stream holds none (a damaged file must not keep it asking).
+    for (int idleRounds = 0; idleRounds < 2;) {
+        const size_t unsent = data.sz;
+        if (unsent) {
             result = dav1d_send_data(decoder.context, &data);
             if (result < 0 && result != DAV1D_ERR(EAGAIN))
                 break;
@@ -94,8 +95,8 @@ int DecodePicture(Av1Decoder& decoder, Dav1dPicture& picture)
         result = dav1d_get_picture(decoder.context, &picture);
         if (result != DAV1D_ERR(EAGAIN))
             break;
-        if (!data.sz)
-            ++emptyCalls;
+        if (data.sz == unsent)
+            ++idleRounds;
     }
     if (data.sz)
         dav1d_data_unref(&data);
@@ -168,9 +169,18 @@ heif_error DecodeImage(void* raw, heif_image** out)
 
 void SetStrictDecoding(void*, int) {}
 
-const heif_decoder_plugin kAv1Decoder = {
-    3,           Name,       nullptr,     nullptr,           Priority, NewDecoder, FreeDecoder,
-    PushData,    DecodeImage, SetStrictDecoding, "dav1d-single-thread"};
+// Version 3 of libheif's decoder interface, as libheif 1.15 knows it.
+const heif_decoder_plugin kAv1Decoder = {3,
+                                         Name,
+                                         nullptr,
+                                         nullptr,
+                                         Priority,
+                                         NewDecoder,
+                                         FreeDecoder,
+                                         PushData,
+                                         DecodeImage,
+                                         SetStrictDecoding,
+                                         "dav1d-single-thread"};
 
 }  // namespace
 
