@@ -134,6 +134,31 @@ __m128i Abs16(__m128i x)
     return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
 }
 
+// One pixel: `x` as filtered, `a`, `b` and `c` its unfiltered neighbours
+// left, above and above left.
+__m128i PaethPixel(__m128i a, __m128i b, __m128i c, __m128i x)
+{
+    const __m128i bc = _mm_sub_epi16(b, c);
+    const __m128i ac = _mm_sub_epi16(a, c);
+    const __m128i pa = Abs16(bc);
+    const __m128i pb = Abs16(ac);
+    const __m128i pc = Abs16(_mm_add_epi16(ac, bc));
+    const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+    const __m128i useA = _mm_cmpeq_epi16(smallest, pa);
+    const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(smallest, pb));
+    const __m128i useC = _mm_andnot_si128(_mm_or_si128(useA, useB), _mm_set1_epi16(-1));
+    const __m128i predictor = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)), _mm_and_si128(useC, c));
+    return _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xff));
+}
+
+template <int bpp>
+void StorePixel(__m128i pixel, unsigned char* p)
+{
+    const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
+    std::memcpy(p, &out, bpp);
+}
+
 template <int bpp>
 void UndoPaethOf(unsigned char* row, const unsigned char* previous, size_t length)
 {
@@ -141,22 +166,29 @@ void UndoPaethOf(unsigned char* row, const unsigned char* previous, size_t lengt
     __m128i c = _mm_setzero_si128();  // above left
     for (size_t i = 0; i < length; i += bpp) {
         const __m128i b = LoadPixel<bpp>(previous + i);  // above
-        const __m128i x = LoadPixel<bpp>(row + i);
-        const __m128i bc = _mm_sub_epi16(b, c);
-        const __m128i ac = _mm_sub_epi16(a, c);
-        const __m128i pa = Abs16(bc);
-        const __m128i pb = Abs16(ac);
-        const __m128i pc = Abs16(_mm_add_epi16(ac, bc));
-        const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
-        const __m128i useA = _mm_cmpeq_epi16(smallest, pa);
-        const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(smallest, pb));
-        const __m128i useC = _mm_andnot_si128(_mm_or_si128(useA, useB), _mm_set1_epi16(-1));
-        const __m128i predictor = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)), _mm_and_si128(useC, c));
-        a = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xff));
+        a = PaethPixel(a, b, c, LoadPixel<bpp>(row + i));
         c = b;
-        const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
-        std::memcpy(row + i, &out, bpp);
+        StorePixel<bpp>(a, row + i);
+    }
+}
+
+// Two rows in step, each pixel of the second made right after the one above
+// it: each row's pixels wait on the one before, and two such chains keep
+// the processor busy where one leaves it waiting.
+template <int bpp>
+void UndoPaethPairOf(unsigned char* row, unsigned char* next, const unsigned char* previous,
+                     size_t length)
+{
+    __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+    __m128i nextA = _mm_setzero_si128(), nextC = _mm_setzero_si128();
+    for (size_t i = 0; i < length; i += bpp) {
+        const __m128i b = LoadPixel<bpp>(previous + i);
+        a = PaethPixel(a, b, c, LoadPixel<bpp>(row + i));
+        c = b;
+        StorePixel<bpp>(a, row + i);
+        nextA = PaethPixel(nextA, a, nextC, LoadPixel<bpp>(next + i));
+        nextC = a;
+        StorePixel<bpp>(nextA, next + i);
     }
 }
 
@@ -166,6 +198,16 @@ void UndoPaeth(unsigned char* row, const unsigned char* previous, size_t length,
         UndoPaethOf<4>(row, previous, length);
     else
         UndoPaethOf<3>(row, previous, length);
+}
+
+// `row` and the row after it, `next`, both Paeth-filtered.
+void UndoPaethPair(unsigned char* row, unsigned char* next, const unsigned char* previous,
+                   size_t length, int bpp)
+{
+    if (bpp == 4)
+        UndoPaethPairOf<4>(row, next, previous, length);
+    else
+        UndoPaethPairOf<3>(row, next, previous, length);
 }
 #else
 void UndoPaeth(unsigned char* row, const unsigned char* previous, size_t length, int bpp)
@@ -181,15 +223,23 @@ void UndoPaeth(unsigned char* row, const unsigned char* previous, size_t length,
         row[i] = static_cast<unsigned char>(row[i] + predictor);
     }
 }
+
+void UndoPaethPair(unsigned char* row, unsigned char* next, const unsigned char* previous,
+                   size_t length, int bpp)
+{
+    UndoPaeth(row, previous, length, bpp);
+    UndoPaeth(next, row, length, bpp);
+}
 #endif
 
 bool UndoFilters(unsigned char* filtered, size_t height, size_t length, int bpp)
 {
     const std::vector<unsigned char> zeros(length);
     const unsigned char* previous = zeros.data();
-    for (size_t y = 0; y < height; ++y, filtered += length + 1) {
-        unsigned char* row = filtered + 1;
-        switch (filtered[0]) {
+    for (size_t y = 0; y < height;) {
+        unsigned char* row = filtered + y * (length + 1) + 1;
+        size_t rows = 1;
+        switch (row[-1]) {
         case 0:
             break;
         case 1:
@@ -202,12 +252,19 @@ bool UndoFilters(unsigned char* filtered, size_t height, size_t length, int bpp)
             UndoAverage(row, previous, length, bpp);
             break;
         case 4:
-            UndoPaeth(row, previous, length, bpp);
+            // The next row's filter byte ends this row.
+            if (y + 1 < height && row[length] == 4) {
+                UndoPaethPair(row, row + length + 1, previous, length, bpp);
+                rows = 2;
+            } else {
+                UndoPaeth(row, previous, length, bpp);
+            }
             break;
         default:
             return false;
         }
-        previous = row;
+        previous = row + (rows - 1) * (length + 1);
+        y += rows;
     }
     return true;
 }
