@@ -6,6 +6,7 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#define TOSKAVEL_AREA_AVERAGE_SSE2 1
 #endif
 
 namespace {
@@ -91,30 +92,39 @@ void AddRowWeighted(const unsigned char* rgb, const unsigned char* alpha, size_t
     }
 }
 
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef TOSKAVEL_AREA_AVERAGE_SSE2
 // The column sums of an opaque box whose rows weigh at most 257 in all, so
 // that every sum fits 16 bits: a block of 32 columns is added up over all
 // the box's rows in registers, eight sums to an instruction, and stored
-// once, instead of 32-bit sums read and written for every row.
+// once, instead of 32-bit sums read and written for every row. `Weighted`:
+// the rows are a reduced decode's, each multiplied by its weight; a full
+// decode's all weigh 1.
 constexpr uint32_t kMostWeightIn16Bits = 257;
 
+template <bool Weighted>
 void SumRowsIn16Bits(const unsigned char* firstRow, size_t stride, const Span& rows,
                      size_t samples, uint32_t* sums)
 {
     const __m128i zero = _mm_setzero_si128();
+    const int count = rows.last - rows.first + 1;
+    // Each row's weight, the same for every block of columns.
+    __m128i weights[kMostWeightIn16Bits];
+    if (Weighted)
+        for (int j = 0; j < count; ++j)
+            weights[j] = _mm_set1_epi16(static_cast<short>(rows.WeightOf(rows.first + j)));
     size_t k = 0;
     for (; k + 32 <= samples; k += 32) {
         __m128i sum[4] = {zero, zero, zero, zero};
         const unsigned char* row = firstRow + k;
-        for (int j = rows.first; j <= rows.last; ++j, row += stride) {
-            const __m128i weight = _mm_set1_epi16(static_cast<short>(rows.WeightOf(j)));
+        for (int j = 0; j < count; ++j, row += stride) {
             const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
             const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16));
             const __m128i words[4] = {_mm_unpacklo_epi8(low, zero), _mm_unpackhi_epi8(low, zero),
                                       _mm_unpacklo_epi8(high, zero),
                                       _mm_unpackhi_epi8(high, zero)};
             for (int i = 0; i < 4; ++i)
-                sum[i] = _mm_add_epi16(sum[i], _mm_mullo_epi16(words[i], weight));
+                sum[i] = _mm_add_epi16(sum[i],
+                                       Weighted ? _mm_mullo_epi16(words[i], weights[j]) : words[i]);
         }
         for (int i = 0; i < 4; ++i) {
             __m128i* out = reinterpret_cast<__m128i*>(sums + k + 8 * i);
@@ -130,17 +140,19 @@ void SumRowsIn16Bits(const unsigned char* firstRow, size_t stride, const Span& r
         sums[k] = sum;
     }
 }
-#define TOSKAVEL_SUM_ROWS_IN_16_BITS 1
 #endif
 
 template <bool Alpha>
 void AddRows(const wxImage& source, const Span& rows, uint32_t* sums)
 {
     const size_t width = source.GetWidth();
-#ifdef TOSKAVEL_SUM_ROWS_IN_16_BITS
+#ifdef TOSKAVEL_AREA_AVERAGE_SSE2
     if (!Alpha && rows.Total() <= kMostWeightIn16Bits) {
-        SumRowsIn16Bits(source.GetData() + 3 * size_t(rows.first) * width, 3 * width, rows,
-                        3 * width, sums);
+        const unsigned char* first = source.GetData() + 3 * size_t(rows.first) * width;
+        if (rows.Total() == uint32_t(rows.last - rows.first + 1))
+            SumRowsIn16Bits<false>(first, 3 * width, rows, 3 * width, sums);
+        else
+            SumRowsIn16Bits<true>(first, 3 * width, rows, 3 * width, sums);
         return;
     }
 #endif
