@@ -51,9 +51,8 @@ struct DeflateStrips::Batch {
     std::vector<unsigned char> rows;
     long filled = 0;    // rows in it
     long firstRow = 0;  // its first row in the page
-    bool launched = false;
     Half halves[2];
-    std::thread compressing[2];
+    std::thread compressing[2];  // joinable from its launch until Complete
 };
 
 DeflateStrips::DeflateStrips(TIFF* tiff, size_t rowBytes, int samplesPerPixel, long height)
@@ -130,16 +129,14 @@ void DeflateStrips::Launch(Batch& batch)
             [&half, first, stripBytes, last] { half.Compress(first, stripBytes, last); });
         first += half.count * stripBytes;
     }
-    batch.launched = true;
 }
 
 bool DeflateStrips::Complete(Batch& batch)
 {
-    if (!batch.launched)
+    if (!batch.compressing[0].joinable())
         return true;
     for (std::thread& thread : batch.compressing)
         thread.join();
-    batch.launched = false;
     uint32_t strip = static_cast<uint32_t>(batch.firstRow / m_rowsPerStrip);
     for (const Half& half : batch.halves) {
         if (half.count == 0)
