@@ -10,7 +10,7 @@
 
 #include <wx/intl.h>
 
-#include "batch/formats/png/png_row_filters.h"
+#include "batch/formats/png/png_row_writer.h"
 
 namespace {
 
@@ -207,8 +207,6 @@ public:
         if (setjmp(m_errors.jump))
             return Fail();
         png_set_write_fn(m_png, &file, WriteToFile, NoFlush);
-        if (settings.strategy >= 0)
-            png_set_compression_strategy(m_png, settings.strategy);
         png_set_IHDR(m_png, m_info, static_cast<png_uint_32>(settings.size.width),
                      static_cast<png_uint_32>(settings.size.height), 8,
                      settings.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
@@ -216,7 +214,9 @@ public:
         png_write_info(m_png, m_info);
         for (const Chunk& chunk : m_chunks)
             png_write_chunk(m_png, chunk.name, chunk.data, chunk.length);
-        m_rows.emplace(m_png, static_cast<size_t>(settings.size.width), settings.alpha ? 4 : 3);
+        PngCompression compression;
+        compression.strategy = settings.strategy;
+        m_rows.emplace(m_png, settings.size, settings.alpha ? 4 : 3, compression);
         return true;
     }
 
@@ -241,7 +241,7 @@ public:
     {
         if (setjmp(m_errors.jump))
             return Fail();
-        png_write_end(m_png, nullptr);
+        m_rows->Finish();
         return true;
     }
 

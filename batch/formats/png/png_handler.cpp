@@ -9,7 +9,7 @@
 #include <wx/log.h>
 #include <wx/stream.h>
 
-#include "batch/formats/png/png_row_filters.h"
+#include "batch/formats/png/png_row_writer.h"
 
 namespace {
 
@@ -42,20 +42,22 @@ void WriteToStream(png_structp png, png_bytep data, size_t length)
 
 void NoFlush(png_structp) {}
 
-// The compression options the toolkit's handler takes.
-void SetCompression(png_structp png, const wxImage& image)
+// The compression options the toolkit's handler takes. A buffer too small
+// for zlib is one libpng refuses to take, keeping its own.
+PngCompression CompressionOf(const wxImage& image)
 {
+    PngCompression compression;
     if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL))
-        png_set_compression_level(png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL));
+        compression.level = image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL);
     if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL))
-        png_set_compression_mem_level(
-            png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL));
+        compression.memLevel = image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL);
     if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY))
-        png_set_compression_strategy(
-            png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY));
-    if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE))
-        png_set_compression_buffer_size(
-            png, image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE));
+        compression.strategy = image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY);
+    if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE) &&
+        image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE) >= 6)
+        compression.bufferSize =
+            static_cast<size_t>(image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE));
+    return compression;
 }
 
 // RGBA rows made from the image's colours and alpha, two at a time: the
@@ -91,11 +93,10 @@ private:
 // Kept apart from SaveFile so that no object with a destructor lives in the
 // frame that a libpng error jumps back to.
 bool WriteImage(png_structp png, png_infop info, std::jmp_buf& jump, const wxImage& image, int resX,
-           int resY, InterleavedRows& interleaved)
+           int resY, InterleavedRows& interleaved, PngRowWriter& rows)
 {
     if (setjmp(jump))
         return false;
-    SetCompression(png, image);
     const bool alpha = image.HasAlpha();
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -109,7 +110,6 @@ bool WriteImage(png_structp png, png_infop info, std::jmp_buf& jump, const wxIma
     png_set_sBIT(png, info, &bits);
     png_write_info(png, info);
 
-    PngRowWriter rows(png, static_cast<size_t>(width), alpha ? 4 : 3);
     const size_t rowBytes = 3 * static_cast<size_t>(width);
     const unsigned char* previous = nullptr;
     for (int y = 0; y < height; ++y) {
@@ -118,7 +118,7 @@ bool WriteImage(png_structp png, png_infop info, std::jmp_buf& jump, const wxIma
         rows.Write(row, previous);
         previous = row;
     }
-    png_write_end(png, info);
+    rows.Finish();
     return true;
 }
 
@@ -152,7 +152,9 @@ bool PngHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool verbose)
     bool written = false;
     if (info) {
         png_set_write_fn(png, &stream, WriteToStream, NoFlush);
-        written = WriteImage(png, info, jump, *image, resX, resY, interleaved);
+        PngRowWriter rows(png, {image->GetWidth(), image->GetHeight()},
+                          image->HasAlpha() ? 4 : 3, CompressionOf(*image));
+        written = WriteImage(png, info, jump, *image, resX, resY, interleaved, rows);
     }
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!written && verbose)

@@ -75,8 +75,21 @@ const WritingCase kCases[] = {
          image.SetOption(wxIMAGE_OPTION_RESOLUTIONX, 118);
          image.SetOption(wxIMAGE_OPTION_RESOLUTIONY, 59);
      }},
+    {"small chunks, more memory",
+     160, 90, true,
+     [](wxImage& image) {
+         image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_BUFFER_SIZE, 100);
+         image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL, 9);
+     }},
     {"one pixel wide", 1, 40, false, [](wxImage&) {}},
     {"one pixel high", 40, 1, true, [](wxImage&) {}},
+    // Each pixel half the one before, five times over: the average filter
+    // would predict most of them exactly, but a single row has none above.
+    {"one row of halves", 40, 1, false,
+     [](wxImage& image) {
+         for (int x = 0; x < image.GetWidth(); ++x)
+             image.SetRGB(x, 0, 240 >> (x % 6), 200 >> (x % 6), 160 >> (x % 6));
+     }},
     {"two pixels", 2, 1, false, [](wxImage&) {}},
     // Left to the toolkit's own writer.
     {"with a mask", 50, 30, false, [](wxImage& image) { image.SetMaskColour(0, 0, 0); }},
@@ -105,8 +118,9 @@ TEST(PngWriting, GivesTheToolkitsVeryFiles)
         const int strategy = image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY)
                                  ? image.GetOptionInt(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY)
                                  : -1;
-        if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL))
-            continue;  // the band writer takes no level
+        if (image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL) ||
+            image.HasOption(wxIMAGE_OPTION_PNG_COMPRESSION_MEM_LEVEL))
+            continue;  // of these the band writer takes only the strategy
         MemoryByteFile file;
         wxString problem;
         const auto writer = OpenPngBandWriter(
