@@ -159,20 +159,28 @@ goal() {
                figure <= most ? "met" : "NOT met" }' | tee -a "$out/goals.txt"
 }
 
-# The goals of a job that compare toskavel-batch's median wall time (the
-# first tool's) with another tool's: each a line "label|most", the label one
-# of `tools`.
+# The median, over the runs, of the first record's wall time as a share of
+# the second's in the same run. The tools of a run are timed one right after
+# the other; the machine's speed drifts from run to run, which a share of
+# two medians, each from a run of its own, would carry.
+paired_share() {
+    paste -d' ' "$1" "$2" | awk '{ print $1 / $6 }' | sort -g |
+        awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+
+# The goals of a job that compare toskavel-batch's wall time (the first
+# tool's) with another tool's: each a line "label|most", the label one of
+# `tools`.
 report_shares() {
     local title=$1 work=$2 line peer most i
     shift 2
     echo
-    echo "Goals: toskavel-batch's wall time as a share of the tool's"
+    echo "Goals: toskavel-batch's wall time as a share of the tool's in the same run, median of the runs"
     for line in "$@"; do
         IFS='|' read -r peer most <<<"$line"
         for i in "${!tools[@]}"; do
             [[ ${tools[$i]%%|*} == "$peer" ]] || continue
-            goal "$title vs $peer" "$(awk -v a="$(medians "$work/times-0.txt" | cut -d' ' -f1)" \
-                -v b="$(medians "$work/times-$i.txt" | cut -d' ' -f1)" 'BEGIN { print a / b }')" "$most"
+            goal "$title vs $peer" "$(paired_share "$work/times-0.txt" "$work/times-$i.txt")" "$most"
         done
     done
 }

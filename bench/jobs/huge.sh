@@ -27,8 +27,7 @@ job_huge() {
             goal "huge $format $percent%: peak memory (MiB)" \
                 "$(medians "$work/times-0.txt" | awk '{ print $3 / 1024 }')" "$huge_most_mib"
             goal "huge $format $percent%: wall as a share of vipsthumbnail's" \
-                "$(echo "$(medians "$work/times-0.txt") $(medians "$work/times-1.txt")" |
-                    awk '{ print $1 / $6 }')" "$huge_most_share"
+                "$(paired_share "$work/times-0.txt" "$work/times-1.txt")" "$huge_most_share"
         done
     done
 }
