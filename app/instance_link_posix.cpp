@@ -36,7 +36,14 @@ private:
     int m_fd;
 };
 
-std::string Bytes(const wxString& path) { return std::string(path.fn_str()); }
+// Converted from the string's wide characters, not through fn_str(), which
+// keeps its result in the string itself and so races when threads share
+// one place's name.
+std::string Bytes(const wxString& path)
+{
+    const wxCharBuffer bytes = wxConvFileName->cWC2MB(path.wc_str());
+    return bytes.data() ? std::string(bytes.data()) : std::string();
+}
 
 // A folder only this user can use: the session's runtime folder, or one of
 // the user's own in /tmp (refused if someone else made it).
