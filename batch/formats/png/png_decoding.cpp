@@ -1,12 +1,13 @@
 #include "batch/formats/png/png_decoding.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include <libdeflate.h>
+
+#include "batch/formats/png/png_paeth.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -129,27 +130,11 @@ __m128i LoadPixel(const unsigned char* p)
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
 }
 
-__m128i Abs16(__m128i x)
-{
-    return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
-}
-
 // One pixel: `x` as filtered, `a`, `b` and `c` its unfiltered neighbours
 // left, above and above left.
 __m128i PaethPixel(__m128i a, __m128i b, __m128i c, __m128i x)
 {
-    const __m128i bc = _mm_sub_epi16(b, c);
-    const __m128i ac = _mm_sub_epi16(a, c);
-    const __m128i pa = Abs16(bc);
-    const __m128i pb = Abs16(ac);
-    const __m128i pc = Abs16(_mm_add_epi16(ac, bc));
-    const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
-    const __m128i useA = _mm_cmpeq_epi16(smallest, pa);
-    const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(smallest, pb));
-    const __m128i useC = _mm_andnot_si128(_mm_or_si128(useA, useB), _mm_set1_epi16(-1));
-    const __m128i predictor = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)), _mm_and_si128(useC, c));
-    return _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xff));
+    return _mm_and_si128(_mm_add_epi16(x, PaethPredictor16(a, b, c)), _mm_set1_epi16(0xff));
 }
 
 template <int bpp>
@@ -216,11 +201,7 @@ void UndoPaeth(unsigned char* row, const unsigned char* previous, size_t length,
         const int a = i >= size_t(bpp) ? row[i - bpp] : 0;
         const int b = previous[i];
         const int c = i >= size_t(bpp) ? previous[i - bpp] : 0;
-        const int pa = std::abs(b - c);
-        const int pb = std::abs(a - c);
-        const int pc = std::abs(a + b - 2 * c);
-        const int predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-        row[i] = static_cast<unsigned char>(row[i] + predictor);
+        row[i] = static_cast<unsigned char>(row[i] + PaethPredictor(a, b, c));
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+
+#include "batch/formats/png/png_paeth.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -16,14 +17,6 @@ namespace {
 constexpr unsigned kFilters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
                                  PNG_FILTER_PAETH};
 
-int Paeth(int a, int b, int c)
-{
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
 // What filter `f` predicts for a byte from the one before it in the row
 // (`a`), the one above it (`b`) and the one before that (`c`).
 int Predicted(int f, int a, int b, int c)
@@ -36,7 +29,7 @@ int Predicted(int f, int a, int b, int c)
     case 3:
         return (a + b) >> 1;
     case 4:
-        return Paeth(a, b, c);
+        return PaethPredictor(a, b, c);
     default:
         return 0;
     }
@@ -76,26 +69,6 @@ inline __m128i StoreAndAdd(unsigned char* out, __m128i sum, __m128i row, __m128i
     return _mm_add_epi64(sum, _mm_sad_epu8(magnitude, _mm_setzero_si128()));
 }
 
-inline __m128i Abs16(__m128i x)
-{
-    return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
-}
-
-// Paeth's predictor of eight bytes in 16-bit lanes.
-inline __m128i Paeth16(__m128i a, __m128i b, __m128i c)
-{
-    const __m128i bc = _mm_sub_epi16(b, c);
-    const __m128i ac = _mm_sub_epi16(a, c);
-    const __m128i pa = Abs16(bc);
-    const __m128i pb = Abs16(ac);
-    const __m128i pc = Abs16(_mm_add_epi16(ac, bc));
-    // a where pa <= pb and pa <= pc; else b where pb <= pc; else c.
-    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-    const __m128i notB = _mm_cmpgt_epi16(pb, pc);
-    const __m128i bOrC = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
-    return _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
-}
-
 __m128i Load(const unsigned char* p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -111,10 +84,10 @@ __m128i Mean(__m128i a, __m128i b)
 __m128i Paeth8(__m128i a, __m128i b, __m128i c)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i low = Paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                _mm_unpacklo_epi8(c, zero));
-    const __m128i high = Paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                 _mm_unpackhi_epi8(c, zero));
+    const __m128i low = PaethPredictor16(_mm_unpacklo_epi8(a, zero),
+                                         _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i high = PaethPredictor16(_mm_unpackhi_epi8(a, zero),
+                                          _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
     return _mm_packus_epi16(low, high);
 }
 
