@@ -16,6 +16,7 @@
 
 #include <wx/filefn.h>
 
+#include "batch/run/batch_run.h"
 #include "tests/support/test_images.h"
 
 // Last: its macros (None, Bool) would clash with the names above.
@@ -220,12 +221,15 @@ size_t CopiesIn(const TempDir& folder)
 TEST(SecondStart, DuringARunTheWindowKeepsItAndOpensTheNewFilesAfterwards)
 {
     ProgramStarts starts;
-    starts.Remember("Width=50\nHeight=50\nMode=1\nWindowX=0\nWindowY=0\n");
+    // Enlarged eight times, and enough files for every worker of this
+    // machine to be busy a while: the run must outlast the second start.
+    starts.Remember("Width=800\nHeight=800\nMode=1\nWindowX=0\nWindowY=0\n");
+    const size_t files = 8 * DefaultWorkerCount();
     TempDir first, later;
     std::vector<std::string> firstFiles;
-    for (int i = 0; i < 40; ++i) {
-        const wxString photo = first.File(wxString::Format("big-%02d.jpg", i));
-        WriteTestImage(photo, 1600, 1200, wxBITMAP_TYPE_JPEG);
+    for (size_t i = 0; i < files; ++i) {
+        const wxString photo = first.File(wxString::Format("big-%03zu.jpg", i));
+        WriteTestImage(photo, 400, 300, wxBITMAP_TYPE_JPEG);
         firstFiles.push_back(std::string(photo.utf8_str()));
     }
     for (const char* name : {"a.jpg", "b.jpg"})
@@ -239,19 +243,19 @@ TEST(SecondStart, DuringARunTheWindowKeepsItAndOpensTheNewFilesAfterwards)
     const pid_t second = starts.Start(
         {std::string(later.File("a.jpg").utf8_str()), std::string(later.File("b.jpg").utf8_str())});
     EXPECT_EQ(ProgramStarts::WaitForEnd(second, 10), 0);
-    ASSERT_LT(CopiesIn(first), 40u) << "the run ended too soon for this test";
+    ASSERT_LT(CopiesIn(first), files) << "the run ended too soon for this test";
 
-    for (int i = 0; i < 1200 && CopiesIn(first) < 40; ++i)
+    for (int i = 0; i < 1200 && CopiesIn(first) < files; ++i)
         usleep(50000);
-    EXPECT_EQ(CopiesIn(first), 40u) << "the run was not kept to its end";
+    EXPECT_EQ(CopiesIn(first), files) << "the run was not kept to its end";
     usleep(1500000);  // the new files are opened once the run has ended
     ASSERT_TRUE(ProgramStarts::ClickStart());
     for (int i = 0; i < 400 && CopiesIn(later) < 2; ++i)
         usleep(50000);
-    EXPECT_TRUE(wxFileExists(later.File("a (32x24).jpg")));
-    EXPECT_TRUE(wxFileExists(later.File("b (32x24).jpg")));
+    EXPECT_TRUE(wxFileExists(later.File("a (512x384).jpg")));
+    EXPECT_TRUE(wxFileExists(later.File("b (512x384).jpg")));
     usleep(1000000);
-    EXPECT_EQ(CopiesIn(first), 40u) << "the second run took the first files too";
+    EXPECT_EQ(CopiesIn(first), files) << "the second run took the first files too";
     EXPECT_TRUE(ProgramStarts::Running(window));
     EXPECT_EQ(ProgramStarts::ShownWindows(), 1);
 }

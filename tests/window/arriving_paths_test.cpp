@@ -4,6 +4,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "batch/run/batch_run.h"
 #include "main_window/arriving_paths.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -111,14 +112,17 @@ TEST_F(Arriving, ALaterStartReplacesAndAStragglerJoins)
 TEST_F(Arriving, DuringARunPathsWaitAndTheWindowSaysSo)
 {
     TempDir source, destination;
-    for (int i = 0; i < 48; ++i)
-        WriteTestImage(source.File(wxString::Format("big%02d.png", i)), 800, 600,
+    // Enough files for every worker of this machine to be busy a while: a
+    // fixed number ends in a few hundred milliseconds on many cores.
+    const unsigned files = 8 * DefaultWorkerCount();
+    for (unsigned i = 0; i < files; ++i)
+        WriteTestImage(source.File(wxString::Format("big%03u.png", i)), 800, 600,
                        wxBITMAP_TYPE_PNG);
     Find<wxTextCtrl>(F::ID_TEXTCTRL1)->ChangeValue(source.Path());
     Find<wxTextCtrl>(F::ID_TEXTCTRL2)->ChangeValue(destination.Path());
-    Find<wxTextCtrl>(F::ID_TEXTCTRL3)->ChangeValue("150");
-    Find<wxTextCtrl>(F::ID_TEXTCTRL4)->ChangeValue("150");
-    // Enlarged to 150 percent, so that the run lasts; in pixels it would
+    Find<wxTextCtrl>(F::ID_TEXTCTRL3)->ChangeValue("200");
+    Find<wxTextCtrl>(F::ID_TEXTCTRL4)->ChangeValue("200");
+    // Enlarged to 200 percent, so that the run lasts; in pixels it would
     // shrink every picture and could end before the paths arrive.
     Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(1);
     Click(F::ID_BUTTON3);
@@ -139,7 +143,7 @@ TEST_F(Arriving, DuringARunPathsWaitAndTheWindowSaysSo)
     EXPECT_EQ(opened[0], List({"/p/a.jpg", "/p/b.jpg"}));
     EXPECT_EQ(Note(), "");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Finish");
-    EXPECT_EQ(destination.Names().size(), 48u) << "the run was disturbed";
+    EXPECT_EQ(destination.Names().size(), files) << "the run was disturbed";
 }
 
 }  // namespace
