@@ -19,10 +19,13 @@ public:
     {
     }
 
-    void OnFileStarted(const wxString& fileName, size_t, size_t count) override
+    void OnFileStarted(const wxString& fileName, size_t index, size_t count) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        EXPECT_LT(started.size(), count);
+        // Each file among those listed when it started; two workers' reports
+        // may come in either order, so the count need not grow from one
+        // report to the next.
+        EXPECT_LT(index, count);
         if (m_stop && m_stop->Requested())
             ++startedAfterStop;
         started.push_back(fileName);
