@@ -16,7 +16,6 @@
 
 #include <wx/filefn.h>
 
-#include "batch/run/batch_run.h"
 #include "tests/support/test_images.h"
 
 // Last: its macros (None, Bool) would clash with the names above.
@@ -221,10 +220,9 @@ size_t CopiesIn(const TempDir& folder)
 TEST(SecondStart, DuringARunTheWindowKeepsItAndOpensTheNewFilesAfterwards)
 {
     ProgramStarts starts;
-    // Enlarged eight times, and enough files for every worker of this
-    // machine to be busy a while: the run must outlast the second start.
+    // Enlarged eight times, so that the run outlasts the second start.
     starts.Remember("Width=800\nHeight=800\nMode=1\nWindowX=0\nWindowY=0\n");
-    const size_t files = 8 * DefaultWorkerCount();
+    const size_t files = FilesForALongRun();
     TempDir first, later;
     std::vector<std::string> firstFiles;
     for (size_t i = 0; i < files; ++i) {

@@ -12,6 +12,7 @@
 
 #include "batch/formats/image_options.h"
 #include "batch/pipeline/format_preparation.h"
+#include "batch/run/batch_run.h"
 
 wxImage MakeTestImage(int width, int height, bool withAlpha)
 {
@@ -166,4 +167,9 @@ bool PixelNear(const wxImage& image, int x, int y, Rgb expected, int tolerance)
     return std::abs(image.GetRed(x, y) - expected.r) <= tolerance &&
            std::abs(image.GetGreen(x, y) - expected.g) <= tolerance &&
            std::abs(image.GetBlue(x, y) - expected.b) <= tolerance;
+}
+
+size_t FilesForALongRun()
+{
+    return 8 * size_t(DefaultWorkerCount());
 }

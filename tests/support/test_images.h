@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ void WriteDamagedJpegs(const wxString& cut, const wxString& noScan);
 
 // The size of an image file as read back, or -1 x -1 when it cannot be read.
 wxSize ReadImageSize(const wxString& path);
+
+// How many files a run needs to last a while on this machine whatever its
+// cores: several for each worker, as a fixed number ends in a few hundred
+// milliseconds on many cores.
+size_t FilesForALongRun();
 
 // A fresh empty folder that is removed with everything in it when the object dies.
 class TempDir {

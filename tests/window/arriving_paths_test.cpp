@@ -4,7 +4,6 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "batch/run/batch_run.h"
 #include "main_window/arriving_paths.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -112,11 +111,9 @@ TEST_F(Arriving, ALaterStartReplacesAndAStragglerJoins)
 TEST_F(Arriving, DuringARunPathsWaitAndTheWindowSaysSo)
 {
     TempDir source, destination;
-    // Enough files for every worker of this machine to be busy a while: a
-    // fixed number ends in a few hundred milliseconds on many cores.
-    const unsigned files = 8 * DefaultWorkerCount();
-    for (unsigned i = 0; i < files; ++i)
-        WriteTestImage(source.File(wxString::Format("big%03u.png", i)), 800, 600,
+    const size_t files = FilesForALongRun();
+    for (size_t i = 0; i < files; ++i)
+        WriteTestImage(source.File(wxString::Format("big%03zu.png", i)), 800, 600,
                        wxBITMAP_TYPE_PNG);
     Find<wxTextCtrl>(F::ID_TEXTCTRL1)->ChangeValue(source.Path());
     Find<wxTextCtrl>(F::ID_TEXTCTRL2)->ChangeValue(destination.Path());
