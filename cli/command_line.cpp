@@ -49,6 +49,9 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "fill",
                      _("keep the proportions: cover width x height, cut to it around the centre"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
+    parser.AddOption("", "filter",
+                     _("NAME: how pixels are resampled: lanczos3 (default, sharp), area (no "
+                       "haloes), mitchell (softer) or nearest (pixel art)"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
@@ -165,7 +168,11 @@ wxString ListOfPresets()
 {
     wxString text;
     for (const SizePreset& preset : LoadPresets(*OpenSettingsStore()))
+    {
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
+        if (preset.kernel)
+            text += wxString::Format(_(", resampled with %s"), NameOf(*preset.kernel));
+    }
     return text;
 }
 
@@ -264,9 +271,20 @@ CommandLine ReadCommandLine(int argc, char** argv)
                        : parser.Found("fit") ? Fit::Inside
                                              : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
+    wxString filter;
+    if (parser.Found("filter", &filter)) {
+        const std::optional<ResamplingKernel> kernel = KernelNamed(filter.ToStdString());
+        if (!kernel)
+            return Refusal(wxString::Format(
+                _("The filter must be one of lanczos3, area, mitchell and nearest, not \"%s\"."),
+                filter));
+        line.request.kernel = *kernel;
+    }
     if (presets.size() == 1) {
         line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;
+        if (presets.front().kernel)
+            line.request.kernel = *presets.front().kernel;
     }
     line.request.stripPrivate = parser.Found("strip-private");
     line.request.keepDates = parser.Found("keep-dates");

@@ -54,6 +54,7 @@ std::vector<SizePreset> LoadPresets(const wxConfigBase& config)
         const wxString shape = config.Read(group + "Shape", wxString());
         preset.size.fit = shape == "fit" ? Fit::Inside : shape == "fill" ? Fit::Fill : Fit::Stretch;
         preset.size.onlyShrink = config.ReadBool(group + "OnlyShrink", false);
+        preset.kernel = KernelNamed(config.Read(group + "Filter", wxString()).ToStdString());
         if (preset.size.width > 0 && preset.size.height > 0 &&
             FindPresetNameProblem(presets, preset.name, presets.size()).empty())
             presets.push_back(preset);
@@ -75,5 +76,7 @@ void SavePresets(wxConfigBase& config, const std::vector<SizePreset>& presets)
                      wxString(preset.size.mode == SizeMode::Percentage ? "percent" : "pixels"));
         config.Write(group + "Shape", wxString(ShapeWord(preset.size.fit)));
         config.Write(group + "OnlyShrink", preset.size.onlyShrink);
+        if (preset.kernel)
+            config.Write(group + "Filter", wxString(NameOf(*preset.kernel)));
     }
 }
