@@ -52,6 +52,9 @@ void Describe(wxCmdLineParser& parser)
     parser.AddOption("", "filter",
                      _("NAME: how pixels are resampled: lanczos3 (default, sharp), area (no "
                        "haloes), mitchell (softer) or nearest (pixel art)"));
+    parser.AddSwitch("", "linear",
+                     _("resample in linear light: fine light and dark detail keeps its brightness"));
+    parser.AddSwitch("", "sharpen", _("sharpen the finest detail of smaller copies a little"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
@@ -280,6 +283,8 @@ CommandLine ReadCommandLine(int argc, char** argv)
                 filter));
         line.request.kernel = *kernel;
     }
+    line.request.linearLight = parser.Found("linear");
+    line.request.sharpen = parser.Found("sharpen");
     if (presets.size() == 1) {
         line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;

@@ -105,7 +105,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (stopped())
         return FileOutcome::Abandoned;
     if (!(target == own))
-        image = RescaledDeep(image, target, settings.kernel);
+        image = RescaledDeep(image, target, settings.resampling);
     const FormatTraits& output = TraitsOf(outputType);
     if (image.HasAlpha() && output.transparency != Transparency::Alpha)
         DropAlpha(image);

@@ -17,5 +17,5 @@ struct RescaleSettings {
     // Copies in a format with a quality scale are written at the highest
     // quality (up to the one above) whose file is at most this long; 0: no limit.
     long long maxBytes = 0;
-    ResamplingKernel kernel = kDefaultKernel;
+    Resampling resampling;
 };

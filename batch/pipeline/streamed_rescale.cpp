@@ -103,7 +103,7 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
 // decodes; 1 for the other formats, and for nearest's copies.
 unsigned DecodeDenominator(const StreamPlan& plan)
 {
-    if (plan.sourceType != wxBITMAP_TYPE_JPEG || plan.kernel == ResamplingKernel::Nearest)
+    if (plan.sourceType != wxBITMAP_TYPE_JPEG || plan.resampling.kernel == ResamplingKernel::Nearest)
         return 1;
     return static_cast<unsigned>(
         ShrinkOnLoadScale(plan.stored,
@@ -215,7 +215,7 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     const Bytes head = ReadAt(source, 0, kSignatureBytes);
     plan.sourceType = StreamableType(head);
     plan.outputType = outputType;
-    plan.kernel = settings.kernel;
+    plan.resampling = settings.resampling;
     Bytes jpegHead;
     if (plan.sourceType == wxBITMAP_TYPE_INVALID ||
         !ClaimedSizeOf(source, plan.sourceType, head, plan, jpegHead))
@@ -308,7 +308,7 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
     }
 
     SeparableResampler resampler(picture.size, plan.target, keepsAlpha ? 4 : 3, keepsAlpha,
-                                 plan.kernel,
+                                 plan.resampling,
                                  {static_cast<int>(DecodeDenominator(plan)), plan.stored});
     std::vector<unsigned char> made(static_cast<size_t>(plan.target.width) * (keepsAlpha ? 4 : 3));
     const size_t width = static_cast<size_t>(picture.size.width);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "batch/resample/linear_light.h"
 #include "batch/resample/resampling_passes.h"
 
 namespace {
@@ -12,15 +13,45 @@ size_t RowFloats(long width)
     return 4 * static_cast<size_t>(width);
 }
 
+const float* LightOf(const uint8_t*)
+{
+    return LightOfEightBitValues();
+}
+
+const float* LightOf(const uint16_t*)
+{
+    return LightOfSixteenBitValues();
+}
+
+constexpr float kGive = 0.018f;
+
+// Held within the least and most of `count` pixels of four floats.
+void Hold(float* pixel, const float* from, size_t count)
+{
+    float least[4], most[4];
+    for (int c = 0; c < 4; ++c)
+        least[c] = most[c] = from[c];
+    for (size_t k = 1; k < count; ++k) {
+        const float* other = from + 4 * k;
+        for (int c = 0; c < 4; ++c) {
+            least[c] = std::min(least[c], other[c]);
+            most[c] = std::max(most[c], other[c]);
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+        pixel[c] = std::max(least[c] - kGive * (most[c] - least[c]), pixel[c]);
+}
+
 }  // namespace
 
 SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                                       ResamplingKernel kernel, DecodeScale decoded)
+                                       const Resampling& resampling, DecodeScale decoded)
     : m_channels(channels), m_alpha(alpha),
-      m_across(WeightsAlong(kernel, static_cast<int>(from.width), static_cast<int>(to.width),
+      m_linear(resampling.linearLight && resampling.kernel != ResamplingKernel::Nearest),
+      m_across(WeightsAlong(resampling, static_cast<int>(from.width), static_cast<int>(to.width),
                             ExtentOf(static_cast<int>(from.width), decoded,
                                      decoded.picture.width))),
-      m_down(WeightsAlong(kernel, static_cast<int>(from.height), static_cast<int>(to.height),
+      m_down(WeightsAlong(resampling, static_cast<int>(from.height), static_cast<int>(to.height),
                           ExtentOf(static_cast<int>(from.height), decoded,
                                    decoded.picture.height))),
       m_oldWidth(static_cast<size_t>(from.width)), m_old(RowFloats(from.width)),
@@ -33,18 +64,48 @@ template <typename Sample>
 void SeparableResampler::AddSamples(const Sample* row, float top)
 {
     const int colours = m_alpha ? m_channels - 1 : m_channels;
+    const float* light = LightOf(row);
     float* pixel = m_old.data();
     for (size_t x = 0; x < m_oldWidth; ++x, row += m_channels, pixel += 4) {
         const float opacity = m_alpha ? row[colours] / top : 1.0f;
         for (int c = 0; c < colours; ++c)
-            pixel[c] = row[c] * opacity;
+            pixel[c] = (m_linear ? light[row[c]] : row[c]) * opacity;
         for (int c = colours; c < 4; ++c)
             pixel[c] = c < m_channels ? row[c] : 0.0f;
     }
     const size_t floats = RowFloats(static_cast<long>(m_across.first.size()));
-    ResampleAcross(m_old.data(), m_across,
-                   m_ring.data() + floats * static_cast<size_t>(m_added % m_down.taps));
+    float* made = m_ring.data() + floats * static_cast<size_t>(m_added % m_down.taps);
+    ResampleAcross(m_old.data(), m_across, made);
+    if (!m_across.lobeFirst.empty())
+        HoldAcross(made);
     ++m_added;
+}
+
+void SeparableResampler::HoldAcross(float* row) const
+{
+    for (size_t x = 0; x < m_across.lobeFirst.size(); ++x)
+        Hold(row + 4 * x, m_old.data() + 4 * static_cast<size_t>(m_across.lobeFirst[x]),
+             static_cast<size_t>(m_across.lobeLast[x] - m_across.lobeFirst[x] + 1));
+}
+
+void SeparableResampler::HoldDown(const float* const* rows, float* row) const
+{
+    const int first = m_down.lobeFirst[m_taken] - m_down.first[m_taken];
+    const int count = m_down.lobeLast[m_taken] - m_down.lobeFirst[m_taken] + 1;
+    float least[4], most[4];
+    for (size_t x = 0; x < m_new.size(); x += 4) {
+        for (int c = 0; c < 4; ++c)
+            least[c] = most[c] = rows[first][x + static_cast<size_t>(c)];
+        for (int k = 1; k < count; ++k)
+            for (int c = 0; c < 4; ++c) {
+                const float v = rows[first + k][x + static_cast<size_t>(c)];
+                least[c] = std::min(least[c], v);
+                most[c] = std::max(most[c], v);
+            }
+        for (int c = 0; c < 4; ++c)
+            row[x + static_cast<size_t>(c)] =
+                std::max(least[c] - kGive * (most[c] - least[c]), row[x + static_cast<size_t>(c)]);
+    }
 }
 
 void SeparableResampler::Add(const uint8_t* row)
@@ -71,6 +132,8 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
         m_rows[static_cast<size_t>(k)] =
             m_ring.data() + floats * static_cast<size_t>((first + k) % m_down.taps);
     ResampleDown(m_rows.data(), m_down.Of(m_taken), m_down.taps, floats, m_new.data());
+    if (!m_down.lobeFirst.empty())
+        HoldDown(m_rows.data(), m_new.data());
     ++m_taken;
 
     // To the nearest, halves to the even neighbour: whole-factor averages
@@ -81,16 +144,16 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
     const int colours = m_alpha ? m_channels - 1 : m_channels;
     const float* pixel = m_new.data();
     for (size_t x = 0; x < floats / 4; ++x, pixel += 4, row += m_channels) {
-        if (!m_alpha) {
-            for (int c = 0; c < colours; ++c)
-                row[c] = rounded(pixel[c]);
-            continue;
+        float unmultiply = 1;
+        if (m_alpha) {
+            const Sample alpha = rounded(pixel[colours]);
+            row[colours] = alpha;
+            unmultiply = alpha > 0 ? top / pixel[colours] : 0.0f;
         }
-        const Sample alpha = rounded(pixel[colours]);
-        row[colours] = alpha;
-        const float unmultiply = alpha > 0 ? top / pixel[colours] : 0.0f;
-        for (int c = 0; c < colours; ++c)
-            row[c] = rounded(pixel[c] * unmultiply);
+        for (int c = 0; c < colours; ++c) {
+            const float value = pixel[c] * unmultiply;
+            row[c] = rounded(m_linear ? StoredValueOfLight(value, top) : value);
+        }
     }
 }
 

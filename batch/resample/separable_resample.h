@@ -19,7 +19,7 @@
 class SeparableResampler {
 public:
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                       ResamplingKernel kernel, DecodeScale decoded = {});
+                       const Resampling& resampling, DecodeScale decoded = {});
 
     // The next old row. Only while HasRow() is false: new rows are taken as
     // they are ready.
@@ -37,8 +37,13 @@ private:
     template <typename Sample>
     void TakeSamples(Sample* row, float top);
 
+    // Each new sample held within the old ones under the kernel's middle.
+    void HoldAcross(float* row) const;
+    void HoldDown(const float* const* rows, float* row) const;
+
     int m_channels;
     bool m_alpha;
+    bool m_linear;
     AxisWeights m_across;
     AxisWeights m_down;
     size_t m_oldWidth;

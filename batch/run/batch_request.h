@@ -34,6 +34,8 @@ struct BatchRequest {
     // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
     ResamplingKernel kernel = kDefaultKernel;  // how pixels are resampled
+    bool linearLight = false;                  // resampled in linear light
+    bool sharpen = false;                      // mild sharpening after shrinking
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -52,7 +54,7 @@ struct BatchRequest {
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, kernel};
+                maxBytes, {kernel, linearLight, sharpen}};
     }
 
     // A copy that shares no string data with this one, for another thread:

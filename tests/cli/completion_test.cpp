@@ -61,13 +61,14 @@ TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
 {
     const Offers all = Complete({"--"});
     for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
-                               "--recursive", "--fit", "--shrink-only", "--format", "--filter",
+                               "--recursive", "--fit", "--shrink-only", "--format", "--filter", "--linear", "--sharpen",
                                "--strip-private", "--quality", "--shard", "--threads", "--quiet",
                                "--next-to-originals", "--name"})
         EXPECT_EQ(all.count(option), 1u) << option;
     EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
 
-    EXPECT_EQ(Complete({"--width", "800", "--sh"}), (Offers{"--shrink-only", "--shard"}));
+    EXPECT_EQ(Complete({"--width", "800", "--sh"}),
+              (Offers{"--shrink-only", "--shard", "--sharpen"}));
 }
 
 TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
