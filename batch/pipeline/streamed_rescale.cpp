@@ -17,6 +17,7 @@
 #include "batch/formats/png/png_bands.h"
 #include "batch/formats/pnm/pnm_bands.h"
 #include "batch/formats/tiff/tiff_bands.h"
+#include "batch/headers/decoded_size_check.h"
 #include "batch/headers/image_header.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
@@ -224,11 +225,12 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     const long long area = PixelCount({plan.stored.width, plan.stored.height});
     if (area < fromArea)
         return StreamChoice::WholeImage;
-    if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide ||
-        (plan.sourceType != wxBITMAP_TYPE_JPEG && area > kMaxStreamedArea)) {
-        refusal = TooLarge(plan.stored, plan.sourceType == wxBITMAP_TYPE_JPEG
-                                            ? static_cast<long long>(kMaxSide) * kMaxSide
-                                            : kMaxStreamedArea);
+    // A JPEG's sides cannot pass kMaxSide: its area is bound by them alone.
+    const long long mostArea = plan.sourceType == wxBITMAP_TYPE_JPEG
+                                   ? static_cast<long long>(kMaxSide) * kMaxSide
+                                   : kMaxStreamedArea;
+    if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide || area > mostArea) {
+        refusal = TooLarge(plan.stored, mostArea);
         return StreamChoice::Refused;
     }
     // Read from the head as the whole-image path reads it from the file.
@@ -261,6 +263,14 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         if (area <= kMaxArea)
             return StreamChoice::WholeImage;
         refusal = WithDetail(_("it could not be read as an image"), problem);
+        return StreamChoice::Refused;
+    }
+    ImageHeader claimed;
+    claimed.images.push_back({plan.stored.width, plan.stored.height});
+    const wxString mismatch =
+        FindDecodedSizeProblem(claimed, plan.reader->Picture().size, mostArea);
+    if (!mismatch.empty()) {
+        refusal = WithDetail(_("it could not be read as an image"), mismatch);
         return StreamChoice::Refused;
     }
     // Bands are 8-bit: deeper samples going to a format that keeps them are
