@@ -39,7 +39,10 @@ void Describe(wxCmdLineParser& parser)
     parser.AddOption("", "width", _("the new width: pixels, or a percentage with --percent"));
     parser.AddOption("", "height", _("the new height: pixels, or a percentage with --percent"));
     parser.AddSwitch("", "percent", _("read width and height as percentages of each image's size"));
-    parser.AddOption("", "threads", _("how many files to work on at once (default: one per core)"),
+    parser.AddOption("", "threads",
+                     wxString::Format(_("how many files to work on at once (default: one per "
+                                        "processor it may use, %u here)"),
+                                      DefaultWorkerCount()),
                      wxCMD_LINE_VAL_NUMBER);
     parser.AddOption("", "preset",
                      _("NAME: the size of a preset instead of --width and --height; given "
