@@ -157,7 +157,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         StreamChoice choice = StreamChoice::WholeImage;
         {
             CapturedLog quiet;
-            if (source.Open(sourcePath, "rb"))
+            if (source.OpenSource(sourcePath, reason))
                 choice = PlanStreamedRescale(source, writer->GetType(), request.Settings(),
                                              kStreamedFromArea, plan, reason);
         }
