@@ -28,6 +28,15 @@ bool DiskByteFile::OpenSource(const wxString& path, wxString& reason)
     return true;
 }
 
+bool DiskByteFile::Attach(std::FILE* stream)
+{
+    if (!stream)
+        return false;
+    m_file.Attach(stream);
+    m_writing = true;
+    return true;
+}
+
 size_t DiskByteFile::Read(void* buffer, size_t count)
 {
     return m_file.IsOpened() ? m_file.Read(buffer, count) : 0;
