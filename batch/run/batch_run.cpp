@@ -202,7 +202,7 @@ private:
         result.skipReason = fed.refusal;
         try {
             if (result.skipReason.empty())
-                result = RescaleFile(job, request, m_stop);
+                result = RescaleFile(job, request, m_stop, &m_budget);
         } catch (const std::bad_alloc&) {
             result.path = job.sourcePath;
             result.fileName = job.name;
@@ -232,7 +232,7 @@ private:
         m_observer.OnFileStarted(job.name, index, m_sizedJobs->size());
         std::vector<FileResult> results;
         try {
-            results = RescaleFileToSizes(job, request, m_stop);
+            results = RescaleFileToSizes(job, request, m_stop, &m_budget);
         } catch (const std::bad_alloc&) {
             FileResult result;
             result.path = job.sourcePath;
@@ -269,6 +269,8 @@ private:
     SizedOutputNames* m_sizedNames;  // when names hold sizes, else null
     BatchObserver& m_observer;
     const StopSignal* m_stop;
+    // What the workers' files may hold in memory together.
+    MemoryBudget m_budget{DefaultMemoryBudget()};
     std::atomic<size_t> m_next{0};
     std::atomic<size_t> m_written{0};
     std::atomic<size_t> m_failed{0};

@@ -7,6 +7,7 @@
 
 #include "batch/base/captured_log.h"
 #include "batch/formats/writing_handler.h"
+#include "batch/pipeline/memory_need.h"
 #include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/disk_byte_file.h"
 #include "batch/run/file_bytes.h"
@@ -108,6 +109,26 @@ void WarnOfDates(const KeptDates& dates, const DatesToGive& given, FileResult& r
         result.warnings.push_back(WithDetail(_("its dates could not be kept"), given.problem));
 }
 
+// Reserves what the file needs from the budget, if there is one; false,
+// with the result set (abandoned on a stop), when it cannot be had.
+bool ReserveMemory(MemoryBudget* budget, std::uint64_t need, const StopSignal* stop,
+                   MemoryReservation& reservation, FileResult& result)
+{
+    if (!budget || reservation.Take(*budget, need, stop))
+        return true;
+    if (need <= budget->Bytes()) {
+        result.outcome = FileOutcome::Abandoned;
+        return false;
+    }
+    const std::uint64_t mib = std::uint64_t{1} << 20;
+    result = Skipped(
+        result, wxString::Format(_("it would take about %llu MiB of memory, more than the %llu MiB "
+                                   "the run may use"),
+                                 static_cast<unsigned long long>((need + mib - 1) / mib),
+                                 static_cast<unsigned long long>(budget->Bytes() / mib)));
+    return false;
+}
+
 // A large source shrunk a band at a time, its copy written as it is made.
 FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchRequest& request,
                           const StopSignal* stop, FileResult result)
@@ -177,7 +198,8 @@ FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                        request, stop);
 }
 
-FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const StopSignal* stop)
+FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const StopSignal* stop,
+                       MemoryBudget* budget)
 {
     const wxString& sourcePath = job.sourcePath;
     FileResult result;
@@ -205,8 +227,12 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         switch (choice) {
         case StreamChoice::Refused:
             return Skipped(result, reason);
-        case StreamChoice::Streamed:
+        case StreamChoice::Streamed: {
+            MemoryReservation reservation;
+            if (!ReserveMemory(budget, kBandedMemoryNeed, stop, reservation, result))
+                return result;
             return RescaleInBands(plan, job, request, stop, result);
+        }
         case StreamChoice::WholeImage:
             break;
         }
@@ -215,6 +241,10 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    MemoryReservation reservation;
+    if (!ReserveMemory(budget, MemoryNeed(file, {request.Settings().size}), stop, reservation,
+                       result))
+        return result;
     // Read now: the copy may replace its source.
     KeptDates dates = ReadDates(sourcePath, request.keepDates);
 
@@ -232,7 +262,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
 }
 
 std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
-                                           const StopSignal* stop)
+                                           const StopSignal* stop, MemoryBudget* budget)
 {
     FileResult file;
     file.path = job.sourcePath;
@@ -267,12 +297,18 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
         results.push_back(Skipped(whole, WithDetail(_("it could not be read"), reason)));
         return results;
     }
-    // Read now: a copy may replace its source.
-    const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
-
     std::vector<SizeRequest> sizes;
     for (size_t i : wanted)
         sizes.push_back(request.presets[i].size);
+    MemoryReservation reservation;
+    if (!ReserveMemory(budget, MemoryNeed(bytes, sizes), stop, reservation, whole)) {
+        if (whole.outcome == FileOutcome::Skipped)
+            results.push_back(whole);
+        return results;
+    }
+    // Read now: a copy may replace its source.
+    const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
+
     std::vector<SizedCopy> copies;
     const FileOutcome outcome = RescaleBytesToSizes(bytes, writer->GetType(), request.Settings(),
                                                     sizes, copies, reason, stop);
