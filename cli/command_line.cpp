@@ -136,8 +136,20 @@ Shard ReadShard(const wxString& text)
 
 // The presets named by every --preset, in their order; false, with the
 // reason, for a name no preset has or one given twice.
+// The presets of the settings store. What of it is damaged is described in
+// `damage`, and the store's file copied aside; the command line never
+// writes the store, so that is all.
+std::vector<SizePreset> KnownPresets(wxString& damage)
+{
+    const std::unique_ptr<wxConfigBase> store = OpenSettingsStore();
+    StoredPresets stored = LoadPresets(*store);
+    if (!stored.damaged.empty())
+        damage = DescribeDamagedSettings(stored.damaged, KeepDamagedCopy(SettingsFileOf(*store)));
+    return std::move(stored.presets);
+}
+
 bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
-                 wxString& reason)
+                 wxString& reason, wxString& damage)
 {
     std::vector<SizePreset> known;
     bool loaded = false;
@@ -145,7 +157,7 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
         if (arg.GetKind() != wxCMD_LINE_OPTION || arg.GetLongName() != "preset")
             continue;
         if (!loaded) {
-            known = LoadPresets(*OpenSettingsStore());
+            known = KnownPresets(damage);
             loaded = true;
         }
         const SizePreset* preset = FindPreset(known, arg.GetStrVal());
@@ -164,10 +176,10 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
     return true;
 }
 
-wxString ListOfPresets()
+wxString ListOfPresets(wxString& damage)
 {
     wxString text;
-    for (const SizePreset& preset : LoadPresets(*OpenSettingsStore()))
+    for (const SizePreset& preset : KnownPresets(damage))
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
     return text;
 }
@@ -180,9 +192,7 @@ CommandLine Refusal(const wxString& reason)
     return line;
 }
 
-}  // namespace
-
-CommandLine ReadCommandLine(int argc, char** argv)
+CommandLine ReadArguments(int argc, char** argv, wxString& damage)
 {
     wxCmdLineParser parser;
     SetProgramArguments(parser, argc, argv);
@@ -195,7 +205,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     CommandLine line;
     if (parsed < 0 && parser.Found("list-presets")) {
         line.action = CommandLine::Action::ListPresets;
-        line.text = ListOfPresets();
+        line.text = ListOfPresets(damage);
         return line;
     }
     if (parsed < 0) {
@@ -242,7 +252,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
         line.request.namePattern = DefaultNamePattern(nextToOriginals);
     std::vector<SizePreset> presets;
     wxString reason;
-    if (!ReadPresets(parser, presets, reason))
+    if (!ReadPresets(parser, presets, reason, damage))
         return Refusal(reason);
     if (!presets.empty()) {
         for (const char* option : {"width", "height", "percent", "fit", "fill", "shrink-only"})
@@ -312,5 +322,15 @@ CommandLine ReadCommandLine(int argc, char** argv)
     if (!problem.empty())
         return Refusal(problem);
     line.action = CommandLine::Action::Run;
+    return line;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    wxString damage;
+    CommandLine line = ReadArguments(argc, argv, damage);
+    line.settingsDamage = damage;
     return line;
 }
