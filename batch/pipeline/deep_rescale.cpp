@@ -115,7 +115,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (stopped())
         return FileOutcome::Abandoned;
     if (!(target == own))
-        image = RescaledDeep(image, target);
+        image = RescaledDeep(image, target, settings.kernel);
     const FormatTraits& output = TraitsOf(outputType);
     if (image.HasAlpha() && output.transparency != Transparency::Alpha)
         DropAlpha(image);

@@ -33,6 +33,7 @@ struct BatchRequest {
     // of the destination named after it, unless the name pattern gives them
     // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
+    ResamplingKernel kernel = kDefaultKernel;  // how pixels are resampled
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -51,7 +52,7 @@ struct BatchRequest {
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes};
+                maxBytes, kernel};
     }
 
     // A copy that shares no string data with this one, for another thread:
