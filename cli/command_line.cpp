@@ -63,8 +63,10 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "next-to-originals",
                      _("put each copy into its own source's folder (no DESTINATION)"));
     parser.AddOption("", "name",
-                     _("the copies' names: {name}, {width}, {height} and {preset} are replaced "
+                     _("the copies' names: {name}, {width}, {height}, {preset}, {n} (or {n:3}, "
+                       "zero-padded), {date} (or {date:%Y%m%d}), {ext} and {folder} are replaced "
                        "(default: {name}; next to the originals: {name} ({width}x{height}))"));
+    parser.AddOption("", "start-number", _("N: what {n} stands for in the first file (default: 1)"));
     parser.AddSwitch("", "quiet", _("show no progress line"));
     // For the benchmark only: what the fast paths gain is measured against it.
     parser.AddSwitch("", "baseline", "turn every speed-up off", wxCMD_LINE_HIDDEN);
@@ -237,6 +239,13 @@ CommandLine ReadCommandLine(int argc, char** argv)
     line.request.nextToOriginals = nextToOriginals;
     if (!parser.Found("name", &line.request.namePattern))
         line.request.namePattern = DefaultNamePattern(nextToOriginals);
+    wxString startNumber;
+    if (parser.Found("start-number", &startNumber)) {
+        unsigned long number = 0;
+        line.request.startNumber =
+            ReadDigits(startNumber, number) && number <= LONG_MAX / 2 ? static_cast<long>(number)
+                                                                      : -1;
+    }
     std::vector<SizePreset> presets;
     wxString reason;
     if (!ReadPresets(parser, presets, reason))

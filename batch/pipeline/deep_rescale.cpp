@@ -8,6 +8,7 @@
 #include "batch/base/deep_orientation.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
 #include "batch/pipeline/content_load.h"
@@ -86,6 +87,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (!metadataRead)
         result.warnings.push_back(
             WithDetail(_("its metadata could not be read and was left out"), problem));
+    result.taken = PhotoTakenDate(metadata.exif);
 
     image = TurnedUpright(image, orientation);
     const PixelSize own{image.width, image.height};

@@ -22,6 +22,7 @@
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
 #include "batch/pipeline/deep_rescale.h"
@@ -263,6 +264,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         result = RescaledBytes();
         result.encoded = file;
         result.size = target;
+        result.taken = PhotoTakenDate(decoded.metadata.exif);
         return FileOutcome::Written;
     }
     if (decoded.transparentToJpeg)
@@ -328,6 +330,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             WithDetail(_("its metadata could not be written and was left out"), reason));
 
     result.size = target;
+    result.taken = PhotoTakenDate(metadata.exif);
     // The pictures with their metadata, as the file will hold them; what a
     // size limit weighs. Its warnings are those of the last encode.
     std::vector<wxString> encodingWarnings;

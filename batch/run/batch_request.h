@@ -45,6 +45,8 @@ struct BatchRequest {
     // A run of one size chosen as a preset: its name, which {preset} in the
     // name pattern stands for; empty for a size of the user's own.
     wxString presetName = {};
+    // What {n} in the name pattern stands for in the first file listed.
+    long startNumber = 1;
 
     // What is done to each image.
     RescaleSettings Settings() const

@@ -92,6 +92,10 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"a name pattern, quietly",
          {"--quiet", "--percent", "--width", "10", "--height", "10", "<in>/*.png", "<out>"},
          {{"chart.png", {30, 20}}}},
+        {"names counted from a start number",
+         {"--name", "{n:2}-{name}", "--start-number", "5", "--percent", "--width", "10",
+          "--height", "10", "<in>", "<out>"},
+         {{"05-chart.png", {30, 20}}, {"06-photo.jpg", {64, 48}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,6 +157,18 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
         {"name of an unknown field",
          {"--name", "{size}", "--width", "5", "--height", "5", "<in>", "<out>"},
          "unknown field {size}"},
+        {"start number below 0",
+         {"--start-number", "-3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The start number must be a whole number from 0 up."},
+        {"start number that is no number",
+         {"--start-number", "first", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The start number must be a whole number from 0 up."},
+        {"counter of no width",
+         {"--name", "{n:0}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "the counter's width must be a whole number from 1 to 9"},
+        {"date of no date format",
+         {"--name", "{date:%Q}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "which is no date format"},
         {"every source missing",
          {"--width", "5", "--height", "5", "<root>/a.jpg", "<root>/b.jpg", "<out>"},
          "\"<root>/b.jpg\" was left out: it does not exist."},
@@ -348,7 +364,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
                              "--keep-dates", "--shrink-only", "--format", "--strip-private",
-                             "--quality", "--shard", "--name"})
+                             "--quality", "--shard", "--name", "--start-number"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
