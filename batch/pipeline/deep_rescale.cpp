@@ -59,9 +59,10 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
                                        const RescaleSettings& settings, RescaledBytes& result,
                                        const StopSignal* stop)
 {
-    // Filling and size limits are the 8-bit path's (which says the samples
-    // were reduced).
-    if (!WritesDeep(outputType) || settings.size.fit == Fit::Fill || settings.maxBytes > 0)
+    // Filling, padding and size limits are the 8-bit path's (which says the
+    // samples were reduced).
+    if (!WritesDeep(outputType) || settings.size.fit == Fit::Fill ||
+        settings.size.fit == Fit::Pad || settings.maxBytes > 0)
         return std::nullopt;
     DeepImage image;
     const Decode decode = [&](wxBitmapType type, const ImageHeader&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/resample/centre_pad.h"
 #include "batch/resample/target_size.h"
 
 // What is done to every image of a run, whichever file it comes from.
@@ -16,4 +17,5 @@ struct RescaleSettings {
     // Copies in a format with a quality scale are written at the highest
     // quality (up to the one above) whose file is at most this long; 0: no limit.
     long long maxBytes = 0;
+    PadBackground background;  // the border of padded copies
 };

@@ -21,6 +21,8 @@ const char* ShapeWord(Fit fit)
         return "fit";
     case Fit::Fill:
         return "fill";
+    case Fit::Pad:
+        return "pad";
     case Fit::Stretch:
         break;
     }
@@ -52,7 +54,10 @@ std::vector<SizePreset> LoadPresets(const wxConfigBase& config)
             config.Read(group + "Unit", wxString()) == "percent" ? SizeMode::Percentage
                                                                   : SizeMode::Pixel;
         const wxString shape = config.Read(group + "Shape", wxString());
-        preset.size.fit = shape == "fit" ? Fit::Inside : shape == "fill" ? Fit::Fill : Fit::Stretch;
+        preset.size.fit = shape == "fit"    ? Fit::Inside
+                          : shape == "fill" ? Fit::Fill
+                          : shape == "pad"  ? Fit::Pad
+                                            : Fit::Stretch;
         preset.size.onlyShrink = config.ReadBool(group + "OnlyShrink", false);
         if (preset.size.width > 0 && preset.size.height > 0 &&
             FindPresetNameProblem(presets, preset.name, presets.size()).empty())

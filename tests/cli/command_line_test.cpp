@@ -80,6 +80,10 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"filled and cut",
          {"--fill", "--width", "100", "--height", "100", "<in>", "<out>"},
          {{"chart.png", {100, 100}}, {"photo.jpg", {100, 100}}}},
+        {"fitted and padded",
+         {"--pad", "--background", "#102030", "--width", "100", "--height", "100", "<in>",
+          "<out>"},
+         {{"chart.png", {100, 100}}, {"photo.jpg", {100, 100}}}},
         {"percentages",
          {"--percent", "--width", "50", "--height", "50", "<in>", "<out>"},
          {{"chart.png", {150, 100}}, {"photo.jpg", {320, 240}}}},
@@ -123,6 +127,15 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "'width' requires a value"},
         {"fit and fill together", {"--fit", "--fill", "--width", "5", "--height", "5", "<in>", "<out>"},
          "--fit and --fill cannot be used together: choose one."},
+        {"pad and fit together",
+         {"--pad", "--fit", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "--pad cannot be used with --fit or --fill: choose one."},
+        {"background of no colour",
+         {"--pad", "--background", "purple", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The background must be a colour such as #FFFFFF, white or black, not \"purple\"."},
+        {"background of too few digits",
+         {"--pad", "--background", "#FFF", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The background must be a colour"},
         {"zero width", {"--width", "0", "--height", "50", "<in>", "<out>"},
          "The width must be a whole number greater than 0."},
         {"negative height", {"--width", "50", "--height", "-5", "<in>", "<out>"},
@@ -364,7 +377,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
                              "--keep-dates", "--shrink-only", "--format", "--strip-private",
-                             "--quality", "--shard", "--name", "--start-number"})
+                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
