@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/resample/centre_pad.h"
 #include "batch/resample/resampling_kernel.h"
 #include "batch/resample/target_size.h"
 
@@ -18,4 +19,5 @@ struct RescaleSettings {
     // quality (up to the one above) whose file is at most this long; 0: no limit.
     long long maxBytes = 0;
     ResamplingKernel kernel = kDefaultKernel;
+    PadBackground background;  // the border of padded copies
 };

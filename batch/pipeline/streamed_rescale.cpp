@@ -247,9 +247,9 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata = PhotoMetadata();
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
-    // Filling cuts the picture to the target's shape: left to the
-    // whole-image path.
-    if (settings.size.fit == Fit::Fill)
+    // Filling cuts the picture to the target's shape, padding sets it on a
+    // larger one: left to the whole-image path.
+    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad)
         return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
