@@ -13,6 +13,7 @@
 #include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/file_type_box.h"
+#include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/stream_bytes.h"
@@ -379,6 +380,10 @@ HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
 {
     // Counted by libheif: each handler's start is matched by its end below.
     heif_init(nullptr);
+#if TOSKAVEL_LIBAVCODEC
+    if (coding.compression == heif_compression_HEVC)
+        RegisterHevcDecoder();
+#endif
     SetName(coding.name);
     SetExtension(coding.extension);
     wxArrayString alternatives;
