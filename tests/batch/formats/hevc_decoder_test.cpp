@@ -204,3 +204,108 @@ TEST_F(HevcDecoder, GivesLibde265sGridOfTiles)
         ExpectLibde265sPicture(dir, HeicGridFile(tiles, 3, 64, 64, 181, 101), 181, 101, bits);
     }
 }
+
+namespace {
+
+// Where the coded slice of a one-picture HEIC of heif-enc's starts (its
+// length field) in the file, and how long it is.
+struct SliceAt {
+    size_t lengthField = 0;
+    size_t length = 0;
+};
+
+SliceAt SliceOf(const std::string& file)
+{
+    const auto read32 = [&](size_t at) {
+        return size_t(uint8_t(file[at])) << 24 | size_t(uint8_t(file[at + 1])) << 16 |
+               size_t(uint8_t(file[at + 2])) << 8 | uint8_t(file[at + 3]);
+    };
+    const size_t mdat = file.rfind("mdat");
+    for (size_t at = mdat + 4; at + 5 <= file.size(); at += 4 + read32(at)) {
+        const int type = (uint8_t(file[at + 4]) >> 1) & 0x3F;
+        if (type < 32)
+            return {at, read32(at)};
+    }
+    return {};
+}
+
+void Write32(std::string& file, size_t at, size_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + size_t(i)] = char((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// Makes the `length` bytes at `at` a unit of filler data, which decoders
+// pass over.
+void MakeFiller(std::string& file, size_t at, size_t length)
+{
+    Write32(file, at, length - 4);
+    file[at + 4] = char(38 << 1);
+    file[at + 5] = 1;
+    std::fill(file.begin() + long(at + 6), file.begin() + long(at + length), char(0xFF));
+}
+
+}  // namespace
+
+// A damaged stream ends with a message, or where the damage cannot be told
+// from picture data (a slice cut short, bits flipped in it: as libde265,
+// libavcodec then decodes what the bits say), with a picture of its size;
+// never with a crash or a hang.
+TEST_F(HevcDecoder, EndsDamagedStreamsWithAMessage)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    const std::string intact = HeicOfPlasma(dir, "200x120", 3, 8);
+    const SliceAt slice = SliceOf(intact);
+    ASSERT_GT(slice.length, 100u);
+    using Damage = void (*)(std::string& file, size_t data, size_t length);
+    const struct {
+        const char* name;
+        Damage damage;
+        bool told;  // whether the damage can be told
+    } cases[] = {
+        {"the file cut short",
+         [](std::string& file, size_t data, size_t length) { file.resize(data + length / 2); },
+         true},
+        {"a unit longer than the data",
+         [](std::string& file, size_t data, size_t length) { Write32(file, data - 4, length + 99); },
+         true},
+        {"no slice",
+         [](std::string& file, size_t data, size_t length) {
+             MakeFiller(file, data - 4, length + 4);
+         },
+         true},
+        {"the slice's header damaged",
+         [](std::string& file, size_t data, size_t) { file[data + 2] = char(0xFF); }, true},
+        {"the slice cut short",
+         [](std::string& file, size_t data, size_t length) {
+             Write32(file, data - 4, length / 2);
+             MakeFiller(file, data + length / 2, length - length / 2);
+         },
+         false},
+        {"bits flipped in the slice",
+         [](std::string& file, size_t data, size_t length) {
+             for (size_t at = data + length / 3; at < data + length; at += 7)
+                 file[at] = char(file[at] ^ 0x5A);
+         },
+         false},
+        {"the slice's bytes in another order",
+         [](std::string& file, size_t data, size_t length) {
+             std::reverse(file.begin() + long(data + 8), file.begin() + long(data + length));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = intact;
+        c.damage(damaged, slice.lengthField + 4, slice.length);
+        const Decoded decoded = DecodeHere(damaged);
+        if (c.told || decoded.error != heif_error_Ok) {
+            EXPECT_NE(decoded.error, heif_error_Ok);
+            EXPECT_FALSE(decoded.message.empty());
+        } else {
+            EXPECT_EQ(decoded.width, 200);
+            EXPECT_EQ(decoded.height, 120);
+        }
+    }
+}
