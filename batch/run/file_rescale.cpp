@@ -7,6 +7,7 @@
 
 #include "batch/base/captured_log.h"
 #include "batch/formats/writing_handler.h"
+#include "batch/metadata/photo_date.h"
 #include "batch/pipeline/memory_need.h"
 #include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/disk_byte_file.h"
@@ -109,6 +110,23 @@ void WarnOfDates(const KeptDates& dates, const DatesToGive& given, FileResult& r
         result.warnings.push_back(WithDetail(_("its dates could not be kept"), given.problem));
 }
 
+// When the source last changed, for a name that holds the photo's date and
+// a photo that does not say when it was taken; read before its copy may
+// replace it. Invalid when the name needs no date.
+wxDateTime LastChanged(const wxString& path, const BatchRequest& request)
+{
+    FileTimes times;
+    wxString reason;
+    if (!NamePatternUsesDate(request.namePattern) || !ReadFileTimes(path, times, reason))
+        return wxDateTime();
+    return wxDateTime(static_cast<time_t>(times.modifiedNs / 1000000000));
+}
+
+CopyFacts FactsOf(PixelSize size, const wxDateTime& taken, const wxDateTime& lastChanged)
+{
+    return {size, taken.IsValid() ? taken : lastChanged};
+}
+
 // Reserves what the file needs from the budget, if there is one; false,
 // with the result set (abandoned on a stop), when it cannot be had.
 bool ReserveMemory(MemoryBudget* budget, std::uint64_t need, const StopSignal* stop,
@@ -136,7 +154,10 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
     wxString reason;
     // The copy's size is known before its first row is made.
     wxString outputPath = job.outputPath;
-    if (job.nameBySize && !job.nameBySize(plan.target, outputPath, reason))
+    if (job.nameOnceMade &&
+        !job.nameOnceMade(FactsOf(plan.target, PhotoTakenDate(plan.metadata.exif),
+                                  LastChanged(job.sourcePath, request)),
+                          outputPath, reason))
         return Skipped(result, reason);
     if (!PrepareFolder(outputPath, CopiesRoot(request, job.sourcePath), result))
         return result;
@@ -247,6 +268,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return result;
     // Read now: the copy may replace its source.
     KeptDates dates = ReadDates(sourcePath, request.keepDates);
+    const wxDateTime lastChanged = LastChanged(sourcePath, request);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -256,7 +278,8 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return result;
 
     wxString outputPath = job.outputPath;
-    if (job.nameBySize && !job.nameBySize(output.size, outputPath, reason))
+    if (job.nameOnceMade &&
+        !job.nameOnceMade(FactsOf(output.size, output.taken, lastChanged), outputPath, reason))
         return Skipped(result, reason);
     return SaveCopy(result, output, outputPath, CopiesRoot(request, sourcePath), dates, stop);
 }
@@ -308,6 +331,7 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
     }
     // Read now: a copy may replace its source.
     const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
+    const wxDateTime lastChanged = LastChanged(job.sourcePath, request);
 
     std::vector<SizedCopy> copies;
     const FileOutcome outcome = RescaleBytesToSizes(bytes, writer->GetType(), request.Settings(),
@@ -327,8 +351,10 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
             continue;
         }
         wxString outputPath = job.copies[wanted[k]].path;
-        if (job.nameBySize &&
-            !job.nameBySize(wanted[k], copies[k].bytes.size, outputPath, reason)) {
+        if (job.nameOnceMade &&
+            !job.nameOnceMade(wanted[k],
+                              FactsOf(copies[k].bytes.size, copies[k].bytes.taken, lastChanged),
+                              outputPath, reason)) {
             results.push_back(Skipped(copy, reason));
             continue;
         }

@@ -14,6 +14,7 @@
 #include "batch/base/pixel_size.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/file_type_box.h"
+#include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/stream_bytes.h"
@@ -422,6 +423,10 @@ HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
 {
     // Counted by libheif: each handler's start is matched by its end below.
     heif_init(nullptr);
+#if TOSKAVEL_LIBAVCODEC
+    if (coding.compression == heif_compression_HEVC)
+        RegisterHevcDecoder();
+#endif
     SetName(coding.name);
     SetExtension(coding.extension);
     wxArrayString alternatives;
