@@ -92,22 +92,26 @@ KeptDates ReadDates(const wxString& path, bool wanted)
     return dates;
 }
 
-// The dates the copy is given as it is saved (see SaveSafely).
-DatesToGive ToGive(const KeptDates& dates)
+// How the copy at `outputPath` is saved below `root` (see CopiesRoot): with
+// the source's dates, if they are wanted.
+SaveDetails DetailsOf(const KeptDates& dates, const wxString& outputPath, const wxString& root)
 {
-    DatesToGive given;
+    SaveDetails details;
+    details.intoChosenFolder =
+        wxFileName(outputPath).GetPath() == wxFileName::DirName(root).GetPath();
     if (dates.read)
-        given.times = dates.times;
-    return given;
+        details.times = dates.times;
+    return details;
 }
 
 // A warning on the saved copy when its dates were wanted but not given.
-void WarnOfDates(const KeptDates& dates, const DatesToGive& given, FileResult& result)
+void WarnOfDates(const KeptDates& dates, const SaveDetails& details, FileResult& result)
 {
     if (dates.wanted && !dates.read)
         result.warnings.push_back(WithDetail(_("its dates could not be kept"), dates.problem));
-    else if (!given.problem.empty())
-        result.warnings.push_back(WithDetail(_("its dates could not be kept"), given.problem));
+    else if (!details.datesProblem.empty())
+        result.warnings.push_back(
+            WithDetail(_("its dates could not be kept"), details.datesProblem));
 }
 
 // When the source last changed, for a name that holds the photo's date and
@@ -159,7 +163,8 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
                                   LastChanged(job.sourcePath, request)),
                           outputPath, reason))
         return Skipped(result, reason);
-    if (!PrepareFolder(outputPath, CopiesRoot(request, job.sourcePath), result))
+    const wxString root = CopiesRoot(request, job.sourcePath);
+    if (!PrepareFolder(outputPath, root, result))
         return result;
     std::vector<wxString> warnings;
     FileOutcome outcome = FileOutcome::Written;
@@ -168,11 +173,11 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
         return outcome == FileOutcome::Written;
     };
     const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
-    DatesToGive given = ToGive(dates);
-    if (SaveSafely(write, outputPath, reason, stop, &given)) {
+    SaveDetails details = DetailsOf(dates, outputPath, root);
+    if (SaveSafely(write, outputPath, reason, stop, &details)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
-        WarnOfDates(dates, given, result);
+        WarnOfDates(dates, details, result);
         return result;
     }
     if (outcome == FileOutcome::Abandoned || (stop && stop->Requested())) {
@@ -193,8 +198,8 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     if (!PrepareFolder(outputPath, root, result))
         return result;
     wxString reason;
-    DatesToGive given = ToGive(dates);
-    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop, &given)) {
+    SaveDetails details = DetailsOf(dates, outputPath, root);
+    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop, &details)) {
         if (stop && stop->Requested()) {
             result.outcome = FileOutcome::Abandoned;
             return result;
@@ -204,7 +209,7 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     result.outcome = FileOutcome::Written;
     result.warnings = output.warnings;
     result.encodes = output.encodes;
-    WarnOfDates(dates, given, result);
+    WarnOfDates(dates, details, result);
     return result;
 }
 
