@@ -25,6 +25,8 @@ const char* ShapeWord(Fit fit)
         return "fit";
     case Fit::Fill:
         return "fill";
+    case Fit::Pad:
+        return "pad";
     case Fit::Stretch:
         break;
     }
@@ -117,7 +119,10 @@ StoredPresets LoadPresets(const wxConfigBase& config)
             config.Read(group + "Unit", wxString()) == "percent" ? SizeMode::Percentage
                                                                   : SizeMode::Pixel;
         const wxString shape = config.Read(group + "Shape", wxString());
-        preset.size.fit = shape == "fit" ? Fit::Inside : shape == "fill" ? Fit::Fill : Fit::Stretch;
+        preset.size.fit = shape == "fit"    ? Fit::Inside
+                          : shape == "fill" ? Fit::Fill
+                          : shape == "pad"  ? Fit::Pad
+                                            : Fit::Stretch;
         preset.size.onlyShrink = config.ReadBool(group + "OnlyShrink", false);
         if (!sized)
             continue;

@@ -67,6 +67,9 @@ wxString DescribePresetSize(const SizeRequest& size)
     else if (size.fit == Fit::Fill)
         text = wxString::Format(_("fill %ld x %ld pixels, cut around the centre"), size.width,
                                 size.height);
+    else if (size.fit == Fit::Pad)
+        text = wxString::Format(_("fit inside %ld x %ld pixels, padded to that size"),
+                                size.width, size.height);
     else
         text = wxString::Format(_("%ld x %ld pixels"), size.width, size.height);
     if (size.onlyShrink)
