@@ -272,12 +272,23 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
         const GivenPaths given = SortOutPaths(sources);
         line.leftOut = DescribeUnusablePaths(given);
         line.request.selection = given.Usable();
-        if (line.request.selection.empty())
-            return Refusal(line.leftOut);
+        if (line.request.selection.empty()) {
+            CommandLine refused = Refusal(wxString());
+            refused.leftOut = line.leftOut;
+            return refused;
+        }
     }
     line.request.nextToOriginals = nextToOriginals;
     if (!parser.Found("name", &line.request.namePattern))
         line.request.namePattern = DefaultNamePattern(nextToOriginals);
+#ifndef _WIN32
+    // The parser takes bytes that are no text in the locale's encoding (any
+    // but ASCII in the C locale) for Latin-1, which would put other letters
+    // in every copy's name.
+    if (ReadUtf8Option(argc, argv, "name", line.request.namePattern) == OptionText::NotUtf8)
+        return Refusal(_("--name must be given as UTF-8 text: it holds bytes that are no "
+                         "letters in UTF-8."));
+#endif
     wxString startNumber;
     if (parser.Found("start-number", &startNumber)) {
         unsigned long number = 0;

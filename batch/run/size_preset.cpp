@@ -100,9 +100,10 @@ wxString FindPresetNameProblem(const std::vector<SizePreset>& presets, const wxS
 wxString SanitisedPresetName(const wxString& name)
 {
     wxString sanitised;
-    for (wxUniChar c : name)
-        sanitised << (IsControl(c) || (c.IsAscii() && std::strchr(kForbiddenInNames, static_cast<char>(c.GetValue())))
-                          ? wxUniChar(' ')
-                          : c);
+    for (wxUniChar c : name) {
+        const bool forbidden =
+            c.IsAscii() && std::strchr(kForbiddenInNames, static_cast<char>(c.GetValue()));
+        sanitised << (IsControl(c) || forbidden ? wxUniChar(' ') : c);
+    }
     return sanitised.Trim(true).Trim(false);
 }
