@@ -58,6 +58,9 @@ void Describe(wxCmdLineParser& parser)
                      _("COLOUR (#RRGGBB, white or black) of the border --pad adds (default: "
                        "transparent where the format has alpha, else white)"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
+    parser.AddOption("", "filter",
+                     _("NAME: how pixels are resampled: lanczos3 (default, sharp), area (no "
+                       "haloes), mitchell (softer) or nearest (pixel art)"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
@@ -207,8 +210,11 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
 wxString ListOfPresets(wxString& damage)
 {
     wxString text;
-    for (const SizePreset& preset : KnownPresets(damage))
+    for (const SizePreset& preset : KnownPresets(damage)) {
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
+        if (preset.kernel)
+            text += wxString::Format(_(", resampled with %s"), NameOf(*preset.kernel));
+    }
     return text;
 }
 
@@ -327,9 +333,20 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
                        : parser.Found("pad") ? Fit::Pad
                                              : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
+    wxString filter;
+    if (parser.Found("filter", &filter)) {
+        const std::optional<ResamplingKernel> kernel = KernelNamed(filter.ToStdString());
+        if (!kernel)
+            return Refusal(wxString::Format(
+                _("The filter must be one of lanczos3, area, mitchell and nearest, not \"%s\"."),
+                filter));
+        line.request.kernel = *kernel;
+    }
     if (presets.size() == 1) {
         line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;
+        if (presets.front().kernel)
+            line.request.kernel = *presets.front().kernel;
     }
     wxString background;
     if (parser.Found("background", &background)) {

@@ -1,5 +1,7 @@
 #include "batch/run/file_rescale.h"
 
+#include <algorithm>
+
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -213,6 +215,41 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     return result;
 }
 
+// The wanted presets' copies, each with its own resampling or the run's:
+// those that share one are made from one decode, in one pass.
+FileOutcome RescaleToPresets(const Bytes& bytes, wxBitmapType outputType,
+                             const BatchRequest& request, const std::vector<size_t>& wanted,
+                             std::vector<SizedCopy>& copies, wxString& reason,
+                             const StopSignal* stop)
+{
+    copies.assign(wanted.size(), SizedCopy());
+    std::vector<ResamplingKernel> done;
+    for (size_t first = 0; first < wanted.size(); ++first) {
+        const ResamplingKernel kernel =
+            request.presets[wanted[first]].kernel.value_or(request.kernel);
+        if (std::find(done.begin(), done.end(), kernel) != done.end())
+            continue;
+        done.push_back(kernel);
+        std::vector<size_t> these;
+        std::vector<SizeRequest> sizes;
+        for (size_t k = first; k < wanted.size(); ++k)
+            if (request.presets[wanted[k]].kernel.value_or(request.kernel) == kernel) {
+                these.push_back(k);
+                sizes.push_back(request.presets[wanted[k]].size);
+            }
+        RescaleSettings settings = request.Settings();
+        settings.kernel = kernel;
+        std::vector<SizedCopy> made;
+        const FileOutcome outcome =
+            RescaleBytesToSizes(bytes, outputType, settings, sizes, made, reason, stop);
+        if (outcome != FileOutcome::Written)
+            return outcome;
+        for (size_t j = 0; j < these.size(); ++j)
+            copies[these[j]] = std::move(made[j]);
+    }
+    return FileOutcome::Written;
+}
+
 }  // namespace
 
 FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
@@ -339,8 +376,8 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
     const wxDateTime lastChanged = LastChanged(job.sourcePath, request);
 
     std::vector<SizedCopy> copies;
-    const FileOutcome outcome = RescaleBytesToSizes(bytes, writer->GetType(), request.Settings(),
-                                                    sizes, copies, reason, stop);
+    const FileOutcome outcome =
+        RescaleToPresets(bytes, writer->GetType(), request, wanted, copies, reason, stop);
     if (outcome == FileOutcome::Skipped) {
         results.push_back(Skipped(whole, reason));
         return results;

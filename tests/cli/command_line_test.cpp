@@ -93,6 +93,9 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"one thread, options after the folders",
          {"<in>", "<out>", "--threads", "1", "--width", "64", "--height", "48"},
          {{"chart.png", {64, 48}}, {"photo.jpg", {64, 48}}}},
+        {"each filter by name",
+         {"--filter", "nearest", "--width", "30", "--height", "20", "<in>", "<out>"},
+         {{"chart.png", {30, 20}}, {"photo.jpg", {30, 20}}}},
         {"a name pattern, quietly",
          {"--quiet", "--percent", "--width", "10", "--height", "10", "<in>/*.png", "<out>"},
          {{"chart.png", {30, 20}}}},
@@ -203,6 +206,8 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "The shard must be K/N"},
         {"unknown format", {"--format", "gif", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The format must be one of same, jpeg, png, webp, avif, jxl and heic, not \"gif\"."},
+        {"unknown filter", {"--filter", "bicubic", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The filter must be one of lanczos3, area, mitchell and nearest, not \"bicubic\"."},
         {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The quality must be a whole number from 1 to 100."},
         {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},
@@ -376,7 +381,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     for (const char* part : {"Usage: toskavel-batch", "SOURCE... DESTINATION",
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
-                             "--keep-dates", "--shrink-only", "--format", "--strip-private",
+                             "--keep-dates", "--shrink-only", "--format", "--filter", "--strip-private",
                              "--quality", "--shard", "--name", "--start-number", "--pad", "--background"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
