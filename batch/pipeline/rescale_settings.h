@@ -18,4 +18,5 @@ struct RescaleSettings {
     // quality (up to the one above) whose file is at most this long; 0: no limit.
     long long maxBytes = 0;
     PadBackground background;  // the border of padded copies
+    long dpi = 0;  // the copies' resolution in dots per inch; 0: the source's
 };

@@ -203,6 +203,12 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "The shard must be K/N"},
         {"unknown format", {"--format", "gif", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The format must be one of same, jpeg, png, webp, avif, jxl and heic, not \"gif\"."},
+        {"print resolution of 0",
+         {"--dpi", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
+        {"print resolution beyond JFIF's",
+         {"--dpi", "70000", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
         {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The quality must be a whole number from 1 to 100."},
         {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},
@@ -377,7 +383,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
                              "--keep-dates", "--shrink-only", "--format", "--strip-private",
-                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background"})
+                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background", "--dpi"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
