@@ -61,6 +61,8 @@ void Describe(wxCmdLineParser& parser)
                      _("leave out location, serial numbers, owner's name and maker notes"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
+    parser.AddSwitch("", "progressive",
+                     _("write JPEG copies in progressive scans (default: one scan)"));
     parser.AddOption("", "dpi",
                      _("N: give every copy a print resolution of N dots per inch (default: the "
                        "source's)"));
@@ -330,6 +332,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
         if (line.request.quality < 1)
             line.request.quality = -1;
     }
+    line.request.progressive = parser.Found("progressive");
     wxString dpi;
     if (parser.Found("dpi", &dpi)) {
         unsigned long number = 0;

@@ -326,6 +326,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                         : output.takesQuality
                             ? source.header.quality.value_or(kFallbackJpegQuality)
                             : DefaultQualityOf(outputType);
+    if (settings.progressive && outputType == wxBITMAP_TYPE_JPEG)
+        images.front().SetOption(kImageOptionProgressive, 1);
     // A quality asked for applies to every format that has one.
     if (output.takesQuality || (settings.quality > 0 && HasQualityScale(outputType)))
         images.front().SetOption(wxIMAGE_OPTION_QUALITY, quality);

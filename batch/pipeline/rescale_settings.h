@@ -19,4 +19,5 @@ struct RescaleSettings {
     long long maxBytes = 0;
     PadBackground background;  // the border of padded copies
     long dpi = 0;  // the copies' resolution in dots per inch; 0: the source's
+    bool progressive = false;  // JPEG copies in progressive scans rather than one
 };

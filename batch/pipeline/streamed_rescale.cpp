@@ -249,8 +249,10 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     if (settings.dpi > 0)
         SetExifResolution(plan.metadata.exif, settings.dpi);
     // Filling cuts the picture to the target's shape, padding sets it on a
-    // larger one: left to the whole-image path.
-    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad)
+    // larger one, and progressive scans are made from the whole picture's
+    // coefficients: left to the whole-image path.
+    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad ||
+        (settings.progressive && outputType == wxBITMAP_TYPE_JPEG))
         return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)

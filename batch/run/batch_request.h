@@ -30,6 +30,7 @@ struct BatchRequest {
     bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
     long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
     long dpi = 0;               // the copies' print resolution; 0: the source's
+    bool progressive = false;   // JPEG copies in progressive scans
     bool keepDates = false;     // each copy gets its source's dates
     long long maxBytes = 0;     // the largest file for lossy outputs; 0: no limit, < 0: unusable
     Shard shard = {};           // the whole listing by default
@@ -58,7 +59,7 @@ struct BatchRequest {
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, background, dpi};
+                maxBytes, background, dpi, progressive};
     }
 
     // A copy that shares no string data with this one, for another thread:

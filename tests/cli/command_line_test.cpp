@@ -383,7 +383,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
                              "--keep-dates", "--shrink-only", "--format", "--strip-private",
-                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background", "--dpi"})
+                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background", "--dpi", "--progressive"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});

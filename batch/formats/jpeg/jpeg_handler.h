@@ -6,9 +6,11 @@
 // keeping libjpeg's own messages from standard error: a fatal one becomes the
 // logged reason the load failed, and the warnings about damaged data it could
 // read past are left on the image (kImageOptionDecodeWarnings), so that they
-// reach the user once, as part of what is said about the file.
+// reach the user once, as part of what is said about the file. Saves as the
+// toolkit's does, in progressive scans when kImageOptionProgressive says so.
 class JpegHandler : public wxJPEGHandler {
 public:
     bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
                   int index = -1) override;
+    bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
 };
