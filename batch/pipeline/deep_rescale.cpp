@@ -99,10 +99,9 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // As for every file: already within the size and staying in its format,
-    // the file itself is the best copy.
-    if (settings.size.onlyShrink && target == own && sourceType == outputType &&
-        !settings.stripPrivate) {
+    // As for every file: at its own size and staying in its format, with
+    // nothing asked that changes its bytes, the file itself is the best copy.
+    if (target == own && sourceType == outputType && KeepsSourceBytes(settings)) {
         result.encoded = file;
         return FileOutcome::Written;
     }

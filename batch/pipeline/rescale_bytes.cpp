@@ -258,10 +258,10 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // Already within the size and staying in its format: the file itself is
-    // the best copy. Not so when private details must go: they are in it.
-    if (settings.size.onlyShrink && target == referenceSize && source.type == outputType &&
-        !settings.stripPrivate) {
+    // At its own size and staying in its format, with nothing asked that
+    // changes its bytes: the file itself is the best copy, where decoding
+    // and encoding again would lose some of it.
+    if (target == referenceSize && source.type == outputType && KeepsSourceBytes(settings)) {
         result = RescaledBytes();
         result.encoded = file;
         result.size = target;
