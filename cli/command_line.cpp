@@ -39,7 +39,10 @@ void Describe(wxCmdLineParser& parser)
     parser.AddOption("", "width", _("the new width: pixels, or a percentage with --percent"));
     parser.AddOption("", "height", _("the new height: pixels, or a percentage with --percent"));
     parser.AddSwitch("", "percent", _("read width and height as percentages of each image's size"));
-    parser.AddOption("", "threads", _("how many files to work on at once (default: one per core)"),
+    parser.AddOption("", "threads",
+                     wxString::Format(_("how many files to work on at once (default: one per "
+                                        "processor it may use, %u here)"),
+                                      DefaultWorkerCount()),
                      wxCMD_LINE_VAL_NUMBER);
     parser.AddOption("", "preset",
                      _("NAME: the size of a preset instead of --width and --height; given "
@@ -166,8 +169,20 @@ Shard ReadShard(const wxString& text)
 
 // The presets named by every --preset, in their order; false, with the
 // reason, for a name no preset has or one given twice.
+// The presets of the settings store. What of it is damaged is described in
+// `damage`, and the store's file copied aside; the command line never
+// writes the store, so that is all.
+std::vector<SizePreset> KnownPresets(wxString& damage)
+{
+    const std::unique_ptr<wxConfigBase> store = OpenSettingsStore();
+    StoredPresets stored = LoadPresets(*store);
+    if (!stored.damaged.empty())
+        damage = DescribeDamagedSettings(stored.damaged, KeepDamagedCopy(SettingsFileOf(*store)));
+    return std::move(stored.presets);
+}
+
 bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
-                 wxString& reason)
+                 wxString& reason, wxString& damage)
 {
     std::vector<SizePreset> known;
     bool loaded = false;
@@ -175,7 +190,7 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
         if (arg.GetKind() != wxCMD_LINE_OPTION || arg.GetLongName() != "preset")
             continue;
         if (!loaded) {
-            known = LoadPresets(*OpenSettingsStore());
+            known = KnownPresets(damage);
             loaded = true;
         }
         const SizePreset* preset = FindPreset(known, arg.GetStrVal());
@@ -194,10 +209,10 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
     return true;
 }
 
-wxString ListOfPresets()
+wxString ListOfPresets(wxString& damage)
 {
     wxString text;
-    for (const SizePreset& preset : LoadPresets(*OpenSettingsStore()))
+    for (const SizePreset& preset : KnownPresets(damage))
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
     return text;
 }
@@ -210,9 +225,7 @@ CommandLine Refusal(const wxString& reason)
     return line;
 }
 
-}  // namespace
-
-CommandLine ReadCommandLine(int argc, char** argv)
+CommandLine ReadArguments(int argc, char** argv, wxString& damage)
 {
     wxCmdLineParser parser;
     SetProgramArguments(parser, argc, argv);
@@ -225,7 +238,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     CommandLine line;
     if (parsed < 0 && parser.Found("list-presets")) {
         line.action = CommandLine::Action::ListPresets;
-        line.text = ListOfPresets();
+        line.text = ListOfPresets(damage);
         return line;
     }
     if (parsed < 0) {
@@ -279,7 +292,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     }
     std::vector<SizePreset> presets;
     wxString reason;
-    if (!ReadPresets(parser, presets, reason))
+    if (!ReadPresets(parser, presets, reason, damage))
         return Refusal(reason);
     if (!presets.empty()) {
         for (const char* option :
@@ -369,5 +382,15 @@ CommandLine ReadCommandLine(int argc, char** argv)
     if (!problem.empty())
         return Refusal(problem);
     line.action = CommandLine::Action::Run;
+    return line;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    wxString damage;
+    CommandLine line = ReadArguments(argc, argv, damage);
+    line.settingsDamage = damage;
     return line;
 }

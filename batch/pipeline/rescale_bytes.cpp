@@ -132,7 +132,9 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
                                          metadata, metadataProblem);
         orientation = OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
-        if (!stored || !settings.speedups)
+        // A reduced decode's pixels are averages: none for nearest's copies,
+        // which hold only the picture's own colours.
+        if (!stored || !settings.speedups || settings.kernel == ResamplingKernel::Nearest)
             return PixelSize{};
         // Where the handler reads the metadata with the pixels, the picture
         // may yet turn out to lie on its side: either way must be decoded
@@ -229,7 +231,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     if (targets.size() < 2)
         return scaled;
     std::vector<wxImage> made =
-        RescaledHighQualityToSizes(image, targets, settings.speedups,
+        RescaledHighQualityToSizes(image, targets, settings.kernel,
                                    DecodeScale{decoded.scale, decoded.referenceSize});
     for (size_t k = 0; k < made.size(); ++k)
         scaled[scaledSizes[k]] = std::move(made[k]);
@@ -301,7 +303,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             const DecodeScale scale =
                 i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
             if (!(size == SizeOf(image)))
-                image = RescaledHighQuality(image, size, settings.speedups, scale);
+                image = RescaledHighQuality(image, size, settings.kernel, scale);
             else if (shared)
                 image = image.Copy();  // what follows may write into its pixels
             if (pad)

@@ -39,6 +39,7 @@ struct BatchRequest {
     // of the destination named after it, unless the name pattern gives them
     // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
+    ResamplingKernel kernel = kDefaultKernel;  // how pixels are resampled
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -59,7 +60,7 @@ struct BatchRequest {
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, background, dpi, progressive};
+                maxBytes, kernel, background, dpi, progressive};
     }
 
     // A copy that shares no string data with this one, for another thread:

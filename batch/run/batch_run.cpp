@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "batch/base/usable_processors.h"
 #include "batch/run/file_rescale.h"
 #include "batch/run/output_plan.h"
 #include "batch/run/sized_output_names.h"
@@ -304,7 +305,7 @@ bool CanWalk(const BatchRequest& request)
 
 unsigned DefaultWorkerCount()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return UsableProcessors();
 }
 
 BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers,
