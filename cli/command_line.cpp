@@ -67,6 +67,11 @@ void Describe(wxCmdLineParser& parser)
                      _("leave out location, serial numbers, owner's name and maker notes"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
+    parser.AddSwitch("", "progressive",
+                     _("write JPEG copies in progressive scans (default: one scan)"));
+    parser.AddOption("", "dpi",
+                     _("N: give every copy a print resolution of N dots per inch (default: the "
+                       "source's)"));
     parser.AddOption("", "max-size",
                      _("SIZE such as 500K or 2M: JPEG, WebP, AVIF, HEIC and JPEG XL copies at "
                        "the highest quality that keeps each file within it"));
@@ -367,6 +372,14 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
         line.request.quality = ParseWholeNumber(quality);
         if (line.request.quality < 1)
             line.request.quality = -1;
+    }
+    line.request.progressive = parser.Found("progressive");
+    wxString dpi;
+    if (parser.Found("dpi", &dpi)) {
+        unsigned long number = 0;
+        line.request.dpi = ReadDigits(dpi, number) && number >= 1 && number <= kMostDotsPerInch
+                               ? static_cast<long>(number)
+                               : -1;
     }
     if (parser.Found("shard", &shard))
         line.request.shard = ReadShard(shard);

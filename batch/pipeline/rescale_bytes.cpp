@@ -260,10 +260,10 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // Already within the size and staying in its format: the file itself is
-    // the best copy. Not so when private details must go: they are in it.
-    if (settings.size.onlyShrink && target == referenceSize && source.type == outputType &&
-        !settings.stripPrivate) {
+    // At its own size and staying in its format, with nothing asked that
+    // changes its bytes: the file itself is the best copy, where decoding
+    // and encoding again would lose some of it.
+    if (target == referenceSize && source.type == outputType && KeepsSourceBytes(settings)) {
         result = RescaledBytes();
         result.encoded = file;
         result.size = target;
@@ -313,6 +313,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         }
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
+        if (settings.dpi > 0)
+            SetResolution(image, settings.dpi);
         if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
             image.SetOption(kImageOptionFrameDelayMs, source.delaysMs[i]);
             if (source.header.loopCount)
@@ -326,6 +328,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                         : output.takesQuality
                             ? source.header.quality.value_or(kFallbackJpegQuality)
                             : DefaultQualityOf(outputType);
+    if (settings.progressive && outputType == wxBITMAP_TYPE_JPEG)
+        images.front().SetOption(kImageOptionProgressive, 1);
     // A quality asked for applies to every format that has one.
     if (output.takesQuality || (settings.quality > 0 && HasQualityScale(outputType)))
         images.front().SetOption(wxIMAGE_OPTION_QUALITY, quality);
@@ -336,6 +340,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
     PhotoMetadata metadata = decoded.metadata;
+    if (settings.dpi > 0)
+        SetExifResolution(metadata.exif, settings.dpi);
     // A thumbnail still lying on its side would contradict the upright picture.
     if (NeedsTurning(decoded.orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));

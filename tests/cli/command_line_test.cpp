@@ -208,6 +208,12 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "The format must be one of same, jpeg, png, webp, avif, jxl and heic, not \"gif\"."},
         {"unknown filter", {"--filter", "bicubic", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The filter must be one of lanczos3, area, mitchell and nearest, not \"bicubic\"."},
+        {"print resolution of 0",
+         {"--dpi", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
+        {"print resolution beyond JFIF's",
+         {"--dpi", "70000", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
         {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The quality must be a whole number from 1 to 100."},
         {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},
@@ -382,7 +388,8 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
                              "--keep-dates", "--shrink-only", "--format", "--filter", "--strip-private",
-                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background"})
+                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background",
+                             "--dpi", "--progressive"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
