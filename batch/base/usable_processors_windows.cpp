@@ -1,12 +1,12 @@
-#include "batch/base/usable_cores.h"
-
-#include <bitset>
-#include <algorithm>
-#include <thread>
+#include "batch/base/usable_processors.h"
 
 #include <windows.h>
 
-unsigned UsableCores()
+#include <algorithm>
+#include <bitset>
+#include <thread>
+
+unsigned UsableProcessors()
 {
     DWORD_PTR process = 0, system = 0;
     if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
