@@ -16,4 +16,7 @@ struct RescaleSettings {
     // Copies in a format with a quality scale are written at the highest
     // quality (up to the one above) whose file is at most this long; 0: no limit.
     long long maxBytes = 0;
+    // Every copy's pixels are converted to sRGB and described by nothing
+    // else (see copy_colours.h).
+    bool toSrgb = false;
 };

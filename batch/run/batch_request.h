@@ -45,13 +45,15 @@ struct BatchRequest {
     // A run of one size chosen as a preset: its name, which {preset} in the
     // name pattern stands for; empty for a size of the user's own.
     wxString presetName = {};
+    // Every copy's colours converted to sRGB (see RescaleSettings).
+    bool toSrgb = false;
 
     // What is done to each image.
     RescaleSettings Settings() const
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes};
+                maxBytes, toSrgb};
     }
 
     // A copy that shares no string data with this one, for another thread:
