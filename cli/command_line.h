@@ -23,6 +23,9 @@ struct CommandLine {
     // it and why; the run goes on with the others.
     wxString leftOut;
     bool countEncodes = false;  // for the benchmark: print the encodes per file at the end
+    // What of the settings store (read for the presets) was damaged, for
+    // standard error whatever the action; empty if nothing was.
+    wxString settingsDamage;
 };
 
 // Reads `toskavel-batch [options] SOURCE... DESTINATION` or

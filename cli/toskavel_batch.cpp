@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     UseUtf8Console();
 
     const CommandLine line = ReadCommandLine(argc, argv);
+    if (!line.settingsDamage.empty())
+        PrintLine(stderr, line.settingsDamage);
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
     case CommandLine::Action::ShowVersion:

@@ -8,6 +8,7 @@
 #include <wx/dirdlg.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/settings.h>
@@ -16,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/run/preset_store.h"
 #include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
 #include "main_window/keep_dates_option.h"
@@ -123,7 +125,23 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     // Only the application sets up a settings store; without one (a test, a
     // probe) the window starts as it always did and remembers nothing.
     if (const wxConfigBase* config = wxConfigBase::Get(false))
-        ApplySettings(LoadSettings(*config));
+        RestoreSettings(*config);
+}
+
+// A store with damaged entries is said so once, copied aside, and left as
+// it is until the user changes something: closing alone must not lose what
+// could not be read.
+void ToskavelFrame::RestoreSettings(const wxConfigBase& config)
+{
+    const RememberedSettings settings = LoadSettings(config);
+    ApplySettings(settings);
+    if (settings.damaged.empty())
+        return;
+    m_damagedSettingsAsShown = CollectSettings();
+    wxLogWarning("%s %s",
+                 DescribeDamagedSettings(settings.damaged,
+                                         KeepDamagedCopy(SettingsFileOf(config))),
+                 _("The settings are not saved over until you change one of them."));
 }
 
 void ToskavelFrame::CreateOptionControls()

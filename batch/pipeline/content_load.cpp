@@ -1,7 +1,9 @@
 #include "batch/pipeline/content_load.h"
 
+#include <wx/intl.h>
 #include <wx/mstream.h>
 
+#include "batch/base/caught_assertions.h"
 #include "batch/headers/header_check.h"
 
 wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& refusal)
@@ -21,7 +23,16 @@ wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& 
                 refusal = problem;
             continue;
         }
-        if (decode(type, header))
+        // A decoder whose own check of the file failed is not believed.
+        CaughtAssertions assertions;
+        const bool decoded = decode(type, header);
+        if (!assertions.First().empty()) {
+            if (refusal.empty())
+                refusal = wxString::Format(_("its decoder found it inconsistent (%s)"),
+                                           assertions.First());
+            continue;
+        }
+        if (decoded)
             return type;
     }
     return wxBITMAP_TYPE_INVALID;

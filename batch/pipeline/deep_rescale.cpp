@@ -10,8 +10,10 @@
 #include "batch/base/deep_orientation.h"
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/headers/decoded_size_check.h"
 #include "batch/pipeline/content_load.h"
 #include "batch/resample/deep_resample.h"
 #include "batch/resample/target_size.h"
@@ -98,18 +100,27 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
                                        const RescaleSettings& settings, RescaledBytes& result,
                                        const StopSignal* stop)
 {
-    // Filling, size limits and conversions to sRGB are the 8-bit path's
-    // (which says the samples were reduced).
-    if (!WritesDeep(outputType) || settings.size.fit == Fit::Fill || settings.maxBytes > 0 ||
-        settings.toSrgb)
+    // Filling, padding, size limits and conversions to sRGB are the 8-bit
+    // path's (which says the samples were reduced).
+    if (!WritesDeep(outputType) || settings.size.fit == Fit::Fill ||
+        settings.size.fit == Fit::Pad || settings.maxBytes > 0 || settings.toSrgb)
         return std::nullopt;
     DeepImage image;
-    const Decode decode = [&](wxBitmapType type, const ImageHeader&) {
+    wxString sizeProblem;
+    const Decode decode = [&](wxBitmapType type, const ImageHeader& header) {
         image = DeepImage();
-        return ReadDeep(type, file, image) == DeepRead::Read;
+        if (ReadDeep(type, file, image) != DeepRead::Read)
+            return false;
+        sizeProblem = FindDecodedSizeProblem(header, {image.width, image.height});
+        return sizeProblem.empty();
     };
     wxString refusal;
     const wxBitmapType sourceType = DecodeByContent(file, decode, refusal);
+    if (!sizeProblem.empty()) {
+        result = RescaledBytes();
+        result.reason = WithDetail(_("it could not be read as an image"), sizeProblem);
+        return FileOutcome::Skipped;
+    }
     if (sourceType == wxBITMAP_TYPE_INVALID)
         return std::nullopt;
     const FormatTraits& output = TraitsOf(outputType);
@@ -132,6 +143,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (!metadataRead)
         result.warnings.push_back(
             WithDetail(_("its metadata could not be read and was left out"), problem));
+    result.taken = PhotoTakenDate(metadata.exif);
 
     image = TurnedUpright(image, orientation);
     const PixelSize own{image.width, image.height};
@@ -151,7 +163,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (stopped())
         return FileOutcome::Abandoned;
     if (!(target == own))
-        image = RescaledDeep(image, target);
+        image = RescaledDeep(image, target, settings.kernel);
     if (image.HasAlpha() && output.transparency != Transparency::Alpha)
         DropAlpha(image);
     if (stopped())

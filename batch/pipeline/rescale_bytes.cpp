@@ -22,6 +22,7 @@
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
 #include "batch/pipeline/copy_colours.h"
@@ -31,6 +32,7 @@
 #include "batch/pipeline/size_limit.h"
 #include "batch/pipeline/source_images.h"
 #include "batch/resample/centre_cut.h"
+#include "batch/resample/centre_pad.h"
 #include "batch/resample/high_quality_rescale.h"
 
 namespace {
@@ -132,7 +134,9 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
                                          metadata, metadataProblem);
         orientation = OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
-        if (!stored || !settings.speedups)
+        // A reduced decode's pixels are averages: none for nearest's copies,
+        // which hold only the picture's own colours.
+        if (!stored || !settings.speedups || settings.kernel == ResamplingKernel::Nearest)
             return PixelSize{};
         // Where the handler reads the metadata with the pixels, the picture
         // may yet turn out to lie on its side: either way must be decoded
@@ -223,7 +227,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     std::vector<size_t> scaledSizes;
     for (size_t i = 0; i < sizes.size(); ++i) {
         const PixelSize target = TargetSize(sizes[i], decoded.referenceSize);
-        if (sizes[i].fit != Fit::Fill && IsAcceptableSize(target) &&
+        if (sizes[i].fit != Fit::Fill && sizes[i].fit != Fit::Pad && IsAcceptableSize(target) &&
             !(target == decoded.referenceSize) && !(target == SizeOf(image))) {
             targets.push_back(target);
             scaledSizes.push_back(i);
@@ -233,7 +237,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     if (targets.size() < 2)
         return scaled;
     std::vector<wxImage> made =
-        RescaledHighQualityToSizes(image, targets, settings.speedups,
+        RescaledHighQualityToSizes(image, targets, settings.kernel,
                                    DecodeScale{decoded.scale, decoded.referenceSize});
     for (size_t k = 0; k < made.size(); ++k)
         scaled[scaledSizes[k]] = std::move(made[k]);
@@ -269,6 +273,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         result = RescaledBytes();
         result.encoded = file;
         result.size = target;
+        result.taken = PhotoTakenDate(decoded.metadata.exif);
         return FileOutcome::Written;
     }
     if (decoded.transparentToJpeg)
@@ -278,9 +283,16 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
     const FormatTraits& output = TraitsOf(outputType);
     std::vector<wxImage> images = decoded.images;
     // Filling cuts every image to the target's shape first (after the turn
-    // upright), so that the rest is a plain scaling.
+    // upright), so that the rest is a plain scaling; padding scales the
+    // picture to fit inside the target and then sets it on a picture of
+    // the target's size.
     const bool fill = settings.size.fit == Fit::Fill;
+    const bool pad = settings.size.fit == Fit::Pad;
     const PixelSize scaledFrom = fill ? CutToShape(referenceSize, target) : referenceSize;
+    const PixelSize pictureSize = pad ? CoverSize(settings.size, referenceSize) : target;
+    // Where the format keeps alpha, an unchosen border is left transparent.
+    const bool transparentBorder =
+        !settings.background.chosen && output.transparency == Transparency::Alpha;
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
         if (i == reference && scaledReference && scaledReference->IsOk()) {
@@ -289,16 +301,21 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         } else {
             if (fill)
                 image = CutAroundCentre(image, target);
+            const PixelSize ownSize = SizeOf(image);
             const PixelSize size =
-                i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
+                i == reference ? pictureSize : ScaledLike(ownSize, scaledFrom, pictureSize);
             // A reduced decode's pixels stand for blocks of the picture (or
             // of the part of it kept).
             const DecodeScale scale =
                 i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
             if (!(size == SizeOf(image)))
-                image = RescaledHighQuality(image, size, settings.speedups, scale);
+                image = RescaledHighQuality(image, size, settings.kernel, scale);
             else if (shared)
                 image = image.Copy();  // what follows may write into its pixels
+            if (pad)
+                image = PadAroundCentre(
+                    image, i == reference ? target : ScaledLike(ownSize, scaledFrom, target),
+                    settings.background.colour, transparentBorder);
         }
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
@@ -335,6 +352,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
     DescribeColours(decoded.colours, images.front());
 
     result.size = target;
+    result.taken = PhotoTakenDate(metadata.exif);
     // The pictures with their metadata, as the file will hold them; what a
     // size limit weighs. Its warnings are those of the last encode.
     std::vector<wxString> encodingWarnings;

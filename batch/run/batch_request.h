@@ -20,7 +20,8 @@ struct BatchRequest {
     long height = 0;
     SizeMode mode = SizeMode::Pixel;
     bool subfolders = false;       // visit every subfolder, mirrored in the destination
-    Fit fit = Fit::Stretch;        // pixel mode: stretch, fit inside, or fill and cut
+    Fit fit = Fit::Stretch;        // pixel mode: stretch, fit inside, fill and cut, or fit and pad
+    PadBackground background = {}; // the border of padded copies
     bool onlyShrink = false;       // an image already within the target is not enlarged
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
@@ -33,6 +34,7 @@ struct BatchRequest {
     // of the destination named after it, unless the name pattern gives them
     // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
+    ResamplingKernel kernel = kDefaultKernel;  // how pixels are resampled
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -45,6 +47,8 @@ struct BatchRequest {
     // A run of one size chosen as a preset: its name, which {preset} in the
     // name pattern stands for; empty for a size of the user's own.
     wxString presetName = {};
+    // What {n} in the name pattern stands for in the first file listed.
+    long startNumber = 1;
     // Every copy's colours converted to sRGB (see RescaleSettings).
     bool toSrgb = false;
 
@@ -53,7 +57,7 @@ struct BatchRequest {
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, toSrgb};
+                maxBytes, kernel, background, toSrgb};
     }
 
     // A copy that shares no string data with this one, for another thread:

@@ -23,10 +23,12 @@ struct FileJob {
     wxString sourcePath;
     wxString outputPath;
     wxString name;
-    // Set when the output's name depends on the copy's size (`outputPath`
-    // then gives only its folder and extension): called once the copy is
-    // made, it sets `outputPath`, or returns false with a reason to skip.
-    std::function<bool(PixelSize size, wxString& outputPath, wxString& reason)> nameBySize;
+    // Set when the output's name depends on the file's contents or the
+    // copy's size (`outputPath` then gives only its folder and extension):
+    // called once the copy is made, it sets `outputPath`, or returns false
+    // with a reason to skip.
+    std::function<bool(const CopyFacts& facts, wxString& outputPath, wxString& reason)>
+        nameOnceMade;
 };
 
 // As above, into `job.outputPath`, creating its folder if need be.
@@ -40,8 +42,9 @@ struct SizedFileJob {
     wxString name;
     std::vector<PlannedOutput> copies;
     // As FileJob's, for the copy at `copy` in `copies`.
-    std::function<bool(size_t copy, PixelSize size, wxString& outputPath, wxString& reason)>
-        nameBySize;
+    std::function<bool(size_t copy, const CopyFacts& facts, wxString& outputPath,
+                       wxString& reason)>
+        nameOnceMade;
 };
 
 // Writes a copy of the file for each of the request's presets, from one read

@@ -42,6 +42,8 @@ wxString FindRequestProblem(const BatchRequest& request)
         return wxString::Format(
             _("%s files have no quality to lower: their size cannot be limited."),
             wxGetTranslation(ChoiceOf(request.saveAs).label));
+    if (request.startNumber < 0)
+        return _("The start number must be a whole number from 0 up.");
     const wxString nameProblem = FindNamePatternProblem(request.namePattern);
     if (!nameProblem.empty())
         return nameProblem;

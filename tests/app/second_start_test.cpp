@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,7 @@ public:
     {
         const pid_t pid = fork();
         if (pid == 0) {
+            chmod(m_runtime.Path().utf8_str(), 0700);
             setenv("XDG_RUNTIME_DIR", m_runtime.Path().utf8_str(), 1);
             setenv("HOME", m_home.Path().utf8_str(), 1);
             setenv("XDG_CONFIG_HOME", m_home.Path().utf8_str(), 1);

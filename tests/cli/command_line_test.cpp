@@ -80,6 +80,10 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"filled and cut",
          {"--fill", "--width", "100", "--height", "100", "<in>", "<out>"},
          {{"chart.png", {100, 100}}, {"photo.jpg", {100, 100}}}},
+        {"fitted and padded",
+         {"--pad", "--background", "#102030", "--width", "100", "--height", "100", "<in>",
+          "<out>"},
+         {{"chart.png", {100, 100}}, {"photo.jpg", {100, 100}}}},
         {"percentages",
          {"--percent", "--width", "50", "--height", "50", "<in>", "<out>"},
          {{"chart.png", {150, 100}}, {"photo.jpg", {320, 240}}}},
@@ -92,6 +96,10 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"a name pattern, quietly",
          {"--quiet", "--percent", "--width", "10", "--height", "10", "<in>/*.png", "<out>"},
          {{"chart.png", {30, 20}}}},
+        {"names counted from a start number",
+         {"--name", "{n:2}-{name}", "--start-number", "5", "--percent", "--width", "10",
+          "--height", "10", "<in>", "<out>"},
+         {{"05-chart.png", {30, 20}}, {"06-photo.jpg", {64, 48}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +127,15 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "'width' requires a value"},
         {"fit and fill together", {"--fit", "--fill", "--width", "5", "--height", "5", "<in>", "<out>"},
          "--fit and --fill cannot be used together: choose one."},
+        {"pad and fit together",
+         {"--pad", "--fit", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "--pad cannot be used with --fit or --fill: choose one."},
+        {"background of no colour",
+         {"--pad", "--background", "purple", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The background must be a colour such as #FFFFFF, white or black, not \"purple\"."},
+        {"background of too few digits",
+         {"--pad", "--background", "#FFF", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The background must be a colour"},
         {"zero width", {"--width", "0", "--height", "50", "<in>", "<out>"},
          "The width must be a whole number greater than 0."},
         {"negative height", {"--width", "50", "--height", "-5", "<in>", "<out>"},
@@ -153,6 +170,18 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
         {"name of an unknown field",
          {"--name", "{size}", "--width", "5", "--height", "5", "<in>", "<out>"},
          "unknown field {size}"},
+        {"start number below 0",
+         {"--start-number", "-3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The start number must be a whole number from 0 up."},
+        {"start number that is no number",
+         {"--start-number", "first", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The start number must be a whole number from 0 up."},
+        {"counter of no width",
+         {"--name", "{n:0}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "the counter's width must be a whole number from 1 to 9"},
+        {"date of no date format",
+         {"--name", "{date:%Q}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "which is no date format"},
         {"every source missing",
          {"--width", "5", "--height", "5", "<root>/a.jpg", "<root>/b.jpg", "<out>"},
          "\"<root>/b.jpg\" was left out: it does not exist."},
@@ -348,7 +377,7 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
                              "--keep-dates", "--shrink-only", "--format", "--strip-private",
-                             "--quality", "--shard", "--name"})
+                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});

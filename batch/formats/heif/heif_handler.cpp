@@ -11,9 +11,11 @@
 
 #include "batch/base/one_line.h"
 #include "batch/base/owned.h"
+#include "batch/base/pixel_size.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
+#include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/stream_bytes.h"
@@ -45,6 +47,48 @@ Context Open(const Bytes& file)
                                                           nullptr)))
         return nullptr;
     return context;
+}
+
+// A coded picture may pass its container's size by up to one coding block
+// (64 pixels in HEVC, 128 in AV1), which the decoder crops away.
+constexpr int kLargestCodingBlock = 128;
+
+// libheif decodes at the size the coded stream gives, whatever the container
+// claims; it is held to the claim, so that a few bytes claiming a small
+// picture cannot make it allocate gigabytes. The decoded picture is then
+// checked against the claim itself (see FindDecodedSizeProblem).
+void LimitToClaimedSize(heif_context* context, const heif_image_handle* handle)
+{
+    const int claimed = std::max({heif_image_handle_get_ispe_width(handle),
+                                  heif_image_handle_get_ispe_height(handle),
+                                  heif_image_handle_get_width(handle),
+                                  heif_image_handle_get_height(handle)});
+    heif_context_set_maximum_image_size_limit(
+        context, static_cast<int>(std::min<long>(kMaxSide, claimed + kLargestCodingBlock)));
+}
+
+// Decodes the handle's picture as libheif gives it, held to its claimed size.
+bool DecodeClaimed(heif_context* context, const heif_image_handle* handle, heif_chroma chroma,
+                   const heif_decoding_options* options, heif_image** decoded)
+{
+    LimitToClaimedSize(context, handle);
+    const heif_error error = heif_decode_image(handle, decoded, heif_colorspace_RGB, chroma,
+                                               options);
+    if (error.code != heif_error_Ok && error.subcode == heif_suberror_Security_limit_exceeded) {
+        wxLogError(_("its picture is far larger than the %d x %d pixels its header claims"),
+                   heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+        return false;
+    }
+    if (Failed(error))
+        return false;
+    const long long width = heif_image_get_width(*decoded, heif_channel_interleaved);
+    const long long height = heif_image_get_height(*decoded, heif_channel_interleaved);
+    if (width > 0 && height > 0)
+        return true;
+    heif_image_release(*decoded);
+    *decoded = nullptr;
+    wxLogError(_("it decodes to a picture of %lld x %lld pixels"), width, height);
+    return false;
 }
 
 // The top-level images, the primary one first.
@@ -166,9 +210,9 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
     Owned<heif_decoding_options, heif_decoding_options_free> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
     heif_image* rawImage = nullptr;
-    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                 options.get())))
+    if (!DecodeClaimed(context.get(), handle.get(),
+                       alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                       options.get(), &rawImage))
         return false;
     const Image decoded(rawImage);
     int stride = 0;
@@ -410,6 +454,10 @@ HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
 {
     // Counted by libheif: each handler's start is matched by its end below.
     heif_init(nullptr);
+#if TOSKAVEL_LIBAVCODEC
+    if (coding.compression == heif_compression_HEVC)
+        RegisterHevcDecoder();
+#endif
     SetName(coding.name);
     SetExtension(coding.extension);
     wxArrayString alternatives;
@@ -484,10 +532,10 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
         return DeepRead::NotDeep;
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     heif_image* rawImage = nullptr;
-    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RRGGBBAA_LE
-                                       : heif_chroma_interleaved_RRGGBB_LE,
-                                 nullptr)))
+    if (!DecodeClaimed(context.get(), handle.get(),
+                       alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                             : heif_chroma_interleaved_RRGGBB_LE,
+                       nullptr, &rawImage))
         return DeepRead::Failed;
     const Image decoded(rawImage);
     const int bits = heif_image_get_bits_per_pixel_range(decoded.get(), heif_channel_interleaved);

@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stream.h>
 
@@ -86,6 +87,7 @@ struct CollectingErrors {
     std::jmp_buf jump;
     char fatal[JMSG_LENGTH_MAX];
     std::vector<std::string>* warnings;
+    bool tooManyScans = false;
     // Held while a CMYK picture is decoded; released however it ends.
     JOCTET* profile;
     CmykConversion conversion;
@@ -97,6 +99,21 @@ void ReleaseCmykConversion(CollectingErrors& errors)
     errors.conversion = nullptr;
     std::free(errors.profile);
     errors.profile = nullptr;
+}
+
+// Each scan of a progressive JPEG passes over the whole picture again, so a
+// few kilobytes of thousands of scans take minutes (2,000 scans of 36 KB,
+// 35 s). Encoders write a dozen at most; libjpeg-turbo advises a limit of a
+// few hundred at most (its TurboJPEG API stops at 500), and this one is
+// well within that.
+void LimitScans(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number <= kMostJpegScans)
+        return;
+    auto* errors = reinterpret_cast<CollectingErrors*>(info->err);
+    errors->tooManyScans = true;
+    std::longjmp(errors->jump, 1);
 }
 
 void JumpOnError(j_common_ptr info)
@@ -124,11 +141,14 @@ void CollectWarning(j_common_ptr info, int level)
 // frame that a libjpeg error jumps back to. `fatal` gets libjpeg's words
 // when it returns false.
 bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned maxHeight,
-            std::vector<std::string>& warnings, char (&fatal)[JMSG_LENGTH_MAX])
+            std::vector<std::string>& warnings, char (&fatal)[JMSG_LENGTH_MAX],
+            bool& tooManyScans)
 {
     jpeg_decompress_struct info;
     CollectingErrors errors;
     StreamSource source;
+    jpeg_progress_mgr progress;
+    progress.progress_monitor = LimitScans;
     jpeg_std_error(&errors.base);
     errors.base.error_exit = JumpOnError;
     errors.base.emit_message = CollectWarning;
@@ -145,9 +165,11 @@ bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned m
         if (image.IsOk())
             image.Destroy();
         std::copy(std::begin(errors.fatal), std::end(errors.fatal), fatal);
+        tooManyScans = errors.tooManyScans;
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     UseStreamSource(source, stream);
     info.src = &source.base;
     // A CMYK picture's colours are only known through its profile.
@@ -230,8 +252,11 @@ bool JpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
     image->Destroy();
     std::vector<std::string> warnings;
     char fatal[JMSG_LENGTH_MAX] = "";
-    if (!Decode(*image, stream, maxWidth, maxHeight, warnings, fatal)) {
-        if (verbose && fatal[0] != '\0')
+    bool tooManyScans = false;
+    if (!Decode(*image, stream, maxWidth, maxHeight, warnings, fatal, tooManyScans)) {
+        if (verbose && tooManyScans)
+            wxLogError(_("it is a progressive JPEG of more than %d scans"), kMostJpegScans);
+        else if (verbose && fatal[0] != '\0')
             wxLogError("%s", wxString::FromUTF8(fatal));
         return false;
     }
