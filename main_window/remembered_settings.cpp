@@ -58,6 +58,7 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
+    settings.toSrgb = config.ReadBool("ConvertToSrgb", false);
     StoredPresets stored = LoadPresets(config);
     settings.presets = std::move(stored.presets);
     settings.damaged = std::move(stored.damaged);
@@ -89,6 +90,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepFileDates", settings.keepDates);
     config.Write("LimitSize", settings.limitSize);
     config.Write("MaxKilobytes", settings.maxKilobytes);
+    config.Write("ConvertToSrgb", settings.toSrgb);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

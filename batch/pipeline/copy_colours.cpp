@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kSrgbPrimaries = 1;   // BT.709's, which sRGB shares
 constexpr int kSrgbTransfer = 13;
+constexpr int kBt601Matrix = 6;  // what JPEG's YCbCr is too
 
 uint32_t BigEndian32(const unsigned char* at)
 {
@@ -114,6 +115,9 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
     if (toSrgb) {
         if (!srgb)
             ConvertToSrgb(images, icc);
+        // Numbers cost nothing, and say sRGB where "unspecified" is the default.
+        if (carriers & kCicpColours)
+            copy.cicp = ColourDescription{kSrgbPrimaries, kSrgbTransfer, kBt601Matrix, true};
         return copy;
     }
     if ((carriers & kCicpColours) && source.cicp && !source.ownProfile) {

@@ -122,6 +122,35 @@ TEST_P(ColourKept, EveryCopyLooksLikeItsSource)
     }
 }
 
+TEST(ConvertColoursToSrgb, LeavesEveryCopyLookingAlikeWithoutAProfile)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    RescaleSettings settings;
+    settings.size = {50, 50, SizeMode::Percentage, Fit::Stretch, false};
+    settings.quality = 95;
+    settings.toSrgb = true;
+    for (const SourceKind& kind : {kSources[0], kSources[4]}) {
+        SCOPED_TRACE(kind.name);
+        const Bytes source = kind.make(dir.Path());
+        const wxString sourcePath = dir.File(wxString("source.") + kind.extension);
+        WriteFile(sourcePath, source);
+        const ViewedPicture original = ViewFile(sourcePath, dir.Path());
+        for (const OutputFormat& output : kOutputs) {
+            SCOPED_TRACE(output.extension);
+            RescaledBytes copy;
+            ASSERT_EQ(RescaleBytes(source, output.type, settings, copy), FileOutcome::Written);
+            EXPECT_TRUE(copy.warnings.empty()) << copy.warnings.front();
+            const wxString copyPath = dir.File(wxString("copy.") + output.extension);
+            WriteFile(copyPath, copy.encoded);
+            EXPECT_EQ(ExifTag(copyPath, "ProfileDescription"), "");
+            const Difference difference = CompareBlocks(original, ViewFile(copyPath, dir.Path()));
+            EXPECT_LE(difference.mean, 1.0);
+            EXPECT_LE(difference.percentile95, 3.0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, ColourKept, testing::ValuesIn(kSources),
                          [](const testing::TestParamInfo<SourceKind>& info) {
                              return std::string(info.param.name);
