@@ -65,6 +65,8 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
+    parser.AddSwitch("", "srgb",
+                     _("convert every copy's colours to sRGB, described by no profile"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
     parser.AddSwitch("", "progressive",
@@ -362,6 +364,7 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
                 background));
     }
     line.request.stripPrivate = parser.Found("strip-private");
+    line.request.toSrgb = parser.Found("srgb");
     line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))

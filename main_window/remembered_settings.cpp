@@ -61,6 +61,7 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
+    settings.toSrgb = config.ReadBool("ConvertToSrgb", false);
     StoredPresets stored = LoadPresets(config);
     settings.presets = std::move(stored.presets);
     settings.damaged = std::move(stored.damaged);
@@ -93,6 +94,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepFileDates", settings.keepDates);
     config.Write("LimitSize", settings.limitSize);
     config.Write("MaxKilobytes", settings.maxKilobytes);
+    config.Write("ConvertToSrgb", settings.toSrgb);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

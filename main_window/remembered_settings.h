@@ -34,6 +34,7 @@ struct RememberedSettings {
     bool keepDates = false;
     bool limitSize = false;           // "At most" ticked
     wxString maxKilobytes = "500";    // the text of its box
+    bool toSrgb = false;              // "Convert colours to sRGB" ticked
     std::vector<SizePreset> presets = BuiltInPresets();
     wxString chosenPreset;                // after "Size:"; empty for "Custom"
     std::vector<wxString> tickedPresets;  // the several sizes of one run

@@ -23,6 +23,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/size_limit_option.h"
+#include "main_window/srgb_option.h"
 #include "main_window/source_selection.h"
 #include "main_window/size_presets_panel.h"
 #include "main_window/tab_insertion.h"
@@ -166,6 +167,7 @@ void ToskavelFrame::CreateOptionControls()
     m_saveAsChoice->SetSelection(0);
     m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
     m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this));
+    m_runOptions.push_back(std::make_unique<SrgbOption>(*this));
 }
 
 void ToskavelFrame::EnableProportionsForMode()

@@ -25,6 +25,7 @@
 #include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_colours.h"
 #include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
@@ -107,6 +108,7 @@ struct DecodedFile {
     PixelSize referenceSize;  // the reference image's own size, upright
     int scale = 1;  // 2, 4 or 8 when the reference image is a reduced JPEG decode
     bool transparentToJpeg = false;
+    CopyColours colours;  // as every copy describes them
     std::vector<wxString> warnings;  // about the file, for every copy made from it
 };
 
@@ -196,6 +198,10 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
     // Sizes apply to the picture as it is seen, so it is turned upright first.
     for (wxImage& image : images)
         image = TurnUpright(image, orientation);
+    decoded.colours =
+        ColoursForCopy(ColoursOfSource(file, source.images.front(), metadata.iccProfile),
+                       outputType, settings.toSrgb, images, warnings);
+    metadata.iccProfile = decoded.colours.icc;
 
     decoded.reference = ReferenceIndex(images);
     decoded.referenceSize =
@@ -349,6 +355,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         !AttachOptionMetadata(images.front(), metadata, images.front().GetSize(), reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
+    DescribeColours(decoded.colours, images.front());
 
     result.size = target;
     result.taken = PhotoTakenDate(metadata.exif);
@@ -369,6 +376,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                 problem))
             encodingWarnings.push_back(
                 WithDetail(_("its metadata could not be written and was left out"), problem));
+        WriteColourChunks(decoded.colours, encoded);
         return true;
     };
     const bool encoded = settings.maxBytes > 0

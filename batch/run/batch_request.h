@@ -54,13 +54,15 @@ struct BatchRequest {
     wxString presetName = {};
     // What {n} in the name pattern stands for in the first file listed.
     long startNumber = 1;
+    // Every copy's colours converted to sRGB (see RescaleSettings).
+    bool toSrgb = false;
 
     // What is done to each image.
     RescaleSettings Settings() const
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, kernel, background, dpi, progressive};
+                maxBytes, kernel, background, dpi, progressive, toSrgb};
     }
 
     // A copy that shares no string data with this one, for another thread:

@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "tests/support/batch_program.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 
 // These tests run the program itself, as a script would, and look at its exit
@@ -379,6 +380,27 @@ TEST_F(CommandLineTest, SourceFolderThatCannotBeReadIsReportedNotTakenForEmpty)
 }
 #endif
 
+TEST_F(CommandLineTest, SrgbConvertsTheColoursAndLeavesTheProfileOut)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    const wxString adobeRgb = "/usr/share/color/icc/ghostscript/a98.icc";
+    if (!wxFileExists(adobeRgb))
+        GTEST_SKIP() << "no Adobe RGB profile at " << adobeRgb;
+    const wxString photo = wxFileName(in, "photo.jpg").GetFullPath();
+    RunExiftool({"-q", "-overwrite_original", "-ICC_Profile<=" + adobeRgb, photo});
+    const wxString copy = wxFileName(out, "photo.png").GetFullPath();
+    const wxString profile = "Artifex Software A98 ICC Profile";
+    for (const bool srgb : {false, true}) {
+        SCOPED_TRACE(srgb ? "--srgb" : "without --srgb");
+        std::vector<wxString> arguments{"--quiet", "--format", "png", "--width", "64",
+                                        "--height", "48", photo, out};
+        if (srgb)
+            arguments.insert(arguments.begin(), "--srgb");
+        ASSERT_EQ(RunBatchProgram(arguments).status, 0);
+        EXPECT_EQ(ExifTag(copy, "ProfileDescription"), srgb ? "" : profile);
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {
     const ProgramOutcome help = RunBatchProgram({"--help"});
@@ -388,8 +410,8 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
                              "--keep-dates", "--shrink-only", "--format", "--filter", "--strip-private",
-                             "--quality", "--shard", "--name", "--start-number", "--pad", "--background",
-                             "--dpi", "--progressive"})
+                             "--srgb", "--quality", "--shard", "--name", "--start-number", "--pad",
+                             "--background", "--dpi", "--progressive"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
