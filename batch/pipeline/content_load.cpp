@@ -2,6 +2,7 @@
 
 #include <wx/mstream.h>
 
+#include "batch/formats/format_table.h"
 #include "batch/headers/header_check.h"
 
 wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& refusal)
@@ -14,15 +15,20 @@ wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& 
         if (!handler->CanRead(stream))
             continue;
         const wxBitmapType type = handler->GetType();
+        const bool claimed = TraitsOf(type).claimsWhatItRecognises;
         const ImageHeader header = ReadImageHeader(file, type);
         const wxString problem = FindHeaderProblem(header);
         if (!problem.empty()) {
             if (refusal.empty())
                 refusal = problem;
+            if (claimed)
+                break;
             continue;
         }
         if (decode(type, header))
             return type;
+        if (claimed)
+            break;
     }
     return wxBITMAP_TYPE_INVALID;
 }

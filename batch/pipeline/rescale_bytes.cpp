@@ -128,7 +128,7 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const FormatTraits& traits = TraitsOf(type);
         metadataRead = ReadPhotoMetadata(file, traits.metadataInOptions ? 0 : traits.metadata,
                                          metadata, metadataProblem);
-        orientation = OrientationOf(metadata);
+        orientation = traits.orientedByContainer ? kUpright : OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
         if (!stored || !settings.speedups)
             return PixelSize{};
