@@ -1,6 +1,7 @@
 #include "tests/support/dng_files.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ bool WriteTiff(const wxString& path, const DngShape& shape)
     TIFF* tiff = TIFFOpen(path.utf8_str(), "w");
     if (!tiff)
         return false;
-    const int width = shape.claimedSide ? shape.claimedSide : shape.width;
-    const int height = shape.claimedSide ? shape.claimedSide : shape.height;
+    const int width = shape.width, height = shape.height;
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
@@ -73,9 +73,10 @@ bool WriteTiff(const wxString& path, const DngShape& shape)
     return written;
 }
 
-// Sets the compression in the file's first directory once written: libtiff
-// has no encoder for it. The file is little-endian, its tag a short.
-bool DeclareCompressed(const wxString& path)
+// Sets tags of the file's first directory once it is written: a claim
+// libtiff would not write (a compression it has no encoder for, sides its
+// data is not for). The file is little-endian, each tag a short or a long.
+bool PatchFirstDirectory(const wxString& path, const std::map<uint16_t, uint32_t>& values)
 {
     wxFFile file(path, "r+b");
     unsigned char head[8];
@@ -85,17 +86,25 @@ bool DeclareCompressed(const wxString& path)
     unsigned char count[2];
     if (!file.Seek(directory) || file.Read(count, 2) != 2)
         return false;
+    size_t patched = 0;
     for (int i = 0; i < (count[0] | count[1] << 8); ++i) {
         unsigned char entry[12];
         const wxFileOffset at = directory + 2 + 12 * i;
         if (!file.Seek(at) || file.Read(entry, 12) != 12)
             return false;
-        if ((entry[0] | entry[1] << 8) != TIFFTAG_COMPRESSION)
+        const auto value = values.find(static_cast<uint16_t>(entry[0] | entry[1] << 8));
+        if (value == values.end())
             continue;
-        const unsigned char value[2] = {kDngLosslessJpeg & 0xFF, kDngLosslessJpeg >> 8};
-        return file.Seek(at + 8) && file.Write(value, 2) == 2;
+        const bool isShort = (entry[2] | entry[3] << 8) == TIFF_SHORT;
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(value->second), static_cast<unsigned char>(value->second >> 8),
+            static_cast<unsigned char>(value->second >> 16),
+            static_cast<unsigned char>(value->second >> 24)};
+        if (!file.Seek(at + 8) || file.Write(bytes, isShort ? 2 : 4) != (isShort ? 2u : 4u))
+            return false;
+        ++patched;
     }
-    return false;
+    return patched == values.size();
 }
 
 }  // namespace
@@ -104,7 +113,11 @@ void WriteDng(const wxString& path, const DngShape& shape)
 {
     ASSERT_TRUE(WriteTiff(path, shape)) << path;
     if (shape.claimedSide) {
-        ASSERT_TRUE(DeclareCompressed(path)) << path;
+        const auto side = static_cast<uint32_t>(shape.claimedSide);
+        ASSERT_TRUE(PatchFirstDirectory(path, {{TIFFTAG_IMAGEWIDTH, side},
+                                               {TIFFTAG_IMAGELENGTH, side},
+                                               {TIFFTAG_COMPRESSION, kDngLosslessJpeg}}))
+            << path;
     }
     if (shape.dateTaken.empty())
         return;
