@@ -132,7 +132,7 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const FormatTraits& traits = TraitsOf(type);
         metadataRead = ReadPhotoMetadata(file, traits.metadataInOptions ? 0 : traits.metadata,
                                          metadata, metadataProblem);
-        orientation = OrientationOf(metadata);
+        orientation = traits.orientedByContainer ? kUpright : OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
         // A reduced decode's pixels are averages: none for nearest's copies,
         // which hold only the picture's own colours.
