@@ -96,6 +96,7 @@ private:
     void EnableDestinationForMode();
     // Keeping proportions means nothing for percentages.
     void EnableProportionsForMode();
+    void RestoreSettings(const wxConfigBase& config);
     void ApplySettings(const RememberedSettings& settings);
     RememberedSettings CollectSettings() const;
     void SetOptionsOf(BatchRequest& request) const;
@@ -141,6 +142,8 @@ private:
     OutputNamePanel* m_outputPanel = nullptr;
     std::unique_ptr<SourceSelection> m_selection;  // shown in the source box
     wxArrayString m_waitingPaths;                  // opened during a run
+    // The settings as first shown, when the store read was damaged.
+    std::optional<RememberedSettings> m_damagedSettingsAsShown;
     std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;

@@ -17,6 +17,7 @@
 #include "batch/formats/png/png_bands.h"
 #include "batch/formats/pnm/pnm_bands.h"
 #include "batch/formats/tiff/tiff_bands.h"
+#include "batch/headers/decoded_size_check.h"
 #include "batch/headers/image_header.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
@@ -149,10 +150,12 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
 }
 
 std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
-                                       int quality, std::vector<wxString>& warnings,
+                                       int quality, long dpi, std::vector<wxString>& warnings,
                                        wxString& problem)
 {
-    const BandPicture& picture = plan.reader->Picture();
+    BandPicture picture = plan.reader->Picture();
+    if (dpi > 0)
+        SetResolution(picture.options, dpi);
     switch (plan.outputType) {
     case wxBITMAP_TYPE_JPEG:
         return OpenJpegBandWriter(output,
@@ -225,11 +228,12 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     const long long area = PixelCount({plan.stored.width, plan.stored.height});
     if (area < fromArea)
         return StreamChoice::WholeImage;
-    if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide ||
-        (plan.sourceType != wxBITMAP_TYPE_JPEG && area > kMaxStreamedArea)) {
-        refusal = TooLarge(plan.stored, plan.sourceType == wxBITMAP_TYPE_JPEG
-                                            ? static_cast<long long>(kMaxSide) * kMaxSide
-                                            : kMaxStreamedArea);
+    // A JPEG's sides cannot pass kMaxSide: its area is bound by them alone.
+    const long long mostArea = plan.sourceType == wxBITMAP_TYPE_JPEG
+                                   ? static_cast<long long>(kMaxSide) * kMaxSide
+                                   : kMaxStreamedArea;
+    if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide || area > mostArea) {
+        refusal = TooLarge(plan.stored, mostArea);
         return StreamChoice::Refused;
     }
     // Read from the head as the whole-image path reads it from the file.
@@ -245,9 +249,13 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata = PhotoMetadata();
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
-    // Filling cuts the picture to the target's shape: left to the
-    // whole-image path.
-    if (settings.size.fit == Fit::Fill)
+    if (settings.dpi > 0)
+        SetExifResolution(plan.metadata.exif, settings.dpi);
+    // Filling cuts the picture to the target's shape, padding sets it on a
+    // larger one, and progressive scans are made from the whole picture's
+    // coefficients: left to the whole-image path.
+    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad ||
+        (settings.progressive && outputType == wxBITMAP_TYPE_JPEG))
         return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
@@ -262,6 +270,14 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         if (area <= kMaxArea)
             return StreamChoice::WholeImage;
         refusal = WithDetail(_("it could not be read as an image"), problem);
+        return StreamChoice::Refused;
+    }
+    ImageHeader claimed;
+    claimed.images.push_back({plan.stored.width, plan.stored.height});
+    const wxString mismatch =
+        FindDecodedSizeProblem(claimed, plan.reader->Picture().size, mostArea);
+    if (!mismatch.empty()) {
+        refusal = WithDetail(_("it could not be read as an image"), mismatch);
         return StreamChoice::Refused;
     }
     // Bands are 8-bit: deeper samples going to a format that keeps them are
@@ -301,7 +317,7 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                             ? static_cast<int>(settings.quality)
                             : plan.quality.value_or(kFallbackJpegQuality);
     std::unique_ptr<BandWriter> writer =
-        OpenWriter(output, plan, keepsAlpha, quality, warnings, reason);
+        OpenWriter(output, plan, keepsAlpha, quality, settings.dpi, warnings, reason);
     if (!writer) {
         reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;

@@ -281,6 +281,48 @@ TEST_F(Presets, TheChosenPresetsNameGoesIntoTheFileName)
     }
 }
 
+// A damaged store, as the audit left one: a count that is no number. The
+// window says so once, keeps a copy, shows the presets that are there, and
+// saves nothing over the file on closing until something was changed.
+TEST_F(Presets, ADamagedStoreIsSaidOnceCopiedAndNotSavedOverUnchanged)
+{
+    const auto restart = [this] {
+        frame->Close();
+        wxTheApp->ProcessIdle();
+        ASSERT_FALSE(frame) << "the window did not close";
+        frame = new ToskavelFrame(nullptr, wxID_ANY);
+        frame->Show();
+    };
+    const std::string damaged =
+        "[Presets]\nCount=3x\n[Presets/1]\nName=Banner\nWidth=1500\nHeight=500\n"
+        "[Presets/2]\nName=Shop\nWidth=800\nHeight=800\n";
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    settings.Hold(damaged);
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(log.Warnings()[0].Contains("Presets/Count=3x")) << log.Warnings()[0];
+    EXPECT_TRUE(log.Warnings()[0].Contains(settings.File() + ".damaged")) << log.Warnings()[0];
+    EXPECT_EQ(ReadBytes(settings.File() + ".damaged"), damaged);
+    const wxArrayString entries = SizeChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()),
+              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
+
+    restart();
+    EXPECT_EQ(ReadBytes(settings.File()), damaged) << "saved over, unchanged";
+    EXPECT_EQ(log.Warnings().size(), 2u) << "said again at the next start";
+
+    ClickBox(Named<wxCheckBox>(frame, "ID_CHECKBOX1"));
+    restart();
+    EXPECT_NE(ReadBytes(settings.File()), damaged) << "a change was not saved";
+    EXPECT_EQ(log.Warnings().size(), 2u) << "the saved store is sound";
+    const wxArrayString again = SizeChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(again.begin(), again.end()),
+              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
+}
+
 TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)
 {
     PresetsDialogHook hook([](PresetsDialog& dialog) {
