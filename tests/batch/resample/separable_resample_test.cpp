@@ -290,3 +290,20 @@ TEST(SeparableResample, SixteenBitSamplesGiveTheEightBitPicture)
             }
         }
 }
+
+// Shrinking holds the sums of a few new rows, whatever the factor down: a
+// band-by-band picture of 60000 rows made 3 tall takes no more memory than
+// one halved, with every kernel and option.
+TEST(SeparableResample, HoldsAFewRowsWhateverTheFactor)
+{
+    for (ResamplingKernel kernel : kEveryKernel)
+        for (const Resampling& resampling :
+             {Resampling{kernel}, Resampling{kernel, true, false}, Resampling{kernel, false, true}})
+            for (const PixelSize from : {PixelSize{100, 60000}, PixelSize{100, 200}}) {
+                SCOPED_TRACE(testing::Message() << NameOf(kernel) << " from " << from.height
+                                                << (resampling.linearLight ? ", linear" : "")
+                                                << (resampling.sharpen ? ", sharpened" : ""));
+                const SeparableResampler resampler(from, {50, 3}, 3, false, resampling);
+                EXPECT_LE(resampler.RowsHeld(), resampling.sharpen ? 14u : 8u);
+            }
+}
