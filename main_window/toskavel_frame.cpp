@@ -24,6 +24,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/srgb_option.h"
 #include "main_window/source_selection.h"
@@ -151,6 +152,9 @@ void ToskavelFrame::CreateOptionControls()
     m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, formats, 0,
                                   wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
+
+    m_resamplingRow = MakeCaptionGrid();
+    m_runOptions.push_back(std::make_unique<ResamplingOption>(*this, *m_resamplingRow));
 
     m_formatRows = MakeCaptionGrid();
     m_formatRows->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());

@@ -154,6 +154,7 @@ private:
     std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
     // The groups' rows, which the options in files of their own join.
     wxSizer* m_formatRows = nullptr;
+    wxSizer* m_resamplingRow = nullptr;  // "Resampling:", under the size boxes
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "batch/run/request_check.h"
+#include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -179,6 +180,43 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
     }
     // Filling cuts the picture where stretching squeezes it.
     EXPECT_NE(0, memcmp(pictures[0].GetData(), pictures[2].GetData(), 120 * 60 * 3));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// The filter chosen under the size makes the copies: nearest neighbour keeps
+// a picture's own colours, Lanczos 3 blends them.
+TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
+{
+    wxImage dots(90, 60, false);
+    unsigned state = 7;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 90; ++x) {
+            state = state * 1103515245 + 12345;
+            const bool red = (state >> 16) % 2;
+            dots.SetRGB(x, y, red ? 255 : 0, 0, red ? 0 : 255);
+        }
+    TempDir dotsSource;
+    ASSERT_TRUE(dots.SaveFile(dotsSource.File("dots.png"), wxBITMAP_TYPE_PNG));
+    auto* resampling = dynamic_cast<wxChoice*>(frame->FindWindow(ResamplingOption::kChoiceName));
+    ASSERT_NE(resampling, nullptr);
+    for (int choice : {3, 0}) {
+        SCOPED_TRACE(resampling->GetString(choice));
+        resampling->SetSelection(choice);
+        TempDir copies;
+        Fill(dotsSource.Path(), copies.Path(), "37", "37", 1);
+        RunBatchToTheEnd();
+        const wxImage copy(copies.File("dots.png"));
+        ASSERT_TRUE(copy.IsOk());
+        size_t blended = 0;
+        for (int y = 0; y < copy.GetHeight(); ++y)
+            for (int x = 0; x < copy.GetWidth(); ++x)
+                blended += copy.GetGreen(x, y) != 0 ||
+                           (copy.GetRed(x, y) != 0 && copy.GetRed(x, y) != 255);
+        if (choice == 3)
+            EXPECT_EQ(blended, 0u);
+        else
+            EXPECT_GT(blended, 100u);
+    }
     EXPECT_TRUE(log.Errors().empty());
 }
 
