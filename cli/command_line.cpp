@@ -58,12 +58,22 @@ void Describe(wxCmdLineParser& parser)
                      _("COLOUR (#RRGGBB, white or black) of the border --pad adds (default: "
                        "transparent where the format has alpha, else white)"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
+    parser.AddOption("", "filter",
+                     _("NAME: how pixels are resampled: lanczos3 (default, sharp), area (no "
+                       "haloes), mitchell (softer) or nearest (pixel art)"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
+    parser.AddSwitch("", "srgb",
+                     _("convert every copy's colours to sRGB, described by no profile"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
+    parser.AddSwitch("", "progressive",
+                     _("write JPEG copies in progressive scans (default: one scan)"));
+    parser.AddOption("", "dpi",
+                     _("N: give every copy a print resolution of N dots per inch (default: the "
+                       "source's)"));
     parser.AddOption("", "max-size",
                      _("SIZE such as 500K or 2M: JPEG, WebP, AVIF, HEIC and JPEG XL copies at "
                        "the highest quality that keeps each file within it"));
@@ -207,8 +217,11 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
 wxString ListOfPresets(wxString& damage)
 {
     wxString text;
-    for (const SizePreset& preset : KnownPresets(damage))
+    for (const SizePreset& preset : KnownPresets(damage)) {
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
+        if (preset.kernel)
+            text += wxString::Format(_(", resampled with %s"), NameOf(*preset.kernel));
+    }
     return text;
 }
 
@@ -327,9 +340,20 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
                        : parser.Found("pad") ? Fit::Pad
                                              : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
+    wxString filter;
+    if (parser.Found("filter", &filter)) {
+        const std::optional<ResamplingKernel> kernel = KernelNamed(filter.ToStdString());
+        if (!kernel)
+            return Refusal(wxString::Format(
+                _("The filter must be one of lanczos3, area, mitchell and nearest, not \"%s\"."),
+                filter));
+        line.request.kernel = *kernel;
+    }
     if (presets.size() == 1) {
         line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;
+        if (presets.front().kernel)
+            line.request.kernel = *presets.front().kernel;
     }
     wxString background;
     if (parser.Found("background", &background)) {
@@ -340,6 +364,7 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
                 background));
     }
     line.request.stripPrivate = parser.Found("strip-private");
+    line.request.toSrgb = parser.Found("srgb");
     line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))
@@ -350,6 +375,14 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
         line.request.quality = ParseWholeNumber(quality);
         if (line.request.quality < 1)
             line.request.quality = -1;
+    }
+    line.request.progressive = parser.Found("progressive");
+    wxString dpi;
+    if (parser.Found("dpi", &dpi)) {
+        unsigned long number = 0;
+        line.request.dpi = ReadDigits(dpi, number) && number >= 1 && number <= kMostDotsPerInch
+                               ? static_cast<long>(number)
+                               : -1;
     }
     if (parser.Found("shard", &shard))
         line.request.shard = ReadShard(shard);

@@ -50,6 +50,9 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     else if (config.ReadBool("KeepProportions", false))
         settings.fit = Fit::Inside;
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
+    // By its command-line name, as the format.
+    settings.kernel = KernelNamed(config.Read("Resampling", wxString()).ToStdString())
+                          .value_or(kDefaultKernel);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.nextToOriginals = config.ReadBool("NextToOriginals", false);
@@ -58,6 +61,7 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
+    settings.toSrgb = config.ReadBool("ConvertToSrgb", false);
     StoredPresets stored = LoadPresets(config);
     settings.presets = std::move(stored.presets);
     settings.damaged = std::move(stored.damaged);
@@ -82,6 +86,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepProportions", settings.fit == Fit::Inside);
     config.Write("Fill", settings.fit == Fit::Fill);
     config.Write("OnlyShrink", settings.onlyShrink);
+    config.Write("Resampling", wxString(NameOf(settings.kernel)));
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("NextToOriginals", settings.nextToOriginals);
@@ -89,6 +94,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepFileDates", settings.keepDates);
     config.Write("LimitSize", settings.limitSize);
     config.Write("MaxKilobytes", settings.maxKilobytes);
+    config.Write("ConvertToSrgb", settings.toSrgb);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

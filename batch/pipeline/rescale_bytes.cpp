@@ -25,6 +25,7 @@
 #include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_colours.h"
 #include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
@@ -107,6 +108,7 @@ struct DecodedFile {
     PixelSize referenceSize;  // the reference image's own size, upright
     int scale = 1;  // 2, 4 or 8 when the reference image is a reduced JPEG decode
     bool transparentToJpeg = false;
+    CopyColours colours;  // as every copy describes them
     std::vector<wxString> warnings;  // about the file, for every copy made from it
 };
 
@@ -130,7 +132,7 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const FormatTraits& traits = TraitsOf(type);
         metadataRead = ReadPhotoMetadata(file, traits.metadataInOptions ? 0 : traits.metadata,
                                          metadata, metadataProblem);
-        orientation = OrientationOf(metadata);
+        orientation = traits.orientedByContainer ? kUpright : OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
         // A reduced decode's pixels are averages: none for nearest's copies,
         // which hold only the picture's own colours.
@@ -196,6 +198,10 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
     // Sizes apply to the picture as it is seen, so it is turned upright first.
     for (wxImage& image : images)
         image = TurnUpright(image, orientation);
+    decoded.colours =
+        ColoursForCopy(ColoursOfSource(file, source.images.front(), metadata.iccProfile),
+                       outputType, settings.toSrgb, images, warnings);
+    metadata.iccProfile = decoded.colours.icc;
 
     decoded.reference = ReferenceIndex(images);
     decoded.referenceSize =
@@ -260,10 +266,10 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // Already within the size and staying in its format: the file itself is
-    // the best copy. Not so when private details must go: they are in it.
-    if (settings.size.onlyShrink && target == referenceSize && source.type == outputType &&
-        !settings.stripPrivate) {
+    // At its own size and staying in its format, with nothing asked that
+    // changes its bytes: the file itself is the best copy, where decoding
+    // and encoding again would lose some of it.
+    if (target == referenceSize && source.type == outputType && KeepsSourceBytes(settings)) {
         result = RescaledBytes();
         result.encoded = file;
         result.size = target;
@@ -313,6 +319,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         }
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
+        if (settings.dpi > 0)
+            SetResolution(image, settings.dpi);
         if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
             image.SetOption(kImageOptionFrameDelayMs, source.delaysMs[i]);
             if (source.header.loopCount)
@@ -326,6 +334,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                         : output.takesQuality
                             ? source.header.quality.value_or(kFallbackJpegQuality)
                             : DefaultQualityOf(outputType);
+    if (settings.progressive && outputType == wxBITMAP_TYPE_JPEG)
+        images.front().SetOption(kImageOptionProgressive, 1);
     // A quality asked for applies to every format that has one.
     if (output.takesQuality || (settings.quality > 0 && HasQualityScale(outputType)))
         images.front().SetOption(wxIMAGE_OPTION_QUALITY, quality);
@@ -336,6 +346,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
     PhotoMetadata metadata = decoded.metadata;
+    if (settings.dpi > 0)
+        SetExifResolution(metadata.exif, settings.dpi);
     // A thumbnail still lying on its side would contradict the upright picture.
     if (NeedsTurning(decoded.orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
@@ -343,6 +355,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         !AttachOptionMetadata(images.front(), metadata, images.front().GetSize(), reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
+    DescribeColours(decoded.colours, images.front());
 
     result.size = target;
     result.taken = PhotoTakenDate(metadata.exif);
@@ -363,6 +376,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                 problem))
             encodingWarnings.push_back(
                 WithDetail(_("its metadata could not be written and was left out"), problem));
+        WriteColourChunks(decoded.colours, encoded);
         return true;
     };
     const bool encoded = settings.maxBytes > 0

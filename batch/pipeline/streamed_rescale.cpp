@@ -150,10 +150,12 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
 }
 
 std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
-                                       int quality, std::vector<wxString>& warnings,
+                                       int quality, long dpi, std::vector<wxString>& warnings,
                                        wxString& problem)
 {
-    const BandPicture& picture = plan.reader->Picture();
+    BandPicture picture = plan.reader->Picture();
+    if (dpi > 0)
+        SetResolution(picture.options, dpi);
     switch (plan.outputType) {
     case wxBITMAP_TYPE_JPEG:
         return OpenJpegBandWriter(output,
@@ -247,9 +249,13 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata = PhotoMetadata();
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
+    if (settings.dpi > 0)
+        SetExifResolution(plan.metadata.exif, settings.dpi);
     // Filling cuts the picture to the target's shape, padding sets it on a
-    // larger one: left to the whole-image path.
-    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad)
+    // larger one, and progressive scans are made from the whole picture's
+    // coefficients: left to the whole-image path.
+    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad ||
+        (settings.progressive && outputType == wxBITMAP_TYPE_JPEG))
         return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
@@ -311,7 +317,7 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                             ? static_cast<int>(settings.quality)
                             : plan.quality.value_or(kFallbackJpegQuality);
     std::unique_ptr<BandWriter> writer =
-        OpenWriter(output, plan, keepsAlpha, quality, warnings, reason);
+        OpenWriter(output, plan, keepsAlpha, quality, settings.dpi, warnings, reason);
     if (!writer) {
         reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;

@@ -1,6 +1,7 @@
 #include "batch/resample/separable_resample.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "batch/resample/resampling_passes.h"
 
@@ -72,8 +73,10 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
     ResampleDown(m_rows.data(), m_down.Of(m_taken), m_down.taps, floats, m_new.data());
     ++m_taken;
 
+    // To the nearest, halves to the even neighbour: whole-factor averages
+    // fall on halves often enough that rounding them all up would brighten.
     const auto rounded = [top](float value) {
-        return static_cast<Sample>(std::min(top, std::max(0.0f, value)) + 0.5f);
+        return static_cast<Sample>(std::lrint(std::min(top, std::max(0.0f, value))));
     };
     const int colours = m_alpha ? m_channels - 1 : m_channels;
     const float* pixel = m_new.data();

@@ -14,7 +14,8 @@
 // band-by-band and deep paths all make the same pixels. Samples are 8- or
 // 16-bit, `channels` to a pixel (1 to 4), alpha last where there is one;
 // colours are multiplied by their alpha before and divided by it after, and
-// results rounded to the nearest value and held within the range.
+// results rounded to the nearest value (halves to even) and held within the
+// range.
 class SeparableResampler {
 public:
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,

@@ -125,6 +125,7 @@ StoredPresets LoadPresets(const wxConfigBase& config)
                           : shape == "pad"  ? Fit::Pad
                                             : Fit::Stretch;
         preset.size.onlyShrink = config.ReadBool(group + "OnlyShrink", false);
+        preset.kernel = KernelNamed(config.Read(group + "Filter", wxString()).ToStdString());
         if (!sized)
             continue;
         if (FindPresetNameProblem(stored.presets, preset.name, stored.presets.size()).empty())
@@ -149,5 +150,7 @@ void SavePresets(wxConfigBase& config, const std::vector<SizePreset>& presets)
                      wxString(preset.size.mode == SizeMode::Percentage ? "percent" : "pixels"));
         config.Write(group + "Shape", wxString(ShapeWord(preset.size.fit)));
         config.Write(group + "OnlyShrink", preset.size.onlyShrink);
+        if (preset.kernel)
+            config.Write(group + "Filter", wxString(NameOf(*preset.kernel)));
     }
 }

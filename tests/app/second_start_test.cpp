@@ -152,10 +152,10 @@ public:
     // Clicks the start button of the one window shown.
     static bool ClickStart()
     {
-        // The button's middle, below the menu bar, in the window's corner.
+        // The button at the window's bottom right, above the status bar.
         return std::system("eval $(xdotool getwindowgeometry --shell "
                            "$(xdotool search --onlyvisible --name '^Toskavel$' | head -n 1)) && "
-                           "xdotool mousemove $((X + 560)) $((Y + 146)) click 1") == 0;
+                           "xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 48)) click 1") == 0;
     }
 
     // The runtime folder its starts use, made private as a session's is.

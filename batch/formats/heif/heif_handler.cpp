@@ -13,6 +13,7 @@
 #include "batch/base/owned.h"
 #include "batch/base/pixel_size.h"
 #include "batch/formats/bitmap_types.h"
+#include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
 #include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
@@ -158,6 +159,31 @@ std::optional<heif_color_profile_nclx> NclxOf(const heif_image_handle* handle)
     return *nclx;
 }
 
+ColourDescription CicpOf(const heif_color_profile_nclx& nclx)
+{
+    ColourDescription colour;
+    colour.primaries = nclx.color_primaries;
+    colour.transfer = nclx.transfer_characteristics;
+    colour.matrix = nclx.matrix_coefficients;
+    colour.fullRange = nclx.full_range_flag != 0;
+    return colour;
+}
+
+// Sets the colour description libheif writes in the file (and codes the
+// picture by).
+bool SetNclx(heif_image* image, const ColourDescription& colour)
+{
+    Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
+        heif_nclx_color_profile_alloc());
+    if (!nclx)
+        return false;
+    nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
+    nclx->transfer_characteristics = static_cast<heif_transfer_characteristics>(colour.transfer);
+    nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
+    nclx->full_range_flag = colour.fullRange ? 1 : 0;
+    return !Failed(heif_image_set_nclx_color_profile(image, nclx.get()));
+}
+
 // A picture coded as RGB (the identity matrix) rather than as YUV.
 bool StoredAsRgb(const heif_image_handle* handle)
 {
@@ -202,6 +228,8 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
     SetBytesOption(image, kImageOptionXmp,
                    MetadataBlock(handle.get(), "mime", "application/rdf+xml"));
     SetBytesOption(image, kImageOptionIccProfile, IccProfile(handle.get()));
+    if (const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle.get()))
+        SetCicpOption(image, CicpOf(*nclx));
     image.SetOption(kImageOptionLossless, coding.keepsLossless && StoredAsRgb(handle.get()) ? 1 : 0);
     return true;
 }
@@ -316,7 +344,23 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     choices.exif = GetBytesOption(source, kImageOptionExif);
     choices.xmp = GetBytesOption(source, kImageOptionXmp);
     const Image image = MakeImage(source);
-    return image && EncodeImage(image.get(), findEncoder, coding, choices, encoded);
+    if (!image)
+        return false;
+    // A description given as CICP is written as such, in the picture's own
+    // primaries and transfer, coded as described (see WriteDeep).
+    if (std::optional<ColourDescription> colour = GetCicpOption(source)) {
+        if (choices.lossless) {
+            colour->matrix = heif_matrix_coefficients_RGB_GBR;
+            colour->fullRange = true;
+        } else if (colour->matrix == heif_matrix_coefficients_RGB_GBR ||
+                   colour->matrix == heif_matrix_coefficients_unspecified) {
+            colour->matrix = heif_matrix_coefficients_ITU_R_BT_601_6;
+        }
+        if (!SetNclx(image.get(), *colour))
+            return false;
+        choices.colourDescribed = true;
+    }
+    return EncodeImage(image.get(), findEncoder, coding, choices, encoded);
 }
 
 // The file's colour description, as CICP numbers.
@@ -325,11 +369,7 @@ std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const
     const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
     if (!nclx)
         return std::nullopt;
-    ColourDescription colour;
-    colour.primaries = nclx->color_primaries;
-    colour.transfer = nclx->transfer_characteristics;
-    colour.matrix = nclx->matrix_coefficients;
-    colour.fullRange = nclx->full_range_flag != 0;
+    ColourDescription colour = CicpOf(*nclx);
     if (heif_image_has_content_light_level(image)) {
         heif_content_light_level light{};
         heif_image_get_content_light_level(image, &light);
@@ -375,16 +415,7 @@ Image MakeDeepImage(const DeepImage& source, int bits)
         return nullptr;
     if (source.colour) {
         const ColourDescription& colour = *source.colour;
-        Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
-            heif_nclx_color_profile_alloc());
-        if (!nclx)
-            return nullptr;
-        nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
-        nclx->transfer_characteristics =
-            static_cast<heif_transfer_characteristics>(colour.transfer);
-        nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
-        nclx->full_range_flag = colour.fullRange ? 1 : 0;
-        if (Failed(heif_image_set_nclx_color_profile(image.get(), nclx.get())))
+        if (!SetNclx(image.get(), colour))
             return nullptr;
         if (colour.maxContentLight || colour.maxFrameAverageLight) {
             heif_content_light_level light{static_cast<uint16_t>(colour.maxContentLight),

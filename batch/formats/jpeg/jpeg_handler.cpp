@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -10,10 +11,13 @@
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stream.h>
 
+#include "batch/formats/colour/colour_conversion.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/jpeg/cmyk_pixels.h"
+#include "batch/formats/jpeg/jpeg_progressive.h"
 
 namespace {
 
@@ -86,7 +90,18 @@ struct CollectingErrors {
     char fatal[JMSG_LENGTH_MAX];
     std::vector<std::string>* warnings;
     bool tooManyScans = false;
+    // Held while a CMYK picture is decoded; released however it ends.
+    JOCTET* profile;
+    CmykConversion conversion;
 };
+
+void ReleaseCmykConversion(CollectingErrors& errors)
+{
+    CloseCmykConversion(errors.conversion);
+    errors.conversion = nullptr;
+    std::free(errors.profile);
+    errors.profile = nullptr;
+}
 
 // Each scan of a progressive JPEG passes over the whole picture again, so a
 // few kilobytes of thousands of scans take minutes (2,000 scans of 36 KB,
@@ -141,8 +156,11 @@ bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned m
     errors.base.emit_message = CollectWarning;
     errors.fatal[0] = '\0';
     errors.warnings = &warnings;
+    errors.profile = nullptr;
+    errors.conversion = nullptr;
     info.err = &errors.base;
     if (setjmp(errors.jump)) {
+        ReleaseCmykConversion(errors);
         if (info.src)
             TermSource(&info);
         jpeg_destroy_decompress(&info);
@@ -156,6 +174,8 @@ bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned m
     info.progress = &progress;
     UseStreamSource(source, stream);
     info.src = &source.base;
+    // A CMYK picture's colours are only known through its profile.
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
 
     const bool cmyk = info.out_color_space == JCS_CMYK || info.out_color_space == JCS_YCCK;
@@ -180,13 +200,22 @@ bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned m
     unsigned char* pixels = image.GetData();
     const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
     if (cmyk) {
+        unsigned profileSize = 0;
+        if (jpeg_read_icc_profile(&info, &errors.profile, &profileSize))
+            // Adobe's CMYK JPEGs, the common ones, store the samples inverted.
+            errors.conversion =
+                OpenCmykConversion(errors.profile, profileSize, info.saw_Adobe_marker);
         JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info),
                                                 JPOOL_IMAGE, info.output_width * 4, 1);
         while (info.output_scanline < info.output_height) {
             jpeg_read_scanlines(&info, row, 1);
-            CmykToRgb(row[0], pixels, info.output_width);
+            if (errors.conversion)
+                ConvertCmyk(errors.conversion, row[0], pixels, info.output_width);
+            else
+                CmykToRgb(row[0], pixels, info.output_width);
             pixels += rowBytes;
         }
+        ReleaseCmykConversion(errors);
     } else {
         // Straight into the image, several rows a call, so that libjpeg
         // neither copies rows out of a buffer of its own nor makes the
@@ -239,4 +268,25 @@ bool JpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
     if (!joined.empty())
         image->SetOption(kImageOptionDecodeWarnings, joined);
     return true;
+}
+
+bool JpegHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool verbose)
+{
+    if (image->GetOptionInt(kImageOptionProgressive) != 1)
+        return wxJPEGHandler::SaveFile(image, stream, verbose);
+    // The toolkit's writer makes one scan; its coefficients are then stored
+    // again in several, which changes no pixel.
+    wxMemoryOutputStream baseline;
+    if (!wxJPEGHandler::SaveFile(image, baseline, verbose))
+        return false;
+    Bytes written(baseline.GetLength());
+    baseline.CopyTo(written.data(), written.size());
+    Bytes progressive;
+    wxString reason;
+    if (!MakeProgressive(written, progressive, reason)) {
+        if (verbose)
+            wxLogError("%s", reason);
+        return false;
+    }
+    return stream.WriteAll(progressive.data(), progressive.size());
 }

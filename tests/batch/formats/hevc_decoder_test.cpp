@@ -149,6 +149,44 @@ std::string HeicOfPlasma(const TempDir& dir, const wxString& size, int seed, int
     return ReadWhole(heic);
 }
 
+// Where the coded slice of a one-picture HEIC of heif-enc's starts (its
+// length field) in the file, and how long it is.
+struct SliceAt {
+    size_t lengthField = 0;
+    size_t length = 0;
+};
+
+SliceAt SliceOf(const std::string& file)
+{
+    const auto read32 = [&](size_t at) {
+        return size_t(uint8_t(file[at])) << 24 | size_t(uint8_t(file[at + 1])) << 16 |
+               size_t(uint8_t(file[at + 2])) << 8 | uint8_t(file[at + 3]);
+    };
+    const size_t mdat = file.rfind("mdat");
+    for (size_t at = mdat + 4; at + 5 <= file.size(); at += 4 + read32(at)) {
+        const int type = (uint8_t(file[at + 4]) >> 1) & 0x3F;
+        if (type < 32)
+            return {at, read32(at)};
+    }
+    return {};
+}
+
+void Write32(std::string& file, size_t at, size_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + size_t(i)] = char((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// Makes the `length` bytes at `at` a unit of filler data, which decoders
+// pass over.
+void MakeFiller(std::string& file, size_t at, size_t length)
+{
+    Write32(file, at, length - 4);
+    file[at + 4] = char(38 << 1);
+    file[at + 5] = 1;
+    std::fill(file.begin() + long(at + 6), file.begin() + long(at + length), char(0xFF));
+}
+
 }  // namespace
 
 // libheif chooses ours first, and ours gives it libde265's pictures, at
@@ -204,48 +242,6 @@ TEST_F(HevcDecoder, GivesLibde265sGridOfTiles)
         ExpectLibde265sPicture(dir, HeicGridFile(tiles, 3, 64, 64, 181, 101), 181, 101, bits);
     }
 }
-
-namespace {
-
-// Where the coded slice of a one-picture HEIC of heif-enc's starts (its
-// length field) in the file, and how long it is.
-struct SliceAt {
-    size_t lengthField = 0;
-    size_t length = 0;
-};
-
-SliceAt SliceOf(const std::string& file)
-{
-    const auto read32 = [&](size_t at) {
-        return size_t(uint8_t(file[at])) << 24 | size_t(uint8_t(file[at + 1])) << 16 |
-               size_t(uint8_t(file[at + 2])) << 8 | uint8_t(file[at + 3]);
-    };
-    const size_t mdat = file.rfind("mdat");
-    for (size_t at = mdat + 4; at + 5 <= file.size(); at += 4 + read32(at)) {
-        const int type = (uint8_t(file[at + 4]) >> 1) & 0x3F;
-        if (type < 32)
-            return {at, read32(at)};
-    }
-    return {};
-}
-
-void Write32(std::string& file, size_t at, size_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        file[at + size_t(i)] = char((value >> (24 - 8 * i)) & 0xFF);
-}
-
-// Makes the `length` bytes at `at` a unit of filler data, which decoders
-// pass over.
-void MakeFiller(std::string& file, size_t at, size_t length)
-{
-    Write32(file, at, length - 4);
-    file[at + 4] = char(38 << 1);
-    file[at + 5] = 1;
-    std::fill(file.begin() + long(at + 6), file.begin() + long(at + length), char(0xFF));
-}
-
-}  // namespace
 
 // A damaged stream ends with a message, or where the damage cannot be told
 // from picture data (a slice cut short, bits flipped in it: as libde265,

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -39,7 +40,8 @@ const ResamplingKernel kEveryKernel[] = {ResamplingKernel::Lanczos3, ResamplingK
 }  // namespace
 
 // At a whole factor, `area` is the mean of each box of old pixels, rounded
-// to the nearest value (not down), colours weighted by alpha.
+// to the nearest value (not down; halves to even, so as not to brighten),
+// colours weighted by alpha.
 TEST(SeparableResample, AreaAtAWholeFactorIsTheRoundedMeanOfEachBox)
 {
     const struct {
@@ -71,19 +73,30 @@ TEST(SeparableResample, AreaAtAWholeFactorIsTheRoundedMeanOfEachBox)
                         }
                     const double count = double(c.factor) * c.factor;
                     const double weight = alpha ? sums[3] : count;
-                    const int expected[4] = {
-                        weight > 0 ? int(sums[0] / weight + 0.5) : 0,
-                        weight > 0 ? int(sums[1] / weight + 0.5) : 0,
-                        weight > 0 ? int(sums[2] / weight + 0.5) : 0, int(sums[3] / count + 0.5)};
+                    const double exact[4] = {weight > 0 ? sums[0] / weight : 0,
+                                             weight > 0 ? sums[1] / weight : 0,
+                                             weight > 0 ? sums[2] / weight : 0, sums[3] / count};
                     const int actual[4] = {made.GetRed(x, y), made.GetGreen(x, y),
                                            made.GetBlue(x, y), alpha ? made.GetAlpha(x, y) : 0};
+                    // How far from the exact mean rounded; a colour divided by
+                    // its alpha may fall on a half give or take the last bit,
+                    // and go either way.
+                    const auto off = [&](int k) {
+                        const double v = exact[k];
+                        const bool half = std::fabs(v - std::floor(v) - 0.5) < 1e-3;
+                        if (alpha && k < 3 && half)
+                            return actual[k] == int(std::floor(v)) || actual[k] == int(std::ceil(v))
+                                       ? 0
+                                       : 1;
+                        return std::abs(actual[k] - int(std::nearbyint(v)));
+                    };
                     // Colours under almost no alpha hardly matter, and hang on
                     // the last bit of the weights.
-                    const int colours = alpha && expected[3] < 8 ? 0 : 3;
+                    const int colours = alpha && exact[3] < 8 ? 0 : 3;
                     for (int k = 0; k < colours; ++k)
-                        largest = std::max(largest, std::abs(actual[k] - expected[k]));
+                        largest = std::max(largest, off(k));
                     if (alpha)
-                        largest = std::max(largest, std::abs(actual[3] - expected[3]));
+                        largest = std::max(largest, off(3));
                 }
             EXPECT_EQ(largest, 0);
         }
