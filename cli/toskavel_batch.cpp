@@ -16,6 +16,7 @@
 #include "cli/console_progress.h"
 #include "cli/console_text.h"
 #include "cli/encode_count.h"
+#include "cli/escaped_toolkit_output.h"
 #include "cli/exact_file_names.h"
 #include "cli/exit_status.h"
 #include "cli/interruption.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     RegisterImageHandlers();
     KeepFileNamesExact();
     UseUtf8Console();
+    EscapeToolkitOutput();
 
     const CommandLine line = ReadCommandLine(argc, argv);
     if (!line.settingsDamage.empty())

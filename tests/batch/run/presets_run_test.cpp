@@ -159,6 +159,7 @@ TEST_F(PresetStore, ADamagedStoreKeepsWhatCanBeReadAndNamesTheRest)
     const std::vector<wxString> all = {"One", "Two", "Three"};
     const Damage rows[] = {
         {"a sound store", "3", sound, all, {}},
+        {"no count", nullptr, sound, all, {"Presets/Count"}},
         {"a count that is no number", "3x", sound, all, {"Presets/Count"}},
         {"a negative count", "-1", sound, all, {"Presets/Count"}},
         {"a count too small", "1", sound, all, {"Presets/Count"}},
@@ -176,8 +177,9 @@ TEST_F(PresetStore, ADamagedStoreKeepsWhatCanBeReadAndNamesTheRest)
     };
     for (const Damage& row : rows) {
         SCOPED_TRACE(row.what);
-        WriteBytes(file, std::string("[Presets]\nCount=") + row.count +
-                             "\n[Presets/1]\nName=One\nWidth=10\nHeight=10\n[Presets/2]\n" +
+        WriteBytes(file, std::string("[Presets]\n") +
+                             (row.count ? std::string("Count=") + row.count + "\n" : "") +
+                             "[Presets/1]\nName=One\nWidth=10\nHeight=10\n[Presets/2]\n" +
                              row.second + "[Presets/3]\nName=Three\nWidth=30\nHeight=30\n");
         const StoredPresets stored = LoadPresets(*Open());
         std::vector<wxString> names, keys;
