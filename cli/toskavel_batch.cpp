@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <wx/init.h>
+#include <wx/arrstr.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "batch/base/user_language.h"
 #include "batch/formats/image_handlers.h"
@@ -20,9 +23,17 @@
 
 namespace {
 
-void PrintLine(std::FILE* stream, const wxString& text)
+// Text of the program's own (the usage, the version), as it is.
+void PrintText(std::FILE* stream, const wxString& text)
 {
     const std::string bytes = ConsoleBytes(text) + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+// One message a line, whatever the names in it hold.
+void PrintMessage(std::FILE* stream, const wxString& message)
+{
+    const std::string bytes = ConsoleLine(message) + "\n";
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
@@ -30,7 +41,12 @@ void PrintLine(std::FILE* stream, const wxString& text)
 
 int main(int argc, char** argv)
 {
+    // The toolkit's own copy of the arguments goes unused (the parser reads
+    // argv), so its warning that one it cannot convert "will be ignored"
+    // would be false.
+    auto quiet = std::make_unique<wxLogNull>();
     wxInitializer initializer(argc, argv);
+    quiet.reset();
     if (!initializer.IsOk()) {
         std::fputs("toskavel-batch: wxWidgets could not be initialised\n", stderr);
         return kUnusable;
@@ -41,21 +57,27 @@ int main(int argc, char** argv)
     UseUtf8Console();
 
     const CommandLine line = ReadCommandLine(argc, argv);
+    if (!line.settingsDamage.empty())
+        PrintMessage(stderr, line.settingsDamage);
+    for (const wxString& message : line.leftOut)
+        PrintMessage(stderr, message);
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
     case CommandLine::Action::ShowVersion:
+        PrintText(stdout, line.text);
+        return kSuccess;
     case CommandLine::Action::ListPresets:
-        PrintLine(stdout, line.text);
+        for (const wxString& preset : wxSplit(line.text, '\n', '\0'))
+            PrintMessage(stdout, preset);
         return kSuccess;
     case CommandLine::Action::Refuse:
-        PrintLine(stderr, line.text);
+        if (!line.text.empty())
+            PrintMessage(stderr, line.text);
         return kUnusable;
     case CommandLine::Action::Run:
         break;
     }
 
-    if (!line.leftOut.empty())
-        PrintLine(stderr, line.leftOut);
     if (line.request.speedups)
         KeepFreedMemoryForReuse();
     ConsoleProgress progress(stderr, !line.quiet && IsTerminal(stderr));
@@ -67,11 +89,11 @@ int main(int argc, char** argv)
     interruption.PassOn();
 
     if (!result.unreadableFolder.empty())
-        PrintLine(stderr, DescribeUnreadableSource(result.unreadableFolder));
+        PrintMessage(stderr, DescribeUnreadableSource(result.unreadableFolder));
     if (line.countEncodes)
-        PrintLine(stdout, wxString::Format("%.2f encodes per file", counted.PerFile()));
+        PrintMessage(stdout, wxString::Format("%.2f encodes per file", counted.PerFile()));
     if (result.nothingMatched)
-        PrintLine(stderr, wxString::Format(_("No file matches \"%s\"."), line.request.source));
+        PrintMessage(stderr, wxString::Format(_("No file matches \"%s\"."), line.request.source));
     const ExitStatus status = ExitStatusOf(result);
     return status == kSuccess && !line.leftOut.empty() ? kSomeSkipped : status;
 }

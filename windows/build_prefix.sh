@@ -35,7 +35,8 @@ KEY_PACKAGES=(zlib libpng1.6 libjpeg-turbo tiff expat giflib exiv2 wxwidgets3.2 
 # package cannot be fetched from Debian's archive (the orig tarball of 0.11.1
 # answers 404), so AVIF goes through libheif, with aom for AV1.
 FORMAT_PACKAGES=(libwebp brotli highway lcms2 jpeg-xl libde265 x265 aom libheif libraw)
-PACKAGES=("${KEY_PACKAGES[@]}" libdeflate "${FORMAT_PACKAGES[@]}")
+# libavcodec for libheif's HEVC decoder of our own: FFmpeg with that alone.
+PACKAGES=("${KEY_PACKAGES[@]}" libdeflate "${FORMAT_PACKAGES[@]}" ffmpeg)
 
 # Picks, for each package, the newest version whose source can be fetched
 # (a mirror may lack the security archive's sources; the point release's
@@ -270,6 +271,20 @@ build_libheif() {
         -DWITH_SvtEnc=OFF -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF \
         -DWITH_OpenJPEG_DECODER=OFF -DWITH_OpenJPEG_ENCODER=OFF -DENABLE_PLUGIN_LOADING=OFF \
         -DWITH_GDK_PIXBUF=OFF -DWITH_FUZZERS=OFF
+}
+
+build_ffmpeg() {
+    # Only the HEVC decoder and its parser, in libavcodec and libavutil.
+    # Threads stay in (Win32's own): libavcodec starts its tables once
+    # through them, and the run decodes on several threads at once.
+    ./configure --prefix="$PREFIX" --target-os=mingw32 --arch=x86_64 --cross-prefix=$HOST- \
+        --cc=$CC_HOST --cxx=$CXX_HOST --pkg-config=pkg-config --enable-static --disable-shared \
+        --disable-autodetect --enable-w32threads --disable-everything --enable-decoder=hevc \
+        --enable-parser=hevc --disable-programs --disable-doc --disable-network \
+        --disable-avdevice --disable-avformat --disable-avfilter --disable-swscale \
+        --disable-swresample --disable-debug
+    make -j "$JOBS"
+    make install
 }
 
 build_libraw() {

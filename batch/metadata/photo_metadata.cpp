@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 
 #include "batch/formats/image_options.h"
+#include "batch/formats/png/png_chunks.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/raw_exif.h"
 
@@ -193,6 +194,11 @@ bool WritePhotoMetadata(Bytes& encoded, MetadataKinds kinds, const PhotoMetadata
             SetIccProfile(*image, metadata.iccProfile);
         image->writeMetadata();
         encoded = ContentsOf(image->io());
+        // exiv2 names a profile only after the one it read, and a fresh
+        // copy has none.
+        if (Exiv2::ImageFactory::getType(encoded.data(), static_cast<long>(encoded.size())) ==
+            Exiv2::ImageType::png)
+            NameIccProfileChunk(encoded);
         return true;
     } catch (const Exiv2::AnyError& error) {
         reason = ReasonFrom(error);

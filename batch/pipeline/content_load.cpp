@@ -1,7 +1,9 @@
 #include "batch/pipeline/content_load.h"
 
+#include <wx/intl.h>
 #include <wx/mstream.h>
 
+#include "batch/base/caught_assertions.h"
 #include "batch/formats/format_table.h"
 #include "batch/headers/header_check.h"
 
@@ -25,7 +27,16 @@ wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& 
                 break;
             continue;
         }
-        if (decode(type, header))
+        // A decoder whose own check of the file failed is not believed.
+        CaughtAssertions assertions;
+        const bool decoded = decode(type, header);
+        if (!assertions.First().empty()) {
+            if (refusal.empty())
+                refusal = wxString::Format(_("its decoder found it inconsistent (%s)"),
+                                           assertions.First());
+            continue;
+        }
+        if (decoded)
             return type;
         if (claimed)
             break;

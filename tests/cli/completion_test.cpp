@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/resample/resampling_kernel.h"
 #include "batch/run/preset_store.h"
 #include "batch/run/size_preset.h"
 #include "tests/support/test_images.h"
@@ -60,8 +61,8 @@ TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
 {
     const Offers all = Complete({"--"});
     for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
-                               "--recursive", "--fit", "--shrink-only", "--format",
-                               "--strip-private", "--quality", "--shard", "--threads", "--quiet",
+                               "--recursive", "--fit", "--shrink-only", "--format", "--filter",
+                               "--strip-private", "--srgb", "--quality", "--shard", "--threads", "--quiet",
                                "--next-to-originals", "--name"})
         EXPECT_EQ(all.count(option), 1u) << option;
     EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
@@ -77,6 +78,15 @@ TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
     EXPECT_EQ(Complete({"--format", ""}), words);
     EXPECT_EQ(Complete({"--format", "="}), words) << "as in --format=";
     EXPECT_EQ(Complete({"--format", "=", "pn"}), Offers{"png"});
+}
+
+TEST_F(CompletionTest, OffersEveryFilterTheCommandLineTakes)
+{
+    Offers words;
+    for (const KernelName& row : KernelNames())
+        words.insert(row.name);
+    EXPECT_EQ(Complete({"--filter", ""}), words);
+    EXPECT_EQ(Complete({"--filter", "=", "m"}), Offers{"mitchell"}) << "as in --filter=m";
 }
 
 TEST_F(CompletionTest, OffersThePresetsByName)

@@ -49,6 +49,17 @@ void WriteBytes(const wxString& path, const std::string& bytes)
     ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
 }
 
+std::string ReadBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (file.IsOpened()) {
+        bytes.resize(static_cast<size_t>(file.Length()));
+        bytes.resize(file.Read(bytes.data(), bytes.size()));
+    }
+    return bytes;
+}
+
 void WriteDamagedJpegs(const wxString& cut, const wxString& noScan)
 {
     wxMemoryOutputStream stream;

@@ -96,9 +96,8 @@ public:
     wxTextCtrl* WidthBox() const { return Find<wxTextCtrl>(F::ID_TEXTCTRL3); }
     wxTextCtrl* HeightBox() const { return Find<wxTextCtrl>(F::ID_TEXTCTRL4); }
     wxRadioBox* Modes() const { return Find<wxRadioBox>(F::ID_RADIOBOX1); }
-    wxCheckBox* Fit() const { return Find<wxCheckBox>(F::ID_CHECKBOX2); }
+    wxChoice* Shape() const { return Find<wxChoice>(F::ID_CHOICE2); }
     wxCheckBox* OnlyShrink() const { return Find<wxCheckBox>(F::ID_CHECKBOX3); }
-    wxCheckBox* FillBox() const { return Named<wxCheckBox>(frame, FitChoice::kFillName); }
 
     void ClickButton(const char* name)
     {
@@ -110,10 +109,12 @@ public:
     }
 };
 
-TEST_F(Presets, SitUnderTheOptionsReadableAndUnclipped)
+// Under the size boxes, above the bar; the several sizes with their sizes,
+// every one in sight.
+TEST_F(Presets, SitUnderTheSizeBoxesReadableAndUnclipped)
 {
     const wxRect inner(frame->GetClientSize());
-    const wxRect lowestOption = Find<wxCheckBox>(F::ID_CHECKBOX4)->GetRect();
+    const wxRect sizeBox = Find<wxTextCtrl>(F::ID_TEXTCTRL4)->GetRect();
     const wxRect bar = Find<wxGauge>(F::ID_GAUGE1)->GetRect();
     std::vector<wxRect> taken;
     for (const char* name : {"size_choice", "edit_presets", "several_sizes"}) {
@@ -122,14 +123,22 @@ TEST_F(Presets, SitUnderTheOptionsReadableAndUnclipped)
         ASSERT_NE(control, nullptr);
         const wxRect rect(frame->ScreenToClient(control->GetScreenPosition()), control->GetSize());
         EXPECT_TRUE(inner.Contains(rect));
-        EXPECT_GT(rect.y, lowestOption.GetBottom());
         EXPECT_LT(rect.GetBottom(), bar.y);
         EXPECT_GE(rect.width, control->GetBestSize().x) << "its text is cut off";
         for (const wxRect& other : taken)
             EXPECT_FALSE(rect.Intersects(other));
         taken.push_back(rect);
     }
-    EXPECT_EQ(Several()->GetCount(), 5u);
+    EXPECT_GT(taken[0].y, sizeBox.GetBottom()) << "the preset is under the size boxes";
+    const wxArrayString labels = Several()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(labels.begin(), labels.end()),
+              (std::vector<wxString>{wxString::FromUTF8("Thumbnail (200\u00d7200)"),
+                                     wxString::FromUTF8("Small (800\u00d7800)"),
+                                     wxString::FromUTF8("Medium (1280\u00d71280)"),
+                                     wxString::FromUTF8("Large (1920\u00d71920)"), "Half (50%)"}));
+    EXPECT_GE(Several()->GetClientSize().y,
+              static_cast<int>(Several()->GetCount()) * Several()->GetCharHeight())
+        << "every preset in sight";
 }
 
 struct FillRow {
@@ -158,8 +167,8 @@ TEST_F(Presets, ChoosingOneFillsTheSizeControls)
         EXPECT_EQ(WidthBox()->GetValue(), row.width);
         EXPECT_EQ(HeightBox()->GetValue(), row.height);
         EXPECT_EQ(Modes()->GetSelection(), row.mode);
-        EXPECT_EQ(Fit()->GetValue(), row.fit);
-        EXPECT_EQ(Fit()->IsEnabled(), row.mode == 0) << "greyed for percentages";
+        EXPECT_EQ(Shape()->GetSelection() == static_cast<int>(::Fit::Inside), row.fit);
+        EXPECT_EQ(Shape()->IsEnabled(), row.mode == 0) << "greyed for percentages";
         EXPECT_EQ(OnlyShrink()->GetValue(), row.onlyShrink);
         EXPECT_EQ(SizeChoice()->GetStringSelection(), row.preset) << "filling is no edit";
     }
@@ -176,8 +185,8 @@ TEST_F(Presets, EditingASizeControlTurnsTheChoiceBackToCustom)
         {"width", [](Presets& t) { t.WidthBox()->SetValue("640"); }},
         {"height", [](Presets& t) { t.HeightBox()->SetValue("480"); }},
         {"mode", [](Presets& t) { ChooseMode(t.Modes(), 1); }},
-        {"fit", [](Presets& t) { ClickBox(t.Fit()); }},
-        {"fill", [](Presets& t) { ClickBox(t.FillBox()); }},
+        {"fit", [](Presets& t) { Choose(t.Shape(), "Stretch"); }},
+        {"fill", [](Presets& t) { Choose(t.Shape(), "Fill and crop"); }},
         {"only shrink", [](Presets& t) { ClickBox(t.OnlyShrink()); }},
     };
     for (const EditRow& row : rows) {
@@ -190,7 +199,7 @@ TEST_F(Presets, EditingASizeControlTurnsTheChoiceBackToCustom)
 
 TEST_F(Presets, TwoTickedStandInForTheSizeControlsAndOneIsChosen)
 {
-    std::vector<wxWindow*> sizeControls = {WidthBox(), HeightBox(), Modes(), Fit(),
+    std::vector<wxWindow*> sizeControls = {WidthBox(), HeightBox(), Modes(), Shape(),
                                            OnlyShrink(), SizeChoice()};
     Toggle(Several(), 1);  // Small alone: that size
     EXPECT_EQ(SizeChoice()->GetStringSelection(), "Small");
@@ -206,7 +215,7 @@ TEST_F(Presets, TwoTickedStandInForTheSizeControlsAndOneIsChosen)
     EXPECT_EQ(SizeChoice()->GetStringSelection(), "Half");
     EXPECT_EQ(Modes()->GetSelection(), 1);
     for (wxWindow* control : sizeControls)
-        EXPECT_EQ(control->IsEnabled(), control != Fit()) << control->GetName();
+        EXPECT_EQ(control->IsEnabled(), control != Shape()) << control->GetName();
 }
 
 TEST_F(Presets, ThreeTickedWriteEveryFileInEachSizeAndTheBarCountsEveryCopy)
@@ -279,6 +288,48 @@ TEST_F(Presets, TheChosenPresetsNameGoesIntoTheFileName)
         EXPECT_FALSE(frame->IsRunning());
         EXPECT_TRUE(FileNamesIn(out).empty());
     }
+}
+
+// A damaged store, as the audit left one: a count that is no number. The
+// window says so once, keeps a copy, shows the presets that are there, and
+// saves nothing over the file on closing until something was changed.
+TEST_F(Presets, ADamagedStoreIsSaidOnceCopiedAndNotSavedOverUnchanged)
+{
+    const auto restart = [this] {
+        frame->Close();
+        wxTheApp->ProcessIdle();
+        ASSERT_FALSE(frame) << "the window did not close";
+        frame = new ToskavelFrame(nullptr, wxID_ANY);
+        frame->Show();
+    };
+    const std::string damaged =
+        "[Presets]\nCount=3x\n[Presets/1]\nName=Banner\nWidth=1500\nHeight=500\n"
+        "[Presets/2]\nName=Shop\nWidth=800\nHeight=800\n";
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    settings.Hold(damaged);
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(log.Warnings()[0].Contains("Presets/Count=3x")) << log.Warnings()[0];
+    EXPECT_TRUE(log.Warnings()[0].Contains(settings.File() + ".damaged")) << log.Warnings()[0];
+    EXPECT_EQ(ReadBytes(settings.File() + ".damaged"), damaged);
+    const wxArrayString entries = SizeChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()),
+              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
+
+    restart();
+    EXPECT_EQ(ReadBytes(settings.File()), damaged) << "saved over, unchanged";
+    EXPECT_EQ(log.Warnings().size(), 2u) << "said again at the next start";
+
+    ClickBox(Named<wxCheckBox>(frame, "ID_CHECKBOX1"));
+    restart();
+    EXPECT_NE(ReadBytes(settings.File()), damaged) << "a change was not saved";
+    EXPECT_EQ(log.Warnings().size(), 2u) << "the saved store is sound";
+    const wxArrayString again = SizeChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(again.begin(), again.end()),
+              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
 }
 
 TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)

@@ -11,8 +11,11 @@
 
 #include "batch/base/one_line.h"
 #include "batch/base/owned.h"
+#include "batch/base/pixel_size.h"
 #include "batch/formats/bitmap_types.h"
+#include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
+#include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/stream_bytes.h"
@@ -44,6 +47,48 @@ Context Open(const Bytes& file)
                                                           nullptr)))
         return nullptr;
     return context;
+}
+
+// A coded picture may pass its container's size by up to one coding block
+// (64 pixels in HEVC, 128 in AV1), which the decoder crops away.
+constexpr int kLargestCodingBlock = 128;
+
+// libheif decodes at the size the coded stream gives, whatever the container
+// claims; it is held to the claim, so that a few bytes claiming a small
+// picture cannot make it allocate gigabytes. The decoded picture is then
+// checked against the claim itself (see FindDecodedSizeProblem).
+void LimitToClaimedSize(heif_context* context, const heif_image_handle* handle)
+{
+    const int claimed = std::max({heif_image_handle_get_ispe_width(handle),
+                                  heif_image_handle_get_ispe_height(handle),
+                                  heif_image_handle_get_width(handle),
+                                  heif_image_handle_get_height(handle)});
+    heif_context_set_maximum_image_size_limit(
+        context, static_cast<int>(std::min<long>(kMaxSide, claimed + kLargestCodingBlock)));
+}
+
+// Decodes the handle's picture as libheif gives it, held to its claimed size.
+bool DecodeClaimed(heif_context* context, const heif_image_handle* handle, heif_chroma chroma,
+                   const heif_decoding_options* options, heif_image** decoded)
+{
+    LimitToClaimedSize(context, handle);
+    const heif_error error = heif_decode_image(handle, decoded, heif_colorspace_RGB, chroma,
+                                               options);
+    if (error.code != heif_error_Ok && error.subcode == heif_suberror_Security_limit_exceeded) {
+        wxLogError(_("its picture is far larger than the %d x %d pixels its header claims"),
+                   heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+        return false;
+    }
+    if (Failed(error))
+        return false;
+    const long long width = heif_image_get_width(*decoded, heif_channel_interleaved);
+    const long long height = heif_image_get_height(*decoded, heif_channel_interleaved);
+    if (width > 0 && height > 0)
+        return true;
+    heif_image_release(*decoded);
+    *decoded = nullptr;
+    wxLogError(_("it decodes to a picture of %lld x %lld pixels"), width, height);
+    return false;
 }
 
 // The top-level images, the primary one first.
@@ -114,6 +159,31 @@ std::optional<heif_color_profile_nclx> NclxOf(const heif_image_handle* handle)
     return *nclx;
 }
 
+ColourDescription CicpOf(const heif_color_profile_nclx& nclx)
+{
+    ColourDescription colour;
+    colour.primaries = nclx.color_primaries;
+    colour.transfer = nclx.transfer_characteristics;
+    colour.matrix = nclx.matrix_coefficients;
+    colour.fullRange = nclx.full_range_flag != 0;
+    return colour;
+}
+
+// Sets the colour description libheif writes in the file (and codes the
+// picture by).
+bool SetNclx(heif_image* image, const ColourDescription& colour)
+{
+    Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
+        heif_nclx_color_profile_alloc());
+    if (!nclx)
+        return false;
+    nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
+    nclx->transfer_characteristics = static_cast<heif_transfer_characteristics>(colour.transfer);
+    nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
+    nclx->full_range_flag = colour.fullRange ? 1 : 0;
+    return !Failed(heif_image_set_nclx_color_profile(image, nclx.get()));
+}
+
 // A picture coded as RGB (the identity matrix) rather than as YUV.
 bool StoredAsRgb(const heif_image_handle* handle)
 {
@@ -153,9 +223,9 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
     Owned<heif_decoding_options, heif_decoding_options_free> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
     heif_image* rawImage = nullptr;
-    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                 options.get())))
+    if (!DecodeClaimed(context.get(), handle.get(),
+                       alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                       options.get(), &rawImage))
         return false;
     const Image decoded(rawImage);
     int stride = 0;
@@ -175,6 +245,8 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
     SetBytesOption(image, kImageOptionXmp,
                    MetadataBlock(handle.get(), "mime", "application/rdf+xml"));
     SetBytesOption(image, kImageOptionIccProfile, IccProfile(handle.get()));
+    if (const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle.get()))
+        SetCicpOption(image, CicpOf(*nclx));
     image.SetOption(kImageOptionLossless, coding.keepsLossless && StoredAsRgb(handle.get()) ? 1 : 0);
     return true;
 }
@@ -289,7 +361,23 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     choices.exif = GetBytesOption(source, kImageOptionExif);
     choices.xmp = GetBytesOption(source, kImageOptionXmp);
     const Image image = MakeImage(source);
-    return image && EncodeImage(image.get(), findEncoder, coding, choices, encoded);
+    if (!image)
+        return false;
+    // A description given as CICP is written as such, in the picture's own
+    // primaries and transfer, coded as described (see WriteDeep).
+    if (std::optional<ColourDescription> colour = GetCicpOption(source)) {
+        if (choices.lossless) {
+            colour->matrix = heif_matrix_coefficients_RGB_GBR;
+            colour->fullRange = true;
+        } else if (colour->matrix == heif_matrix_coefficients_RGB_GBR ||
+                   colour->matrix == heif_matrix_coefficients_unspecified) {
+            colour->matrix = heif_matrix_coefficients_ITU_R_BT_601_6;
+        }
+        if (!SetNclx(image.get(), *colour))
+            return false;
+        choices.colourDescribed = true;
+    }
+    return EncodeImage(image.get(), findEncoder, coding, choices, encoded);
 }
 
 // The file's colour description, as CICP numbers.
@@ -298,11 +386,7 @@ std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const
     const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
     if (!nclx)
         return std::nullopt;
-    ColourDescription colour;
-    colour.primaries = nclx->color_primaries;
-    colour.transfer = nclx->transfer_characteristics;
-    colour.matrix = nclx->matrix_coefficients;
-    colour.fullRange = nclx->full_range_flag != 0;
+    ColourDescription colour = CicpOf(*nclx);
     if (heif_image_has_content_light_level(image)) {
         heif_content_light_level light{};
         heif_image_get_content_light_level(image, &light);
@@ -348,16 +432,7 @@ Image MakeDeepImage(const DeepImage& source, int bits)
         return nullptr;
     if (source.colour) {
         const ColourDescription& colour = *source.colour;
-        Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
-            heif_nclx_color_profile_alloc());
-        if (!nclx)
-            return nullptr;
-        nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
-        nclx->transfer_characteristics =
-            static_cast<heif_transfer_characteristics>(colour.transfer);
-        nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
-        nclx->full_range_flag = colour.fullRange ? 1 : 0;
-        if (Failed(heif_image_set_nclx_color_profile(image.get(), nclx.get())))
+        if (!SetNclx(image.get(), colour))
             return nullptr;
         if (colour.maxContentLight || colour.maxFrameAverageLight) {
             heif_content_light_level light{static_cast<uint16_t>(colour.maxContentLight),
@@ -396,6 +471,10 @@ HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
 {
     // Counted by libheif: each handler's start is matched by its end below.
     heif_init(nullptr);
+#if TOSKAVEL_LIBAVCODEC
+    if (coding.compression == heif_compression_HEVC)
+        RegisterHevcDecoder();
+#endif
     SetName(coding.name);
     SetExtension(coding.extension);
     wxArrayString alternatives;
@@ -470,10 +549,10 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
         return DeepRead::NotDeep;
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     heif_image* rawImage = nullptr;
-    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RRGGBBAA_LE
-                                       : heif_chroma_interleaved_RRGGBB_LE,
-                                 nullptr)))
+    if (!DecodeClaimed(context.get(), handle.get(),
+                       alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                             : heif_chroma_interleaved_RRGGBB_LE,
+                       nullptr, &rawImage))
         return DeepRead::Failed;
     const Image decoded(rawImage);
     // Brought to its declared size by the 8-bit decoder.
