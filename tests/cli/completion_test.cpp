@@ -62,7 +62,8 @@ TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
     for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
                                "--recursive", "--fit", "--shrink-only", "--format",
                                "--strip-private", "--quality", "--shard", "--threads", "--quiet",
-                               "--next-to-originals", "--name"})
+                               "--next-to-originals", "--name", "--start-number", "--pad",
+                               "--background", "--dpi", "--progressive"})
         EXPECT_EQ(all.count(option), 1u) << option;
     EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
 
@@ -77,6 +78,14 @@ TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
     EXPECT_EQ(Complete({"--format", ""}), words);
     EXPECT_EQ(Complete({"--format", "="}), words) << "as in --format=";
     EXPECT_EQ(Complete({"--format", "=", "pn"}), Offers{"png"});
+}
+
+TEST_F(CompletionTest, OffersTheBackgroundsByName)
+{
+    EXPECT_EQ(Complete({"--background", ""}), (Offers{"white", "black"}));
+    EXPECT_EQ(Complete({"--pad", "--background", "=", "w"}), Offers{"white"})
+        << "as in --background=w";
+    EXPECT_TRUE(Complete({"--dpi", ""}).empty()) << "a number: nothing to offer";
 }
 
 TEST_F(CompletionTest, OffersThePresetsByName)

@@ -102,6 +102,7 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
     edited[0].name = "Web";                                         // renamed
     edited.push_back({"Banner", {1500, 500, SizeMode::Pixel, Fit::Fill, false}});  // added
     edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, Fit::Stretch, true}});
+    edited.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, true}});
     SavePresets(*Open(), edited);
     const std::vector<SizePreset> loaded = LoadPresets(*Open()).presets;
     ASSERT_EQ(loaded.size(), edited.size());
