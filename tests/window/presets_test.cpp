@@ -430,6 +430,31 @@ TEST_F(Presets, TheDialogRefusesNamesEmptyTakenOrNoFoldersName)
     EXPECT_EQ(list->GetString(1), "Web");
 }
 
+// Every shape a preset may have is offered, padding too.
+TEST_F(Presets, TheDialogShowsAndSetsEveryShape)
+{
+    std::vector<SizePreset> presets = BuiltInPresets();
+    presets.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, false}});
+    PresetsDialog dialog(frame, presets);
+    auto* list = Named<wxListBox>(&dialog, "preset_list");
+    auto* shape = Named<wxChoice>(&dialog, "preset_shape");
+    const auto select = [list](int index) {
+        list->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    };
+    select(5);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit and pad");
+    select(2);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit inside");
+    shape->SetStringSelection("Fit and pad");
+    wxCommandEvent chosen(wxEVT_CHOICE, shape->GetId());
+    chosen.SetEventObject(shape);
+    shape->ProcessWindowEvent(chosen);
+    EXPECT_EQ(dialog.Presets()[2].size.fit, Fit::Pad);
+}
+
 TEST_F(Presets, TheDialogAddsDeletesAndOrders)
 {
     PresetsDialog dialog(frame, BuiltInPresets());
