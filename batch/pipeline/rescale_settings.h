@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "batch/formats/chroma.h"
 #include "batch/resample/centre_pad.h"
 #include "batch/resample/resampling_kernel.h"
 #include "batch/resample/target_size.h"
@@ -23,4 +26,6 @@ struct RescaleSettings {
     // Every copy's pixels are converted to sRGB and described by nothing
     // else (see copy_colours.h).
     bool toSrgb = false;
+    // The chroma of JPEG copies; nothing: chosen for each (see ChromaForCopy).
+    std::optional<Chroma> chroma;
 };

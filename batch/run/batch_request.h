@@ -51,13 +51,14 @@ struct BatchRequest {
     long startNumber = 1;
     // Every copy's colours converted to sRGB (see RescaleSettings).
     bool toSrgb = false;
+    std::optional<Chroma> chroma;  // of JPEG copies (see RescaleSettings)
 
     // What is done to each image.
     RescaleSettings Settings() const
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, kernel, background, toSrgb};
+                maxBytes, kernel, background, toSrgb, chroma};
     }
 
     // A copy that shares no string data with this one, for another thread:

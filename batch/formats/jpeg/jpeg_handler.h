@@ -11,8 +11,13 @@
 // A progressive JPEG of more scans than this is refused as it is decoded.
 constexpr int kMostJpegScans = 100;
 
+//
+// Saving is the toolkit's too, but for a chroma other than its 4:2:0 (see
+// kImageOptionChroma), written with the same settings otherwise; a grey one
+// writes one channel, the first.
 class JpegHandler : public wxJPEGHandler {
 public:
     bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
                   int index = -1) override;
+    bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
 };
