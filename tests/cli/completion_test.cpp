@@ -62,9 +62,10 @@ TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
     const Offers all = Complete({"--"});
     for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
                                "--recursive", "--fit", "--shrink-only", "--format", "--filter",
-                               "--linear", "--sharpen", "--strip-private", "--srgb", "--quality",
-                               "--shard", "--threads", "--quiet", "--next-to-originals", "--name",
-                               "--start-number", "--pad", "--background", "--dpi", "--progressive"})
+                               "--linear", "--sharpen", "--strip-private", "--srgb", "--chroma",
+                               "--quality", "--shard", "--threads", "--quiet", "--next-to-originals",
+                               "--name", "--start-number", "--pad", "--background", "--dpi",
+                               "--progressive"})
         EXPECT_EQ(all.count(option), 1u) << option;
     EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
 
