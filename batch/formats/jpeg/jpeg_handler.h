@@ -21,4 +21,8 @@ public:
     bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
                   int index = -1) override;
     bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
+
+private:
+    // One scan at the chroma the image's options ask for.
+    bool SaveInOneScan(wxImage* image, wxOutputStream& stream, bool verbose);
 };
