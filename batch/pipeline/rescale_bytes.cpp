@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "batch/base/library_prints.h"
+#include "batch/formats/colour/colour_profiles.h"
 #include "batch/formats/decode_scaling.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
@@ -25,6 +26,7 @@
 #include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_chroma.h"
 #include "batch/pipeline/copy_colours.h"
 #include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
@@ -356,6 +358,9 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
     DescribeColours(decoded.colours, images.front());
+    SetChromaOption(images.front(),
+                    ChromaForCopy(settings.chroma, source.header.chroma, quality,
+                                  SpaceOf(decoded.colours.icc) == ProfileSpace::Grey));
 
     result.size = target;
     result.taken = PhotoTakenDate(metadata.exif);

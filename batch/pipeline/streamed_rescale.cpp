@@ -22,6 +22,7 @@
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_chroma.h"
 #include "batch/pipeline/decoding_ahead.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/resample/separable_resample.h"
@@ -82,6 +83,7 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
                        static_cast<long>(header.images[0].height)};
         plan.quality = header.quality;
         plan.evenSubsampling = header.evenSubsampling;
+        plan.chroma = header.chroma;
         return true;
     }
     if (type == wxBITMAP_TYPE_TIFF) {
@@ -150,8 +152,8 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
 }
 
 std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
-                                       int quality, long dpi, std::vector<wxString>& warnings,
-                                       wxString& problem)
+                                       int quality, Chroma chroma, long dpi,
+                                       std::vector<wxString>& warnings, wxString& problem)
 {
     BandPicture picture = plan.reader->Picture();
     if (dpi > 0)
@@ -161,7 +163,8 @@ std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan,
         return OpenJpegBandWriter(output,
                                   {plan.target, quality,
                                    HeadFor(plan.outputType, picture.options, false, quality,
-                                           plan.metadata, plan.target, warnings)},
+                                           plan.metadata, plan.target, warnings),
+                                   chroma},
                                   problem);
     case wxBITMAP_TYPE_PNG:
         return OpenPngBandWriter(output,
@@ -317,7 +320,9 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                             ? static_cast<int>(settings.quality)
                             : plan.quality.value_or(kFallbackJpegQuality);
     std::unique_ptr<BandWriter> writer =
-        OpenWriter(output, plan, keepsAlpha, quality, settings.dpi, warnings, reason);
+        OpenWriter(output, plan, keepsAlpha, quality,
+                   ChromaForCopy(settings.chroma, plan.chroma, quality, false), settings.dpi,
+                   warnings, reason);
     if (!writer) {
         reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;

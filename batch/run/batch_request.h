@@ -58,13 +58,15 @@ struct BatchRequest {
     long startNumber = 1;
     // Every copy's colours converted to sRGB (see RescaleSettings).
     bool toSrgb = false;
+    std::optional<Chroma> chroma;  // of JPEG copies (see RescaleSettings)
 
     // What is done to each image.
     RescaleSettings Settings() const
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, {kernel, linearLight, sharpen}, background, dpi, progressive, toSrgb};
+                maxBytes, {kernel, linearLight, sharpen}, background, dpi, progressive, toSrgb,
+                chroma};
     }
 
     // A copy that shares no string data with this one, for another thread:
