@@ -6,7 +6,7 @@
 const char KeepDatesOption::kName[] = "keepFileDates";
 
 KeepDatesOption::KeepDatesOption(wxWindow& frame)
-    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Keep file dates"), wxPoint(404, 194),
+    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Keep file dates"), wxPoint(600, 374),
                            wxDefaultSize, 0, wxDefaultValidator, kName))
 {
 }

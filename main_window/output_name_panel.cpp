@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -14,6 +16,36 @@
 const long OutputNamePanel::ID_NEXT_TO_ORIGINALS = wxNewId();
 const long OutputNamePanel::ID_FILE_NAME_CAPTION = wxNewId();
 const long OutputNamePanel::ID_FILE_NAME = wxNewId();
+const long OutputNamePanel::ID_FIELDS = wxNewId();
+
+namespace {
+
+// What each field of a name stands for, as the fields menu tells it.
+struct FieldHelp {
+    const char* key;
+    const char* help;  // to translate
+};
+
+const FieldHelp kFieldHelp[] = {
+    {"name", wxTRANSLATE("the source's name")},
+    {"width", wxTRANSLATE("the copy's width")},
+    {"height", wxTRANSLATE("the copy's height")},
+    {"preset", wxTRANSLATE("the preset's name")},
+    {"n", wxTRANSLATE("a counter in the run's order ({n:3} gives 001)")},
+    {"date", wxTRANSLATE("the day the photo was taken ({date:%Y%m%d} gives 20240714)")},
+    {"ext", wxTRANSLATE("the source's extension")},
+    {"folder", wxTRANSLATE("the source's folder")},
+};
+
+wxString HelpOf(const wxString& key)
+{
+    for (const FieldHelp& field : kFieldHelp)
+        if (key == field.key)
+            return wxGetTranslation(field.help);
+    return wxString();
+}
+
+}  // namespace
 
 OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int destinationRowTop)
     : wxPanel(parent, wxID_ANY, position, wxDefaultSize, wxTAB_TRAVERSAL, "OutputNamePanel")
@@ -37,10 +69,21 @@ OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int 
     const int boxWidth = std::max(m_fileName->GetTextExtent(kBesideOriginalsNamePattern).x + 24,
                                   m_fileName->GetBestSize().x);
     m_fileName->SetSize(boxWidth, std::max(m_fileName->GetSize().y, TextBoxHeight(*m_fileName)));
-    // Below it is the options' row: the fields are told in a tooltip.
-    const wxString fields = _("Fields: {name} {width} {height} {preset}");
-    m_fileNameCaption->SetToolTip(fields);
-    m_fileName->SetToolTip(fields);
+    m_fields = new wxButton(this, ID_FIELDS, "{...}", wxPoint(boxLeft + boxWidth + 4, nameTop),
+                            wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "FileNameFields");
+    m_fields->SetSize(-1, m_fileName->GetSize().y);
+    m_fields->SetToolTip(_("Insert a field at the cursor"));
+    m_fields->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const std::unique_ptr<wxMenu> menu = FieldsMenu();
+        PopupMenu(menu.get(), m_fields->GetPosition() + wxPoint(0, m_fields->GetSize().y));
+    });
+    // Below it is the options' row: the fields are told in a tooltip too.
+    wxString fields;
+    for (const wxString& key : NameFieldKeys())
+        fields += (fields.empty() ? "{" : " {") + key + "}";
+    const wxString tip = wxString::Format(_("Fields: %s"), fields);
+    m_fileNameCaption->SetToolTip(tip);
+    m_fileName->SetToolTip(tip);
     Fit();
 
     m_nextToOriginals->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
@@ -49,6 +92,30 @@ OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int 
             m_changed(NextToOriginals());
         event.Skip();
     });
+}
+
+std::unique_ptr<wxMenu> OutputNamePanel::FieldsMenu()
+{
+    auto menu = std::make_unique<wxMenu>();
+    for (const wxString& key : NameFieldKeys()) {
+        const wxString field = "{" + key + "}";
+        const wxString help = HelpOf(key);
+        // A tab would make the rest an accelerator.
+        const wxMenuItem* item = menu->Append(wxID_ANY, help.empty() ? field : field + "   " + help);
+        menu->Bind(wxEVT_MENU, [this, field](wxCommandEvent&) { InsertField(field); },
+                   item->GetId());
+    }
+    return menu;
+}
+
+// In place of what is selected, as typing would; the cursor then follows it,
+// also where taking the focus selects a box's whole text.
+void OutputNamePanel::InsertField(const wxString& field)
+{
+    m_fileName->WriteText(field);
+    const long after = m_fileName->GetInsertionPoint();
+    m_fileName->SetFocus();
+    m_fileName->SetSelection(after, after);
 }
 
 bool OutputNamePanel::NextToOriginals() const

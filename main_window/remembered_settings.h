@@ -32,6 +32,9 @@ struct RememberedSettings {
     bool keepDates = false;
     bool limitSize = false;           // "At most" ticked
     wxString maxKilobytes = "500";    // the text of its box
+    bool setResolution = false;       // "Print resolution" ticked
+    wxString dotsPerInch = "300";     // the text of its box
+    bool progressive = false;         // "Progressive JPEG"
     std::vector<SizePreset> presets = BuiltInPresets();
     wxString chosenPreset;                // after "Size:"; empty for "Custom"
     std::vector<wxString> tickedPresets;  // the several sizes of one run

@@ -22,6 +22,8 @@
 #include "main_window/folder_drop.h"
 #include "main_window/keep_dates_option.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/source_selection.h"
 #include "main_window/size_presets_panel.h"
@@ -166,6 +168,8 @@ void ToskavelFrame::CreateOptionControls()
     m_saveAsChoice->SetSelection(0);
     m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
     m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this));
+    m_runOptions.push_back(std::make_unique<PrintResolutionOption>(*this));
+    m_runOptions.push_back(std::make_unique<ProgressiveOption>(*this));
 }
 
 void ToskavelFrame::EnableProportionsForMode()

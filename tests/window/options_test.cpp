@@ -11,6 +11,8 @@
 #include <wx/uiaction.h>
 
 #include "main_window/keep_dates_option.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
 #include "main_window/size_limit_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -43,6 +45,10 @@ protected:
         {0, KeepDatesOption::kName, wxCLASSINFO(wxCheckBox), "Keep file dates"},
         {0, SizeLimitOption::kBoxName, wxCLASSINFO(wxCheckBox), "At most"},
         {0, SizeLimitOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
+        {0, FitChoice::kPadName, wxCLASSINFO(wxCheckBox), "Fit and pad"},
+        {0, PrintResolutionOption::kBoxName, wxCLASSINFO(wxCheckBox), "Print resolution"},
+        {0, PrintResolutionOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
+        {0, ProgressiveOption::kName, wxCLASSINFO(wxCheckBox), "Progressive JPEG"},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -51,6 +57,7 @@ protected:
 
     wxCheckBox* Box(long id) const { return Find<wxCheckBox>(id); }
     wxCheckBox* FillBox() const { return Named(FitChoice::kFillName); }
+    wxCheckBox* PadBox() const { return Named(FitChoice::kPadName); }
     wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
     wxCheckBox* AtMostBox() const { return Named(SizeLimitOption::kBoxName); }
     wxTextCtrl* KilobytesBox() const
@@ -122,7 +129,9 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
 TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
     for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX2), Box(F::ID_CHECKBOX3),
-                            Box(F::ID_CHECKBOX4), FillBox(), KeepDatesBox(), AtMostBox()}) {
+                            Box(F::ID_CHECKBOX4), FillBox(), KeepDatesBox(), AtMostBox(), PadBox(),
+                            Named(PrintResolutionOption::kBoxName),
+                            Named(ProgressiveOption::kName)}) {
         EXPECT_FALSE(box->GetValue()) << box->GetLabel();
         EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
@@ -173,6 +182,35 @@ TEST_F(Options, FillAndKeepProportionsExcludeEachOther)
     EXPECT_FALSE(FillBox()->GetValue());
     Tick(proportions, false);
     EXPECT_FALSE(FillBox()->GetValue()) << "unticking one ticks nothing";
+}
+
+// The three shapes: at most one ticked, and all greyed out for percentages.
+TEST_F(Options, FitAndPadExcludesTheOtherShapes)
+{
+    wxCheckBox* proportions = Box(F::ID_CHECKBOX2);
+    Tick(FillBox(), true);
+    Tick(PadBox(), true);
+    EXPECT_FALSE(FillBox()->GetValue());
+    EXPECT_FALSE(proportions->GetValue());
+    Tick(proportions, true);
+    EXPECT_FALSE(PadBox()->GetValue());
+    Tick(PadBox(), true);
+    EXPECT_FALSE(proportions->GetValue());
+    ChooseMode(1);
+    EXPECT_FALSE(PadBox()->IsEnabled());
+    ChooseMode(0);
+    EXPECT_TRUE(PadBox()->IsEnabled());
+}
+
+// Its number means something only once "Print resolution" is ticked.
+TEST_F(Options, ThePrintResolutionsNumberFollowsItsBox)
+{
+    auto* dots =
+        dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
+    EXPECT_EQ(dots->GetValue(), "300");
+    EXPECT_FALSE(dots->IsEnabled());
+    Tick(Named(PrintResolutionOption::kBoxName), true);
+    EXPECT_TRUE(dots->IsEnabled());
 }
 
 // Real key presses through the X server, from the start button on until the
@@ -262,6 +300,30 @@ TEST_F(Options, FillDatesAndSizeLimitAreRememberedAcrossTwoStarts)
     EXPECT_TRUE(AtMostBox()->GetValue());
     EXPECT_EQ(KilobytesBox()->GetValue(), "750");
     EXPECT_TRUE(KilobytesBox()->IsEnabled());
+}
+
+TEST_F(Options, PaddingResolutionAndProgressiveScansAreRememberedAcrossTwoStarts)
+{
+    auto* dots =
+        dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
+    Tick(PadBox(), true);
+    Tick(Named(PrintResolutionOption::kBoxName), true);
+    dots->ChangeValue("600");
+    Tick(Named(ProgressiveOption::kName), true);
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    ASSERT_FALSE(frame) << "the window did not close";
+
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+    EXPECT_TRUE(PadBox()->GetValue());
+    EXPECT_FALSE(FillBox()->GetValue());
+    EXPECT_FALSE(Box(F::ID_CHECKBOX2)->GetValue());
+    EXPECT_TRUE(Named(PrintResolutionOption::kBoxName)->GetValue());
+    dots = dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
+    EXPECT_EQ(dots->GetValue(), "600");
+    EXPECT_TRUE(dots->IsEnabled());
+    EXPECT_TRUE(Named(ProgressiveOption::kName)->GetValue());
 }
 
 struct DropRow {

@@ -11,7 +11,10 @@
 #include <wx/textctrl.h>
 
 #include "batch/run/request_check.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
 #include "main_window/size_limit_option.h"
+#include "tests/support/jpeg_scans.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -113,6 +116,33 @@ TEST_F(StartButton, ASizeLimitThatCannotWorkIsRefused)
     ExpectRefusal("PNG files have no quality to lower: their size cannot be limited.");
 }
 
+// "Print resolution [N] dpi" and "Progressive JPEG" reach the copies; a
+// resolution that is no number is refused before the run.
+TEST_F(StartButton, ThePrintResolutionAndProgressiveScansReachTheCopies)
+{
+    auto* resolution =
+        dynamic_cast<wxCheckBox*>(frame->FindWindow(PrintResolutionOption::kBoxName));
+    auto* dots =
+        dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
+    auto* progressive = dynamic_cast<wxCheckBox*>(frame->FindWindow(ProgressiveOption::kName));
+    resolution->SetValue(true);
+    dots->ChangeValue("none");
+    ExpectRefusal("The print resolution must be a whole number from 1 to 65535 dots per inch.");
+    dots->ChangeValue("240");
+    progressive->SetValue(true);
+    Fill(source.Path(), destination.Path(), "50", "50", 1);
+    RunBatchToTheEnd();
+    EXPECT_TRUE(JpegHasMultipleScans(destination.File("photo.jpg")));
+    const wxImage photo(destination.File("photo.jpg"));
+    EXPECT_EQ(photo.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX), 240);
+    EXPECT_EQ(photo.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT), wxIMAGE_RESOLUTION_INCHES);
+    // PNG counts per metre, read back per centimetre.
+    const wxImage picture(destination.File("picture.png"));
+    EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX), 94);
+    EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT), wxIMAGE_RESOLUTION_CM);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(StartButton, AMissingDestinationIsRefused)
 {
     const wxString missing = destination.File("missing");
@@ -160,12 +190,13 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
 {
     const struct {
         const char* what;
-        bool proportions, fill;
+        bool proportions, fill, pad;
         wxSize photo, picture;
     } rows[] = {
-        {"stretched", false, false, {120, 60}, {120, 60}},
-        {"fitted inside", true, false, {80, 60}, {90, 60}},
-        {"filled and cropped", false, true, {120, 60}, {120, 60}},
+        {"stretched", false, false, false, {120, 60}, {120, 60}},
+        {"fitted inside", true, false, false, {80, 60}, {90, 60}},
+        {"filled and cropped", false, true, false, {120, 60}, {120, 60}},
+        {"fitted and padded", false, false, true, {120, 60}, {120, 60}},
     };
     std::vector<wxImage> pictures;
     for (const auto& row : rows) {
@@ -173,6 +204,7 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
         Fill(source.Path(), destination.Path(), "120", "60", 0);
         Find<wxCheckBox>(F::ID_CHECKBOX2)->SetValue(row.proportions);
         dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kFillName))->SetValue(row.fill);
+        dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kPadName))->SetValue(row.pad);
         RunBatchToTheEnd();
         ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
         ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
@@ -180,6 +212,10 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
     }
     // Filling cuts the picture where stretching squeezes it.
     EXPECT_NE(0, memcmp(pictures[0].GetData(), pictures[2].GetData(), 120 * 60 * 3));
+    // Padding leaves the PNG's sides transparent, around the picture fitted inside.
+    ASSERT_TRUE(pictures[3].HasAlpha());
+    EXPECT_EQ(pictures[3].GetAlpha(0, 30), 0);
+    EXPECT_EQ(pictures[3].GetAlpha(60, 30), 255);
     EXPECT_TRUE(log.Errors().empty());
 }
 
