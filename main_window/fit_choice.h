@@ -1,36 +1,28 @@
 #pragma once
 
-#include <vector>
-
 #include "batch/resample/target_size.h"
 
-class wxCheckBox;
-class wxCommandEvent;
+class wxChoice;
+class wxStaticText;
 class wxWindow;
 
-// How pixel sizes meet other proportions, as three boxes of which at most
-// one is ticked: none stretches, "Keep proportions" fits inside, "Fill and
-// crop" covers the size and cuts it around the centre, "Fit and pad" fits
-// inside and pads to the size. They mean nothing for percentages.
+// "Shape:", how pixel sizes meet other proportions: "Stretch" to exactly
+// that size, "Fit inside" it, "Fill and crop" it around the centre, or "Fit
+// and pad" to it around the centre. It means nothing for percentages.
 class FitChoice {
 public:
-    // Adds the "Fill and crop" and "Fit and pad" boxes to `frame`, beside
-    // `proportions`.
-    FitChoice(wxWindow& frame, wxCheckBox& proportions);
+    // Makes the caption and the choice on `frame`.
+    FitChoice(wxWindow& frame, long id);
 
     Fit Chosen() const;
     void Choose(Fit fit);
     void Enable(bool enable);
-    // The three boxes, for what watches their clicks.
-    std::vector<wxCheckBox*> Boxes() const { return {&m_proportions, m_fill, m_pad}; }
 
-    static const char kFillName[];  // the window name of "Fill and crop"
-    static const char kPadName[];   // the window name of "Fit and pad"
+    wxStaticText* Caption() const { return m_caption; }
+    wxChoice* Choice() const { return m_choice; }
 
 private:
-    void OnTicked(wxCommandEvent& event);
-
-    wxCheckBox& m_proportions;
-    wxCheckBox* m_fill = nullptr;  // children of the frame
-    wxCheckBox* m_pad = nullptr;
+    // Children of the frame.
+    wxStaticText* m_caption = nullptr;
+    wxChoice* m_choice = nullptr;  // in the order of Fit
 };

@@ -4,33 +4,32 @@
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "batch/base/whole_number.h"
+#include "main_window/translated_layout.h"
 
 const char PrintResolutionOption::kBoxName[] = "printResolution";
 const char PrintResolutionOption::kNumberName[] = "printResolutionDots";
 
-namespace {
-
-// Between the box's text, the number and its unit.
-constexpr int kGap = 6;
-
-}  // namespace
-
-PrintResolutionOption::PrintResolutionOption(wxWindow& frame)
-    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Print resolution"), wxPoint(200, 374),
+PrintResolutionOption::PrintResolutionOption(wxWindow& frame, wxSizer& grid)
+    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Print at"), wxDefaultPosition,
                            wxDefaultSize, 0, wxDefaultValidator, kBoxName)),
-      m_number(new wxTextCtrl(&frame, wxID_ANY, "300", wxPoint(330, 366), wxSize(48, -1), 0,
+      m_number(new wxTextCtrl(&frame, wxID_ANY, "300", wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, kNumberName)),
-      m_unit(new wxStaticText(&frame, wxID_ANY, _("dpi"), wxPoint(382, 374)))
+      m_unit(new wxStaticText(&frame, wxID_ANY, _("dpi")))
 {
-    // The number and its unit follow the box's own text, whatever its font.
-    const int numberLeft = m_box->GetRect().GetRight() + 1 + kGap;
-    const int numberWidth = std::max(48, m_number->GetTextExtent("00000").x + 16);
-    m_number->SetSize(numberLeft, m_number->GetPosition().y, numberWidth, -1);
-    m_unit->Move(m_number->GetRect().GetRight() + 1 + kGap, m_unit->GetPosition().y);
+    // Wide enough for five digits, as the size limit's box is for four.
+    const int height = TextBoxHeight(*m_number);
+    m_number->SetMinSize(wxSize(std::max(48, m_number->GetTextExtent("00000").x + 16),
+                                height > m_number->GetBestSize().y ? height : -1));
+    grid.Add(m_box, wxSizerFlags().CenterVertical());
+    auto* number = new wxBoxSizer(wxHORIZONTAL);
+    number->Add(m_number, wxSizerFlags().CenterVertical());
+    number->Add(m_unit, wxSizerFlags().CenterVertical().Border(wxLEFT, 6));
+    grid.Add(number, wxSizerFlags().CenterVertical());
     m_box->Bind(wxEVT_CHECKBOX, &PrintResolutionOption::OnTicked, this);
     Enable(true);
 }

@@ -4,21 +4,25 @@
 
 class wxCheckBox;
 class wxCommandEvent;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 
-// "Print resolution [N] dpi": every copy is given N dots per inch.
+// "Print at [N] dpi": every copy is given a print resolution of N dots per
+// inch.
 class PrintResolutionOption : public RunOption {
 public:
-    explicit PrintResolutionOption(wxWindow& frame);
+    // Adds the box, its number and unit to the format group's grid of
+    // captions and controls.
+    PrintResolutionOption(wxWindow& frame, wxSizer& grid);
 
     void Apply(const RememberedSettings& settings) override;
     void Collect(RememberedSettings& settings) const override;
     void SetOptionsOf(BatchRequest& request) const override;
     void Enable(bool enable) override;
 
-    static const char kBoxName[];     // "Print resolution"
+    static const char kBoxName[];     // "Print at"
     static const char kNumberName[];  // the dots per inch
 
 private:

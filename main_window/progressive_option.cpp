@@ -2,13 +2,17 @@
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 
 const char ProgressiveOption::kName[] = "progressiveJpeg";
 
-ProgressiveOption::ProgressiveOption(wxWindow& frame)
-    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Progressive JPEG"), wxPoint(440, 374),
+ProgressiveOption::ProgressiveOption(wxWindow& frame, wxSizer& grid)
+    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Progressive JPEG"), wxDefaultPosition,
                            wxDefaultSize, 0, wxDefaultValidator, kName))
 {
+    // No caption of its own: the box says what it does.
+    grid.AddSpacer(0);
+    grid.Add(m_box, wxSizerFlags().CenterVertical());
 }
 
 void ProgressiveOption::Apply(const RememberedSettings& settings)

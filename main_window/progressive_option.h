@@ -3,12 +3,14 @@
 #include "main_window/run_option.h"
 
 class wxCheckBox;
+class wxSizer;
 class wxWindow;
 
 // "Progressive JPEG": JPEG copies are written in progressive scans.
 class ProgressiveOption : public RunOption {
 public:
-    explicit ProgressiveOption(wxWindow& frame);
+    // Adds the box to the format group's grid of captions and controls.
+    ProgressiveOption(wxWindow& frame, wxSizer& grid);
 
     void Apply(const RememberedSettings& settings) override;
     void Collect(RememberedSettings& settings) const override;

@@ -52,6 +52,9 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     else if (config.ReadBool("KeepProportions", false))
         settings.fit = Fit::Inside;
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
+    // By its command-line name, as the format.
+    settings.kernel = KernelNamed(config.Read("Resampling", wxString()).ToStdString())
+                          .value_or(kDefaultKernel);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.nextToOriginals = config.ReadBool("NextToOriginals", false);
@@ -60,6 +63,7 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
+    settings.toSrgb = config.ReadBool("ConvertToSrgb", false);
     settings.setResolution = config.ReadBool("SetResolution", false);
     settings.dotsPerInch = config.Read("DotsPerInch", settings.dotsPerInch);
     settings.progressive = config.ReadBool("ProgressiveJpeg", false);
@@ -88,16 +92,18 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("Fill", settings.fit == Fit::Fill);
     config.Write("Pad", settings.fit == Fit::Pad);
     config.Write("OnlyShrink", settings.onlyShrink);
+    config.Write("Resampling", wxString(NameOf(settings.kernel)));
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("NextToOriginals", settings.nextToOriginals);
     config.Write("FileName", settings.namePattern);
     config.Write("KeepFileDates", settings.keepDates);
     config.Write("LimitSize", settings.limitSize);
+    config.Write("MaxKilobytes", settings.maxKilobytes);
+    config.Write("ConvertToSrgb", settings.toSrgb);
     config.Write("SetResolution", settings.setResolution);
     config.Write("DotsPerInch", settings.dotsPerInch);
     config.Write("ProgressiveJpeg", settings.progressive);
-    config.Write("MaxKilobytes", settings.maxKilobytes);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "batch/base/library_prints.h"
+#include "batch/formats/colour/colour_profiles.h"
 #include "batch/formats/decode_scaling.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
@@ -25,6 +26,8 @@
 #include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_chroma.h"
+#include "batch/pipeline/copy_colours.h"
 #include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
@@ -107,6 +110,7 @@ struct DecodedFile {
     PixelSize referenceSize;  // the reference image's own size, upright
     int scale = 1;  // 2, 4 or 8 when the reference image is a reduced JPEG decode
     bool transparentToJpeg = false;
+    CopyColours colours;  // as every copy describes them
     std::vector<wxString> warnings;  // about the file, for every copy made from it
 };
 
@@ -130,11 +134,11 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const FormatTraits& traits = TraitsOf(type);
         metadataRead = ReadPhotoMetadata(file, traits.metadataInOptions ? 0 : traits.metadata,
                                          metadata, metadataProblem);
-        orientation = OrientationOf(metadata);
+        orientation = traits.orientedByContainer ? kUpright : OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
         // A reduced decode's pixels are averages: none for nearest's copies,
         // which hold only the picture's own colours.
-        if (!stored || !settings.speedups || settings.kernel == ResamplingKernel::Nearest)
+        if (!stored || !settings.speedups || settings.resampling.kernel == ResamplingKernel::Nearest)
             return PixelSize{};
         // Where the handler reads the metadata with the pixels, the picture
         // may yet turn out to lie on its side: either way must be decoded
@@ -196,6 +200,10 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
     // Sizes apply to the picture as it is seen, so it is turned upright first.
     for (wxImage& image : images)
         image = TurnUpright(image, orientation);
+    decoded.colours =
+        ColoursForCopy(ColoursOfSource(file, source.images.front(), metadata.iccProfile),
+                       outputType, settings.toSrgb, images, warnings);
+    metadata.iccProfile = decoded.colours.icc;
 
     decoded.reference = ReferenceIndex(images);
     decoded.referenceSize =
@@ -231,7 +239,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     if (targets.size() < 2)
         return scaled;
     std::vector<wxImage> made =
-        RescaledHighQualityToSizes(image, targets, settings.kernel,
+        RescaledHighQualityToSizes(image, targets, settings.resampling,
                                    DecodeScale{decoded.scale, decoded.referenceSize});
     for (size_t k = 0; k < made.size(); ++k)
         scaled[scaledSizes[k]] = std::move(made[k]);
@@ -303,7 +311,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             const DecodeScale scale =
                 i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
             if (!(size == SizeOf(image)))
-                image = RescaledHighQuality(image, size, settings.kernel, scale);
+                image = RescaledHighQuality(image, size, settings.resampling, scale);
             else if (shared)
                 image = image.Copy();  // what follows may write into its pixels
             if (pad)
@@ -349,6 +357,10 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         !AttachOptionMetadata(images.front(), metadata, images.front().GetSize(), reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
+    DescribeColours(decoded.colours, images.front());
+    SetChromaOption(images.front(),
+                    ChromaForCopy(settings.chroma, source.header.chroma, quality,
+                                  SpaceOf(decoded.colours.icc) == ProfileSpace::Grey));
 
     result.size = target;
     result.taken = PhotoTakenDate(metadata.exif);
@@ -369,6 +381,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                 problem))
             encodingWarnings.push_back(
                 WithDetail(_("its metadata could not be written and was left out"), problem));
+        WriteColourChunks(decoded.colours, encoded);
         return true;
     };
     const bool encoded = settings.maxBytes > 0

@@ -116,7 +116,7 @@ TEST_F(StartButton, ASizeLimitThatCannotWorkIsRefused)
     ExpectRefusal("PNG files have no quality to lower: their size cannot be limited.");
 }
 
-// "Print resolution [N] dpi" and "Progressive JPEG" reach the copies; a
+// "Print at [N] dpi" and "Progressive JPEG" reach the copies; a
 // resolution that is no number is refused before the run.
 TEST_F(StartButton, ThePrintResolutionAndProgressiveScansReachTheCopies)
 {
@@ -190,21 +190,19 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
 {
     const struct {
         const char* what;
-        bool proportions, fill, pad;
+        Fit fit;
         wxSize photo, picture;
     } rows[] = {
-        {"stretched", false, false, false, {120, 60}, {120, 60}},
-        {"fitted inside", true, false, false, {80, 60}, {90, 60}},
-        {"filled and cropped", false, true, false, {120, 60}, {120, 60}},
-        {"fitted and padded", false, false, true, {120, 60}, {120, 60}},
+        {"stretched", Fit::Stretch, {120, 60}, {120, 60}},
+        {"fitted inside", Fit::Inside, {80, 60}, {90, 60}},
+        {"filled and cropped", Fit::Fill, {120, 60}, {120, 60}},
+        {"fitted and padded", Fit::Pad, {120, 60}, {120, 60}},
     };
     std::vector<wxImage> pictures;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         Fill(source.Path(), destination.Path(), "120", "60", 0);
-        Find<wxCheckBox>(F::ID_CHECKBOX2)->SetValue(row.proportions);
-        dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kFillName))->SetValue(row.fill);
-        dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kPadName))->SetValue(row.pad);
+        Find<wxChoice>(F::ID_CHOICE2)->SetSelection(static_cast<int>(row.fit));
         RunBatchToTheEnd();
         ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
         ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);

@@ -13,6 +13,8 @@
 #include "batch/base/owned.h"
 #include "batch/base/pixel_size.h"
 #include "batch/formats/bitmap_types.h"
+#include "batch/formats/chroma.h"
+#include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
 #include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
@@ -158,11 +160,49 @@ std::optional<heif_color_profile_nclx> NclxOf(const heif_image_handle* handle)
     return *nclx;
 }
 
+ColourDescription CicpOf(const heif_color_profile_nclx& nclx)
+{
+    ColourDescription colour;
+    colour.primaries = nclx.color_primaries;
+    colour.transfer = nclx.transfer_characteristics;
+    colour.matrix = nclx.matrix_coefficients;
+    colour.fullRange = nclx.full_range_flag != 0;
+    return colour;
+}
+
+// Sets the colour description libheif writes in the file (and codes the
+// picture by).
+bool SetNclx(heif_image* image, const ColourDescription& colour)
+{
+    Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
+        heif_nclx_color_profile_alloc());
+    if (!nclx)
+        return false;
+    nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
+    nclx->transfer_characteristics = static_cast<heif_transfer_characteristics>(colour.transfer);
+    nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
+    nclx->full_range_flag = colour.fullRange ? 1 : 0;
+    return !Failed(heif_image_set_nclx_color_profile(image, nclx.get()));
+}
+
 // A picture coded as RGB (the identity matrix) rather than as YUV.
 bool StoredAsRgb(const heif_image_handle* handle)
 {
     const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
     return nclx && nclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
+}
+
+// Whether the picture decoded is of another size than the image declares
+// (its 'ispe', turned and cut as the file says): a layered AV1 picture
+// whose file chooses a lower operating point ('a1op') is decoded at its top
+// layer's size by libheif 1.15.
+bool OfAnotherSize(const heif_image_handle* handle, const heif_image* decoded)
+{
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    return width > 0 && height > 0 &&
+           (heif_image_get_width(decoded, heif_channel_interleaved) != width ||
+            heif_image_get_height(decoded, heif_channel_interleaved) != height);
 }
 
 bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& image)
@@ -197,11 +237,17 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
                               heif_image_get_height(decoded.get(), heif_channel_interleaved),
                               pixels, static_cast<size_t>(stride), alpha))
         return false;
+    // The size the file declares is the picture's, as a viewer shows it.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        image.Rescale(heif_image_handle_get_width(handle.get()),
+                      heif_image_handle_get_height(handle.get()), wxIMAGE_QUALITY_HIGH);
     SetBytesOption(image, kImageOptionExif,
                    ExifFromTiffHeader(MetadataBlock(handle.get(), "Exif", nullptr)));
     SetBytesOption(image, kImageOptionXmp,
                    MetadataBlock(handle.get(), "mime", "application/rdf+xml"));
     SetBytesOption(image, kImageOptionIccProfile, IccProfile(handle.get()));
+    if (const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle.get()))
+        SetCicpOption(image, CicpOf(*nclx));
     image.SetOption(kImageOptionLossless, coding.keepsLossless && StoredAsRgb(handle.get()) ? 1 : 0);
     return true;
 }
@@ -244,6 +290,7 @@ struct EncodingChoices {
     bool lossless = false;
     int bits = 8;  // per sample
     bool colourDescribed = false;  // the image carries a colour description (CICP)
+    const char* chroma = nullptr;  // see HeifCoding::tuneEncoder
     Bytes exif, xmp;
 };
 
@@ -275,7 +322,7 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     }
     const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
     if (Failed(coding.tuneEncoder(encoder.get(), std::min(100, std::max(0, choices.quality)),
-                                  choices.lossless, choices.bits)))
+                                  choices.lossless, choices.bits, choices.chroma)))
         return false;
     Owned<heif_encoding_options, heif_encoding_options_free> options(heif_encoding_options_alloc());
     // A picture described already says how it is coded (see WriteDeep).
@@ -305,6 +352,20 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     return !Failed(heif_context_write(context.get(), &writer, &encoded));
 }
 
+// The encoders' word for the chroma a copy is to have: 4:4:0 and grey
+// (whose chroma carries nothing) are written as 4:2:0.
+const char* EncoderChromaOf(const wxImage& source)
+{
+    const std::optional<Chroma> chroma = GetChromaOption(source);
+    if (!chroma)
+        return nullptr;
+    switch (*chroma) {
+    case Chroma::Full: return "444";
+    case Chroma::HalfAcross: return "422";
+    default: return "420";
+    }
+}
+
 bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
             const HeifCoding& coding, Bytes& encoded)
 {
@@ -315,8 +376,25 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     choices.lossless = coding.keepsLossless && source.GetOptionInt(kImageOptionLossless) == 1;
     choices.exif = GetBytesOption(source, kImageOptionExif);
     choices.xmp = GetBytesOption(source, kImageOptionXmp);
+    choices.chroma = EncoderChromaOf(source);
     const Image image = MakeImage(source);
-    return image && EncodeImage(image.get(), findEncoder, coding, choices, encoded);
+    if (!image)
+        return false;
+    // A description given as CICP is written as such, in the picture's own
+    // primaries and transfer, coded as described (see WriteDeep).
+    if (std::optional<ColourDescription> colour = GetCicpOption(source)) {
+        if (choices.lossless) {
+            colour->matrix = heif_matrix_coefficients_RGB_GBR;
+            colour->fullRange = true;
+        } else if (colour->matrix == heif_matrix_coefficients_RGB_GBR ||
+                   colour->matrix == heif_matrix_coefficients_unspecified) {
+            colour->matrix = heif_matrix_coefficients_ITU_R_BT_601_6;
+        }
+        if (!SetNclx(image.get(), *colour))
+            return false;
+        choices.colourDescribed = true;
+    }
+    return EncodeImage(image.get(), findEncoder, coding, choices, encoded);
 }
 
 // The file's colour description, as CICP numbers.
@@ -325,11 +403,7 @@ std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const
     const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
     if (!nclx)
         return std::nullopt;
-    ColourDescription colour;
-    colour.primaries = nclx->color_primaries;
-    colour.transfer = nclx->transfer_characteristics;
-    colour.matrix = nclx->matrix_coefficients;
-    colour.fullRange = nclx->full_range_flag != 0;
+    ColourDescription colour = CicpOf(*nclx);
     if (heif_image_has_content_light_level(image)) {
         heif_content_light_level light{};
         heif_image_get_content_light_level(image, &light);
@@ -375,16 +449,7 @@ Image MakeDeepImage(const DeepImage& source, int bits)
         return nullptr;
     if (source.colour) {
         const ColourDescription& colour = *source.colour;
-        Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
-            heif_nclx_color_profile_alloc());
-        if (!nclx)
-            return nullptr;
-        nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
-        nclx->transfer_characteristics =
-            static_cast<heif_transfer_characteristics>(colour.transfer);
-        nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
-        nclx->full_range_flag = colour.fullRange ? 1 : 0;
-        if (Failed(heif_image_set_nclx_color_profile(image.get(), nclx.get())))
+        if (!SetNclx(image.get(), colour))
             return nullptr;
         if (colour.maxContentLight || colour.maxFrameAverageLight) {
             heif_content_light_level light{static_cast<uint16_t>(colour.maxContentLight),
@@ -401,13 +466,15 @@ int TenOrTwelveBits(int sourceBits, bool)
     return sourceBits > 10 ? 12 : 10;
 }
 
-heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int)
+heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int, const char* chroma)
 {
-    const heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
+    heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
     // x265's own default preset takes many seconds a photo; another HEVC
     // encoder may not know this parameter, and keeps its own default.
     if (error.code == heif_error_Ok)
         heif_encoder_set_parameter_string(encoder, "preset", kHeicEncoderPreset);
+    if (error.code == heif_error_Ok && chroma)
+        error = heif_encoder_set_parameter_string(encoder, "chroma", chroma);
     return error;
 }
 
@@ -507,6 +574,9 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
                        nullptr, &rawImage))
         return DeepRead::Failed;
     const Image decoded(rawImage);
+    // Brought to its declared size by the 8-bit decoder.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        return DeepRead::NotDeep;
     const int bits = heif_image_get_bits_per_pixel_range(decoded.get(), heif_channel_interleaved);
     int stride = 0;
     const uint8_t* plane =
