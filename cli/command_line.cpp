@@ -59,6 +59,12 @@ void Describe(wxCmdLineParser& parser)
                      _("COLOUR (#RRGGBB, white or black) of the border --pad adds (default: "
                        "transparent where the format has alpha, else white)"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
+    parser.AddOption("", "filter",
+                     _("NAME: how pixels are resampled: lanczos3 (default, sharp), area (no "
+                       "haloes), mitchell (softer) or nearest (pixel art)"));
+    parser.AddSwitch("", "linear",
+                     _("resample in linear light: fine light and dark detail keeps its brightness"));
+    parser.AddSwitch("", "sharpen", _("sharpen the finest detail of smaller copies a little"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
@@ -70,6 +76,11 @@ void Describe(wxCmdLineParser& parser)
                        "source's; from other formats 444 at quality 90 and above, else 420)"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
+    parser.AddSwitch("", "progressive",
+                     _("write JPEG copies in progressive scans (default: one scan)"));
+    parser.AddOption("", "dpi",
+                     _("N: give every copy a print resolution of N dots per inch (default: the "
+                       "source's)"));
     parser.AddOption("", "max-size",
                      _("SIZE such as 500K or 2M: JPEG, WebP, AVIF, HEIC and JPEG XL copies at "
                        "the highest quality that keeps each file within it"));
@@ -213,8 +224,11 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
 wxString ListOfPresets(wxString& damage)
 {
     wxString text;
-    for (const SizePreset& preset : KnownPresets(damage))
+    for (const SizePreset& preset : KnownPresets(damage)) {
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
+        if (preset.kernel)
+            text += wxString::Format(_(", resampled with %s"), NameOf(*preset.kernel));
+    }
     return text;
 }
 
@@ -278,12 +292,23 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
         const GivenPaths given = SortOutPaths(sources);
         line.leftOut = DescribeUnusablePaths(given);
         line.request.selection = given.Usable();
-        if (line.request.selection.empty())
-            return Refusal(line.leftOut);
+        if (line.request.selection.empty()) {
+            CommandLine refused = Refusal(wxString());
+            refused.leftOut = line.leftOut;
+            return refused;
+        }
     }
     line.request.nextToOriginals = nextToOriginals;
     if (!parser.Found("name", &line.request.namePattern))
         line.request.namePattern = DefaultNamePattern(nextToOriginals);
+#ifndef _WIN32
+    // The parser takes bytes that are no text in the locale's encoding (any
+    // but ASCII in the C locale) for Latin-1, which would put other letters
+    // in every copy's name.
+    if (ReadUtf8Option(argc, argv, "name", line.request.namePattern) == OptionText::NotUtf8)
+        return Refusal(_("--name must be given as UTF-8 text: it holds bytes that are no "
+                         "letters in UTF-8."));
+#endif
     wxString startNumber;
     if (parser.Found("start-number", &startNumber)) {
         unsigned long number = 0;
@@ -322,9 +347,22 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
                        : parser.Found("pad") ? Fit::Pad
                                              : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
+    wxString filter;
+    if (parser.Found("filter", &filter)) {
+        const std::optional<ResamplingKernel> kernel = KernelNamed(filter.ToStdString());
+        if (!kernel)
+            return Refusal(wxString::Format(
+                _("The filter must be one of lanczos3, area, mitchell and nearest, not \"%s\"."),
+                filter));
+        line.request.kernel = *kernel;
+    }
+    line.request.linearLight = parser.Found("linear");
+    line.request.sharpen = parser.Found("sharpen");
     if (presets.size() == 1) {
         line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;
+        if (presets.front().kernel)
+            line.request.kernel = *presets.front().kernel;
     }
     wxString background;
     if (parser.Found("background", &background)) {
@@ -353,6 +391,14 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
         line.request.quality = ParseWholeNumber(quality);
         if (line.request.quality < 1)
             line.request.quality = -1;
+    }
+    line.request.progressive = parser.Found("progressive");
+    wxString dpi;
+    if (parser.Found("dpi", &dpi)) {
+        unsigned long number = 0;
+        line.request.dpi = ReadDigits(dpi, number) && number >= 1 && number <= kMostDotsPerInch
+                               ? static_cast<long>(number)
+                               : -1;
     }
     if (parser.Found("shard", &shard))
         line.request.shard = ReadShard(shard);

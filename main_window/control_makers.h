@@ -11,16 +11,13 @@ class wxTextCtrl;
 class wxWindow;
 
 // The main window's controls, each made as the window's conventions say:
-// named, at an absolute position, with the toolkit's default size unless given.
+// named, with the toolkit's default size; the window's sizers place them.
 
-// A one-line text box that keeps the Tab key (see InsertTabOnTabKey).
-wxTextCtrl* MakeBox(wxWindow* parent, long id, const wxPoint& pos, const wxSize& size,
-                    const char* name);
-wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
-                     const char* name);
-wxStaticText* MakeCaption(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
-                          const char* name);
-wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const wxPoint& pos,
-                         const char* name);
+// A one-line text box; the Tab key moves on from it, as from any other.
+wxTextCtrl* MakeBox(wxWindow* parent, long id, const char* name);
+wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const char* name,
+                     long style = 0);
+wxStaticText* MakeCaption(wxWindow* parent, long id, const wxString& label, const char* name);
+wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const char* name);
 // A menu of one item.
 wxMenu* MakeMenu(long id, const wxString& text, const wxString& help);

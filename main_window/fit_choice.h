@@ -1,33 +1,28 @@
 #pragma once
 
-#include <vector>
-
 #include "batch/resample/target_size.h"
 
-class wxCheckBox;
-class wxCommandEvent;
+class wxChoice;
+class wxStaticText;
 class wxWindow;
 
-// How pixel sizes meet other proportions, as two boxes of which at most one
-// is ticked: none stretches, "Keep proportions" fits inside, "Fill and crop"
-// covers the size and cuts it around the centre. Both mean nothing for
-// percentages.
+// "Shape:", how pixel sizes meet other proportions: "Stretch" to exactly
+// that size, "Fit inside" it, or "Fill and crop" it around the centre. It
+// means nothing for percentages.
 class FitChoice {
 public:
-    // Adds the "Fill and crop" box to `frame`, beside `proportions`.
-    FitChoice(wxWindow& frame, wxCheckBox& proportions);
+    // Makes the caption and the choice on `frame`.
+    FitChoice(wxWindow& frame, long id);
 
     Fit Chosen() const;
     void Choose(Fit fit);
     void Enable(bool enable);
-    // The two boxes, for what watches their clicks.
-    std::vector<wxCheckBox*> Boxes() const { return {&m_proportions, m_fill}; }
 
-    static const char kFillName[];  // the window name of "Fill and crop"
+    wxStaticText* Caption() const { return m_caption; }
+    wxChoice* Choice() const { return m_choice; }
 
 private:
-    void OnTicked(wxCommandEvent& event);
-
-    wxCheckBox& m_proportions;
-    wxCheckBox* m_fill = nullptr;  // a child of the frame
+    // Children of the frame.
+    wxStaticText* m_caption = nullptr;
+    wxChoice* m_choice = nullptr;  // in the order of Fit
 };

@@ -2,13 +2,15 @@
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 
 const char KeepDatesOption::kName[] = "keepFileDates";
 
-KeepDatesOption::KeepDatesOption(wxWindow& frame)
-    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Keep file dates"), wxPoint(404, 194),
+KeepDatesOption::KeepDatesOption(wxWindow& frame, wxSizer& group)
+    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Keep file dates"), wxDefaultPosition,
                            wxDefaultSize, 0, wxDefaultValidator, kName))
 {
+    group.Add(m_box);
 }
 
 void KeepDatesOption::Apply(const RememberedSettings& settings)

@@ -4,44 +4,44 @@
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "batch/run/name_pattern.h"
-#include "main_window/tab_insertion.h"
 #include "main_window/translated_layout.h"
 
 const long OutputNamePanel::ID_NEXT_TO_ORIGINALS = wxNewId();
 const long OutputNamePanel::ID_FILE_NAME_CAPTION = wxNewId();
 const long OutputNamePanel::ID_FILE_NAME = wxNewId();
 
-OutputNamePanel::OutputNamePanel(wxWindow* parent, const wxPoint& position, int destinationRowTop)
-    : wxPanel(parent, wxID_ANY, position, wxDefaultSize, wxTAB_TRAVERSAL, "OutputNamePanel")
+OutputNamePanel::OutputNamePanel(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+              "OutputNamePanel")
 {
     SetBackgroundColour(parent->GetBackgroundColour());
-    // Laid out from the controls' own sizes, so that larger fonts push the
-    // box along instead of covering the caption.
-    const int top = destinationRowTop - position.y;
     m_nextToOriginals = new wxCheckBox(this, ID_NEXT_TO_ORIGINALS, _("Next to the originals"),
-                                       wxPoint(0, top + 2), wxDefaultSize, 0, wxDefaultValidator,
+                                       wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                        "NextToOriginals");
-    const int nameTop = top + 40;
     m_fileNameCaption = new wxStaticText(this, ID_FILE_NAME_CAPTION, _("File name:"),
-                                         wxPoint(0, nameTop + 4), wxDefaultSize, 0,
-                                         "FileNameCaption");
-    const int boxLeft = m_fileNameCaption->GetBestSize().x + 8;
-    m_fileName = new wxTextCtrl(this, ID_FILE_NAME, kPlainNamePattern, wxPoint(boxLeft, nameTop),
-                                wxDefaultSize, wxTE_PROCESS_TAB, wxDefaultValidator, "FileName");
-    InsertTabOnTabKey(*m_fileName);
-    // Wide enough for the default pattern beside the originals.
-    const int boxWidth = std::max(m_fileName->GetTextExtent(kBesideOriginalsNamePattern).x + 24,
-                                  m_fileName->GetBestSize().x);
-    m_fileName->SetSize(boxWidth, std::max(m_fileName->GetSize().y, TextBoxHeight(*m_fileName)));
-    // Below it is the options' row: the fields are told in a tooltip.
+                                         wxDefaultPosition, wxDefaultSize, 0, "FileNameCaption");
+    m_fileName = new wxTextCtrl(this, ID_FILE_NAME, kPlainNamePattern, wxDefaultPosition,
+                                wxDefaultSize, 0, wxDefaultValidator, "FileName");
+    // Narrow in the least window (a longer pattern scrolls), wider as the
+    // window grows.
+    m_fileName->SetMinSize(
+        wxSize(FromDIP(110), std::max(m_fileName->GetBestSize().y, TextBoxHeight(*m_fileName))));
     const wxString fields = _("Fields: {name} {width} {height} {preset}");
     m_fileNameCaption->SetToolTip(fields);
     m_fileName->SetToolTip(fields);
-    Fit();
+
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(m_nextToOriginals, wxSizerFlags().Border(wxBOTTOM, 4));
+    auto* name = new wxBoxSizer(wxHORIZONTAL);
+    name->Add(m_fileNameCaption, wxSizerFlags().CenterVertical());
+    name->Add(m_fileName, wxSizerFlags(1).CenterVertical().Border(wxLEFT, 6));
+    rows->Add(name, wxSizerFlags().Expand());
+    SetSizer(rows);
 
     m_nextToOriginals->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
         SwapDefaultPattern();

@@ -8,8 +8,8 @@ class wxCheckBox;
 class wxStaticText;
 class wxTextCtrl;
 
-// Where the copies go and what they are called, to the right of the
-// Destination row: "Next to the originals" (each copy in its own source's
+// Where the copies go and what they are called, under the Destination row:
+// "Next to the originals" (each copy in its own source's
 // folder, the Destination row then unused) and the "File name:" pattern.
 // Ticking or unticking the choice swaps the default pattern for the other
 // mode's, so that a copy beside its original never takes its name unless
@@ -20,8 +20,7 @@ public:
     static const long ID_FILE_NAME_CAPTION;
     static const long ID_FILE_NAME;
 
-    // `top` is the top of the Destination row, on which the choice sits.
-    OutputNamePanel(wxWindow* parent, const wxPoint& position, int destinationRowTop);
+    explicit OutputNamePanel(wxWindow* parent);
 
     bool NextToOriginals() const;
     void SetNextToOriginals(bool next);

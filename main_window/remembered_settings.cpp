@@ -50,6 +50,9 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     else if (config.ReadBool("KeepProportions", false))
         settings.fit = Fit::Inside;
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
+    // By its command-line name, as the format.
+    settings.kernel = KernelNamed(config.Read("Resampling", wxString()).ToStdString())
+                          .value_or(kDefaultKernel);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.nextToOriginals = config.ReadBool("NextToOriginals", false);
@@ -83,6 +86,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepProportions", settings.fit == Fit::Inside);
     config.Write("Fill", settings.fit == Fit::Fill);
     config.Write("OnlyShrink", settings.onlyShrink);
+    config.Write("Resampling", wxString(NameOf(settings.kernel)));
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("NextToOriginals", settings.nextToOriginals);

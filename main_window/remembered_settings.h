@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/resample/resampling_kernel.h"
 #include "batch/resample/target_size.h"
 #include "batch/run/settings_damage.h"
 #include "batch/run/size_preset.h"
@@ -25,6 +26,7 @@ struct RememberedSettings {
     bool subfolders = false;
     Fit fit = Fit::Stretch;
     bool onlyShrink = false;
+    ResamplingKernel kernel = kDefaultKernel;  // "Resampling:"
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
     bool nextToOriginals = false;

@@ -4,36 +4,36 @@
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "batch/base/whole_number.h"
+#include "main_window/translated_layout.h"
 
 const char SizeLimitOption::kBoxName[] = "atMost";
 const char SizeLimitOption::kNumberName[] = "atMostKilobytes";
 
-namespace {
-
-// Between the box's text, the number and its unit.
-constexpr int kGap = 6;
-
-}  // namespace
-
 // Kilobytes of 1000 bytes: a file within the limit so counted is within it
 // however the one who set the limit counts.
-SizeLimitOption::SizeLimitOption(wxWindow& frame)
-    : m_box(new wxCheckBox(&frame, wxID_ANY, _("At most"), wxPoint(8, 374), wxDefaultSize, 0,
+SizeLimitOption::SizeLimitOption(wxWindow& frame, wxSizer& grid)
+    : m_box(new wxCheckBox(&frame, wxID_ANY, _("At most"), wxDefaultPosition, wxDefaultSize, 0,
                            wxDefaultValidator, kBoxName)),
-      // Wide enough for four digits, not for the toolkit's idea of any text.
-      m_number(new wxTextCtrl(&frame, wxID_ANY, "500", wxPoint(84, 366), wxSize(48, -1), 0,
+      m_number(new wxTextCtrl(&frame, wxID_ANY, "500", wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, kNumberName)),
-      m_unit(new wxStaticText(&frame, wxID_ANY, _("KB"), wxPoint(136, 374)))
+      m_unit(new wxStaticText(&frame, wxID_ANY, _("KB")))
 {
-    // The number and its unit follow the box's own text, whatever its font.
-    const int numberLeft = m_box->GetRect().GetRight() + 1 + kGap;
-    const int numberWidth = std::max(48, m_number->GetTextExtent("0000").x + 16);
-    m_number->SetSize(numberLeft, m_number->GetPosition().y, numberWidth, -1);
-    m_unit->Move(m_number->GetRect().GetRight() + 1 + kGap, m_unit->GetPosition().y);
+    // Wide enough for four digits, not for the toolkit's idea of any text.
+    // In a larger font the toolkit's height may cut the digits; otherwise
+    // its own height holds.
+    const int height = TextBoxHeight(*m_number);
+    m_number->SetMinSize(wxSize(std::max(48, m_number->GetTextExtent("0000").x + 16),
+                                height > m_number->GetBestSize().y ? height : -1));
+    grid.Add(m_box, wxSizerFlags().CenterVertical());
+    auto* number = new wxBoxSizer(wxHORIZONTAL);
+    number->Add(m_number, wxSizerFlags().CenterVertical());
+    number->Add(m_unit, wxSizerFlags().CenterVertical().Border(wxLEFT, 6));
+    grid.Add(number, wxSizerFlags().CenterVertical());
     m_box->Bind(wxEVT_CHECKBOX, &SizeLimitOption::OnTicked, this);
     Enable(true);
 }

@@ -3,6 +3,7 @@
 #include "main_window/run_option.h"
 
 class wxCheckBox;
+class wxSizer;
 class wxCommandEvent;
 class wxStaticText;
 class wxTextCtrl;
@@ -12,7 +13,9 @@ class wxWindow;
 // the highest quality whose file fits.
 class SizeLimitOption : public RunOption {
 public:
-    explicit SizeLimitOption(wxWindow& frame);
+    // Adds the box to the caption column of `grid`, the number and its unit
+    // beside it.
+    SizeLimitOption(wxWindow& frame, wxSizer& grid);
 
     void Apply(const RememberedSettings& settings) override;
     void Collect(RememberedSettings& settings) const override;

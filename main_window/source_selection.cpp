@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "main_window/selection_list_dialog.h"
+#include "main_window/window_groups.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void SourceSelection::Show(const std::vector<wxString>& entries)
     m_box.ChangeValue(DescribeSelection(entries));
     m_box.SetToolTip(ListOf(entries));
     m_listButton.Show();
+    GrowToFit(*m_listButton.GetParent());
 }
 
 void SourceSelection::Forget()
@@ -92,6 +94,7 @@ void SourceSelection::Forget()
     m_typedBefore.clear();
     m_box.UnsetToolTip();
     m_listButton.Hide();
+    GrowToFit(*m_listButton.GetParent());
 }
 
 wxString SourceSelection::TypedSource() const

@@ -2,13 +2,17 @@
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 
 const char SrgbOption::kName[] = "convertToSrgb";
 
-SrgbOption::SrgbOption(wxWindow& frame)
-    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Convert colours to sRGB"), wxPoint(220, 374),
+SrgbOption::SrgbOption(wxWindow& frame, wxSizer& grid)
+    : m_box(new wxCheckBox(&frame, wxID_ANY, _("Convert colours to sRGB"), wxDefaultPosition,
                            wxDefaultSize, 0, wxDefaultValidator, kName))
 {
+    // No caption of its own: the box says what it does.
+    grid.AddSpacer(0);
+    grid.Add(m_box, wxSizerFlags().CenterVertical());
 }
 
 void SrgbOption::Apply(const RememberedSettings& settings)

@@ -3,13 +3,15 @@
 #include "main_window/run_option.h"
 
 class wxCheckBox;
+class wxSizer;
 class wxWindow;
 
 // "Convert colours to sRGB": every copy's colours converted to sRGB and
 // described by no profile (see RescaleSettings::toSrgb).
 class SrgbOption : public RunOption {
 public:
-    explicit SrgbOption(wxWindow& frame);
+    // Adds the box to the format group's grid of captions and controls.
+    SrgbOption(wxWindow& frame, wxSizer& grid);
 
     void Apply(const RememberedSettings& settings) override;
     void Collect(RememberedSettings& settings) const override;

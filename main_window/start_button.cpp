@@ -18,7 +18,7 @@
 #include "batch/run/result_text.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/source_selection.h"
-#include "main_window/size_presets_panel.h"
+#include "main_window/size_presets.h"
 #include "main_window/toskavel_frame.h"
 
 // Starts a run, or stops the one going on.
@@ -32,7 +32,7 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
 
     // Several sizes ticked stand in for the size boxes; copies next to the
     // originals need no destination.
-    const bool severalSizes = !m_sizesPanel->SeveralSizes().empty();
+    const bool severalSizes = !m_sizePresets->SeveralSizes().empty();
     const bool nextToOriginals = m_outputPanel->NextToOriginals();
     for (const wxTextCtrl* box : {m_sourceBox, m_destinationBox, m_widthBox, m_heightBox}) {
         if (box->IsEmpty() && !(severalSizes && (box == m_widthBox || box == m_heightBox)) &&
@@ -70,8 +70,8 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
     request.stripPrivate = m_stripPrivateBox->GetValue();
     for (const auto& option : m_runOptions)
         option->SetOptionsOf(request);
-    request.presets = m_sizesPanel->SeveralSizes();
-    request.presetName = m_sizesPanel->ChosenName();
+    request.presets = m_sizePresets->SeveralSizes();
+    request.presetName = m_sizePresets->ChosenName();
 }
 
 void ToskavelFrame::StartRun(const BatchRequest& request)
@@ -93,7 +93,7 @@ void ToskavelFrame::EnableInputs(bool enable)
         input->Enable(enable);
     for (const auto& option : m_runOptions)
         option->Enable(enable);
-    m_sizesPanel->EnableInputs(enable);
+    m_sizePresets->EnableInputs(enable);
     EnableProportionsForMode();
     EnableDestinationForMode();
 }

@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -21,13 +22,13 @@
 #include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
 #include "main_window/keep_dates_option.h"
+#include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/srgb_option.h"
 #include "main_window/source_selection.h"
-#include "main_window/size_presets_panel.h"
-#include "main_window/tab_insertion.h"
-#include "main_window/translated_layout.h"
+#include "main_window/size_presets.h"
+#include "main_window/window_groups.h"
 
 // Every handler is connected at run time in the constructor.
 wxBEGIN_EVENT_TABLE(ToskavelFrame, wxFrame)
@@ -39,38 +40,33 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
 
-    m_sourceBox = MakeBox(this, ID_TEXTCTRL1, wxPoint(112, 24), wxSize(432, 25), "ID_TEXTCTRL1");
-    m_destinationBox =
-        MakeBox(this, ID_TEXTCTRL2, wxPoint(112, 64), wxSize(432, 25), "ID_TEXTCTRL2");
-    m_destinationButton = MakeButton(this, ID_BUTTON2, _("..."), wxPoint(568, 64), "ID_BUTTON2");
-    m_sourceCaption =
-        MakeCaption(this, ID_STATICTEXT1, _("Source:"), wxPoint(8, 32), "ID_STATICTEXT1");
+    m_sourceBox = MakeBox(this, ID_TEXTCTRL1, "ID_TEXTCTRL1");
+    m_destinationBox = MakeBox(this, ID_TEXTCTRL2, "ID_TEXTCTRL2");
+    // The browse buttons as small as their three dots, beside their boxes.
+    m_destinationButton = MakeButton(this, ID_BUTTON2, _("..."), "ID_BUTTON2", wxBU_EXACTFIT);
+    m_sourceCaption = MakeCaption(this, ID_STATICTEXT1, _("Source:"), "ID_STATICTEXT1");
     m_destinationCaption =
-        MakeCaption(this, ID_STATICTEXT2, _("Destination:"), wxPoint(8, 64), "ID_STATICTEXT2");
-    m_heightCaption =
-        MakeCaption(this, ID_STATICTEXT3, _("Height:"), wxPoint(16, 104), "ID_STATICTEXT3");
-    m_widthCaption =
-        MakeCaption(this, ID_STATICTEXT4, _("Width:"), wxPoint(184, 104), "ID_STATICTEXT4");
-    m_widthBox = MakeBox(this, ID_TEXTCTRL3, wxPoint(240, 104), wxDefaultSize, "ID_TEXTCTRL3");
-    m_heightBox = MakeBox(this, ID_TEXTCTRL4, wxPoint(80, 104), wxDefaultSize, "ID_TEXTCTRL4");
-    m_startButton =
-        MakeButton(this, ID_BUTTON3, _("Start this shit!!!"), wxPoint(512, 104), "ID_BUTTON3");
-    m_sourceButton = MakeButton(this, ID_BUTTON1, _("..."), wxPoint(568, 24), "ID_BUTTON1");
+        MakeCaption(this, ID_STATICTEXT2, _("Destination:"), "ID_STATICTEXT2");
+    m_heightCaption = MakeCaption(this, ID_STATICTEXT3, _("Height:"), "ID_STATICTEXT3");
+    m_widthCaption = MakeCaption(this, ID_STATICTEXT4, _("Width:"), "ID_STATICTEXT4");
+    m_widthBox = MakeBox(this, ID_TEXTCTRL3, "ID_TEXTCTRL3");
+    m_heightBox = MakeBox(this, ID_TEXTCTRL4, "ID_TEXTCTRL4");
+    m_startButton = MakeButton(this, ID_BUTTON3, _("Start this shit!!!"), "ID_BUTTON3");
+    m_sourceButton = MakeButton(this, ID_BUTTON1, _("..."), "ID_BUTTON1", wxBU_EXACTFIT);
     // One column, "Pixel" above "Percentage"; without the flag wxGTK lays
     // the items out in one row.
     const wxString modes[] = {_("Pixel"), _("Percentage")};
-    m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("Choice:"), wxPoint(350, 88), wxDefaultSize,
-                               WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
+    m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("Choice:"), wxDefaultPosition,
+                               wxDefaultSize, WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
                                wxDefaultValidator, "ID_RADIOBOX1");
-    // Copies done out of copies to make, along the bottom, under the
-    // options, the presets and "At most".
-    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxPoint(8, 402), wxSize(674, 14),
+    // Copies done out of copies to make, beside the start button.
+    m_progress = new wxGauge(this, ID_GAUGE1, 1, wxDefaultPosition, wxDefaultSize,
                              wxGA_HORIZONTAL, wxDefaultValidator, "ID_GAUGE1");
     CreateOptionControls();
-    m_sizesPanel = new SizePresetsPanel(
-        this, wxPoint(8, 222),
-        {m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
+    m_sizePresets = std::make_unique<SizePresets>(
+        *this, SizeControls{m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
         [this] { EnableProportionsForMode(); });
+    CreateOutputControls();
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -86,14 +82,8 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
 
-    // 690 x 420 (more for longer translated texts or a larger font, and the
-    // output's choices at the right) holds the controls; the bars come around it, so the size
-    // is fixed once they are in place. As limits of the whole window it
-    // would cut off the lower controls.
-    const wxSize inner = CreateOutputControls(MakeRoomForTexts(*this, wxSize(690, 420)));
-    SetClientSize(inner);
-    SetMinClientSize(inner);
-    SetMaxClientSize(inner);
+    LayOutGroups();
+    OrderForTheTabKey();
 
     m_sourceDialog = new wxDirDialog(this, _("Select directory"), wxEmptyString,
                                      wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
@@ -147,27 +137,32 @@ void ToskavelFrame::RestoreSettings(const wxConfigBase& config)
 
 void ToskavelFrame::CreateOptionControls()
 {
-    m_subfoldersBox = MakeCheckBox(this, ID_CHECKBOX1, _("Include subfolders"), wxPoint(8, 166),
-                                   "ID_CHECKBOX1");
-    m_proportionsBox = MakeCheckBox(this, ID_CHECKBOX2, _("Keep proportions"),
-                                    wxPoint(184, 166), "ID_CHECKBOX2");
-    m_fitChoice = std::make_unique<FitChoice>(*this, *m_proportionsBox);
-    m_onlyShrinkBox =
-        MakeCheckBox(this, ID_CHECKBOX3, _("Only shrink"), wxPoint(350, 166), "ID_CHECKBOX3");
+    m_subfoldersBox =
+        MakeCheckBox(this, ID_CHECKBOX1, _("Include subfolders"), "ID_CHECKBOX1");
+    m_fitChoice = std::make_unique<FitChoice>(*this, ID_CHOICE2);
+    m_onlyShrinkBox = MakeCheckBox(this, ID_CHECKBOX3, _("Only shrink"), "ID_CHECKBOX3");
     m_stripPrivateBox = MakeCheckBox(this, ID_CHECKBOX4, _("Remove location and private details"),
-                                     wxPoint(8, 194), "ID_CHECKBOX4");
-    m_saveAsCaption =
-        MakeCaption(this, ID_STATICTEXT5, _("Save as:"), wxPoint(470, 172), "ID_STATICTEXT5");
+                                     "ID_CHECKBOX4");
+    m_saveAsCaption = MakeCaption(this, ID_STATICTEXT5, _("Save as:"), "ID_STATICTEXT5");
     m_saveAsFormats = WritableSaveAsChoices();
     wxArrayString formats;
     for (SaveAs format : m_saveAsFormats)
         formats.Add(wxGetTranslation(ChoiceOf(format).label));
-    m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxPoint(536, 164), wxSize(146, -1), formats,
-                                  0, wxDefaultValidator, "ID_CHOICE1");
+    m_saveAsChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, formats, 0,
+                                  wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
-    m_runOptions.push_back(std::make_unique<KeepDatesOption>(*this));
-    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this));
-    m_runOptions.push_back(std::make_unique<SrgbOption>(*this));
+
+    m_formatRows = MakeCaptionGrid();
+    m_formatRows->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
+    m_formatRows->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *m_formatRows));
+    m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
+
+    m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
+    m_moreOptions->Contents()->Add(m_stripPrivateBox, wxSizerFlags().Border(wxBOTTOM, 4));
+    auto keepDates = std::make_unique<KeepDatesOption>(*this, *m_moreOptions->Contents());
+    m_moreOptions->Watch({m_stripPrivateBox, keepDates->Box()});
+    m_runOptions.push_back(std::move(keepDates));
 }
 
 void ToskavelFrame::EnableProportionsForMode()
@@ -199,7 +194,8 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
     m_outputPanel->SetNamePattern(settings.namePattern);
     for (const auto& option : m_runOptions)
         option->Apply(settings);
-    m_sizesPanel->ApplySettings(settings);
+    m_sizePresets->ApplySettings(settings);
+    m_moreOptions->ShowSummary();
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
@@ -223,7 +219,7 @@ RememberedSettings ToskavelFrame::CollectSettings() const
     settings.namePattern = m_outputPanel->NamePattern();
     for (const auto& option : m_runOptions)
         option->Collect(settings);
-    m_sizesPanel->CollectSettings(settings);
+    m_sizePresets->CollectSettings(settings);
     if (!IsIconized() && !IsMaximized())
         settings.position = GetPosition();
     return settings;

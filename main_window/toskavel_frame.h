@@ -20,14 +20,18 @@ class OutputNamePanel;
 class SourceSelection;
 class wxDirDialog;
 class wxGauge;
-class SizePresetsPanel;
+class MoreOptionsFold;
+class SizePresets;
 class wxRadioBox;
 class wxStaticText;
+class wxSizer;
 class wxStatusBar;
 class wxTextCtrl;
 
-// The program's only window: a fixed-size frame with every control at an
-// absolute position, two menus, a one-field status bar and two folder dialogs.
+// The program's only window: a frame whose controls stand in titled groups
+// (what goes in, the size, where the copies go, their format, more options),
+// two menus, a one-field status bar and two folder dialogs. It can be
+// resized, down to the least size its controls need.
 class ToskavelFrame : public wxFrame, private RunListener {
 public:
     // Shows the folder dialog; on confirmation stores the folder in `chosen`
@@ -72,7 +76,7 @@ public:
     static const long ID_GAUGE1;
     // The options below the controls above.
     static const long ID_CHECKBOX1;  // "Include subfolders"
-    static const long ID_CHECKBOX2;  // "Keep proportions"
+    static const long ID_CHOICE2;    // "Shape:"
     static const long ID_CHECKBOX3;  // "Only shrink"
     static const long ID_CHECKBOX4;  // "Remove location and private details"
     static const long ID_STATICTEXT5;  // caption "Save as:"
@@ -89,9 +93,11 @@ private:
     void OnModeChanged(wxCommandEvent& event);
 
     void CreateOptionControls();
-    // Beside the controls laid out in `inner`; returns the inner size that
-    // holds them all.
-    wxSize CreateOutputControls(const wxSize& inner);
+    void CreateOutputControls();
+    // Puts every control into its group and the groups into the window.
+    void LayOutGroups();
+    // The Tab key goes through the controls as they stand on the screen.
+    void OrderForTheTabKey();
     // The Destination row means nothing while copies go next to the originals.
     void EnableDestinationForMode();
     // Keeping proportions means nothing for percentages.
@@ -131,13 +137,14 @@ private:
     wxStatusBar* m_statusBar = nullptr;
     wxGauge* m_progress = nullptr;
     wxCheckBox* m_subfoldersBox = nullptr;
-    wxCheckBox* m_proportionsBox = nullptr;
-    std::unique_ptr<FitChoice> m_fitChoice;  // "Keep proportions" or "Fill and crop"
+    std::unique_ptr<FitChoice> m_fitChoice;  // "Shape:"
     wxCheckBox* m_onlyShrinkBox = nullptr;
     wxCheckBox* m_stripPrivateBox = nullptr;
     wxStaticText* m_saveAsCaption = nullptr;
     wxChoice* m_saveAsChoice = nullptr;
-    SizePresetsPanel* m_sizesPanel = nullptr;  // "Size:" and several sizes in one run
+    std::unique_ptr<SizePresets> m_sizePresets;  // "Size preset:" and several sizes in one run
+    std::unique_ptr<MoreOptionsFold> m_moreOptions;
+    wxButton* m_listButton = nullptr;  // lists a selection
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
     OutputNamePanel* m_outputPanel = nullptr;
     std::unique_ptr<SourceSelection> m_selection;  // shown in the source box
@@ -145,6 +152,8 @@ private:
     // The settings as first shown, when the store read was damaged.
     std::optional<RememberedSettings> m_damagedSettingsAsShown;
     std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
+    // The groups' rows, which the options in files of their own join.
+    wxSizer* m_formatRows = nullptr;
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

@@ -3,8 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <fstream>
 #include <thread>
+
+#include "batch/base/cgroup_values.h"
 
 namespace {
 
@@ -22,28 +23,13 @@ unsigned AffinityProcessors()
 // The tightest quota of this process's cgroup and those above it; 0 for none.
 unsigned QuotaProcessors()
 {
-    std::ifstream membership("/proc/self/cgroup");
-    std::string line, group;
-    while (std::getline(membership, line))
-        if (line.rfind("0::", 0) == 0)
-            group = line.substr(3);
-    if (group.empty())
-        return 0;
     unsigned tightest = 0;
-    for (;;) {
-        std::ifstream limit("/sys/fs/cgroup" + (group == "/" ? std::string() : group) +
-                            "/cpu.max");
-        std::string cpuMax;
-        if (limit && std::getline(limit, cpuMax)) {
-            const unsigned processors = ProcessorsOfQuota(cpuMax);
-            if (processors > 0 && (tightest == 0 || processors < tightest))
-                tightest = processors;
-        }
-        const size_t slash = group.find_last_of('/');
-        if (group == "/" || slash == std::string::npos)
-            return tightest;
-        group = slash == 0 ? "/" : group.substr(0, slash);
+    for (const std::string& cpuMax : CgroupValues("cpu.max")) {
+        const unsigned processors = ProcessorsOfQuota(cpuMax);
+        if (processors > 0 && (tightest == 0 || processors < tightest))
+            tightest = processors;
     }
+    return tightest;
 }
 
 }  // namespace

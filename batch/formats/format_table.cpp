@@ -52,6 +52,11 @@ const FormatTraits kFormats[] = {
                          DS::None, true,  true,  kIccColours | kCicpColours},
     {kBitmapTypeJxl,     true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
                          DS::None, true,  true,  kIccColours | kCicpColours | kGreyWithProfile},
+    // Camera RAW: read only, turned upright by LibRaw, its metadata read by
+    // exiv2 (the colour profile of a DNG describes the camera, not the
+    // sRGB picture made of it).
+    {kBitmapTypeRaw,     false, SI::FirstOnly,        TR::None,  false, false, kExif | kXmp,
+                         DS::Half, false, true, 0, true},
 };
 
 const FormatTraits kUnknown = {wxBITMAP_TYPE_INVALID, false, SI::FirstOnly, TR::None,

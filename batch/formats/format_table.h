@@ -63,6 +63,10 @@ struct FormatTraits {
     bool orientedByContainer;    // its handler turns the picture as its container says;
                                  // an EXIF orientation in the file is not applied again
     ColourCarriers colours;      // how a copy in it can describe its colours
+    // A file its handler recognises is read by that handler or not at all:
+    // the handlers after it would take a part of it for the whole (a camera
+    // RAW file's preview, by the TIFF handler).
+    bool claimsWhatItRecognises = false;
 };
 
 // The row of a format. A type without a row (a handler this program does not

@@ -107,6 +107,10 @@ void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHea
         return ReadIsoImageHeader(view, header);
     if (type == kBitmapTypeJxl)
         return ReadJxlHeader(view, header);
+#if TOSKAVEL_RAW
+    if (type == kBitmapTypeRaw)
+        return ReadRawHeader(file, header);
+#endif
     switch (type) {
     case wxBITMAP_TYPE_BMP:
         return AddSize(DibSize(view, 14, false), view, header);

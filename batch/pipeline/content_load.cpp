@@ -4,6 +4,7 @@
 #include <wx/mstream.h>
 
 #include "batch/base/caught_assertions.h"
+#include "batch/formats/format_table.h"
 #include "batch/headers/header_check.h"
 
 wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& refusal)
@@ -16,11 +17,14 @@ wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& 
         if (!handler->CanRead(stream))
             continue;
         const wxBitmapType type = handler->GetType();
+        const bool claimed = TraitsOf(type).claimsWhatItRecognises;
         const ImageHeader header = ReadImageHeader(file, type);
         const wxString problem = FindHeaderProblem(header);
         if (!problem.empty()) {
             if (refusal.empty())
                 refusal = problem;
+            if (claimed)
+                break;
             continue;
         }
         // A decoder whose own check of the file failed is not believed.
@@ -34,6 +38,8 @@ wxBitmapType DecodeByContent(const Bytes& file, const Decode& decode, wxString& 
         }
         if (decoded)
             return type;
+        if (claimed)
+            break;
     }
     return wxBITMAP_TYPE_INVALID;
 }

@@ -10,6 +10,7 @@
 #include "batch/formats/png/png_chunks.h"
 #include "batch/base/deep_orientation.h"
 #include "batch/metadata/exif_thumbnail.h"
+#include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
@@ -157,17 +158,16 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // As for every file: already within the size and staying in its format,
-    // the file itself is the best copy.
-    if (settings.size.onlyShrink && target == own && sourceType == outputType &&
-        !settings.stripPrivate) {
+    // As for every file: at its own size and staying in its format, with
+    // nothing asked that changes its bytes, the file itself is the best copy.
+    if (target == own && sourceType == outputType && KeepsSourceBytes(settings)) {
         result.encoded = file;
         return FileOutcome::Written;
     }
     if (stopped())
         return FileOutcome::Abandoned;
     if (!(target == own))
-        image = RescaledDeep(image, target, settings.kernel);
+        image = RescaledDeep(image, target, settings.resampling);
     if (image.HasAlpha() && output.transparency != Transparency::Alpha)
         DropAlpha(image);
     if (stopped())
@@ -175,6 +175,11 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
 
     if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(EightBitCopy(image)));
+    if (settings.dpi > 0) {
+        image.resolution = {wxIMAGE_RESOLUTION_INCHES, static_cast<double>(settings.dpi),
+                            static_cast<double>(settings.dpi)};
+        SetExifResolution(metadata.exif, settings.dpi);
+    }
     const wxSize size(image.width, image.height);
     wxString reason;
     if (output.metadataInOptions) {

@@ -134,11 +134,11 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const FormatTraits& traits = TraitsOf(type);
         metadataRead = ReadPhotoMetadata(file, traits.metadataInOptions ? 0 : traits.metadata,
                                          metadata, metadataProblem);
-        orientation = OrientationOf(metadata);
+        orientation = traits.orientedByContainer ? kUpright : OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
         // A reduced decode's pixels are averages: none for nearest's copies,
         // which hold only the picture's own colours.
-        if (!stored || !settings.speedups || settings.kernel == ResamplingKernel::Nearest)
+        if (!stored || !settings.speedups || settings.resampling.kernel == ResamplingKernel::Nearest)
             return PixelSize{};
         // Where the handler reads the metadata with the pixels, the picture
         // may yet turn out to lie on its side: either way must be decoded
@@ -239,7 +239,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     if (targets.size() < 2)
         return scaled;
     std::vector<wxImage> made =
-        RescaledHighQualityToSizes(image, targets, settings.kernel,
+        RescaledHighQualityToSizes(image, targets, settings.resampling,
                                    DecodeScale{decoded.scale, decoded.referenceSize});
     for (size_t k = 0; k < made.size(); ++k)
         scaled[scaledSizes[k]] = std::move(made[k]);
@@ -268,10 +268,10 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // Already within the size and staying in its format: the file itself is
-    // the best copy. Not so when private details must go: they are in it.
-    if (settings.size.onlyShrink && target == referenceSize && source.type == outputType &&
-        !settings.stripPrivate) {
+    // At its own size and staying in its format, with nothing asked that
+    // changes its bytes: the file itself is the best copy, where decoding
+    // and encoding again would lose some of it.
+    if (target == referenceSize && source.type == outputType && KeepsSourceBytes(settings)) {
         result = RescaledBytes();
         result.encoded = file;
         result.size = target;
@@ -311,7 +311,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             const DecodeScale scale =
                 i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
             if (!(size == SizeOf(image)))
-                image = RescaledHighQuality(image, size, settings.kernel, scale);
+                image = RescaledHighQuality(image, size, settings.resampling, scale);
             else if (shared)
                 image = image.Copy();  // what follows may write into its pixels
             if (pad)
@@ -321,6 +321,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         }
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
+        if (settings.dpi > 0)
+            SetResolution(image, settings.dpi);
         if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
             image.SetOption(kImageOptionFrameDelayMs, source.delaysMs[i]);
             if (source.header.loopCount)
@@ -334,6 +336,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                         : output.takesQuality
                             ? source.header.quality.value_or(kFallbackJpegQuality)
                             : DefaultQualityOf(outputType);
+    if (settings.progressive && outputType == wxBITMAP_TYPE_JPEG)
+        images.front().SetOption(kImageOptionProgressive, 1);
     // A quality asked for applies to every format that has one.
     if (output.takesQuality || (settings.quality > 0 && HasQualityScale(outputType)))
         images.front().SetOption(wxIMAGE_OPTION_QUALITY, quality);
@@ -344,6 +348,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
     PhotoMetadata metadata = decoded.metadata;
+    if (settings.dpi > 0)
+        SetExifResolution(metadata.exif, settings.dpi);
     // A thumbnail still lying on its side would contradict the upright picture.
     if (NeedsTurning(decoded.orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));

@@ -106,7 +106,7 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
 // decodes; 1 for the other formats, and for nearest's copies.
 unsigned DecodeDenominator(const StreamPlan& plan)
 {
-    if (plan.sourceType != wxBITMAP_TYPE_JPEG || plan.kernel == ResamplingKernel::Nearest)
+    if (plan.sourceType != wxBITMAP_TYPE_JPEG || plan.resampling.kernel == ResamplingKernel::Nearest)
         return 1;
     return static_cast<unsigned>(
         ShrinkOnLoadScale(plan.stored,
@@ -152,10 +152,12 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
 }
 
 std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
-                                       int quality, Chroma chroma,
+                                       int quality, Chroma chroma, long dpi,
                                        std::vector<wxString>& warnings, wxString& problem)
 {
-    const BandPicture& picture = plan.reader->Picture();
+    BandPicture picture = plan.reader->Picture();
+    if (dpi > 0)
+        SetResolution(picture.options, dpi);
     switch (plan.outputType) {
     case wxBITMAP_TYPE_JPEG:
         return OpenJpegBandWriter(output,
@@ -219,7 +221,7 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     const Bytes head = ReadAt(source, 0, kSignatureBytes);
     plan.sourceType = StreamableType(head);
     plan.outputType = outputType;
-    plan.kernel = settings.kernel;
+    plan.resampling = settings.resampling;
     Bytes jpegHead;
     if (plan.sourceType == wxBITMAP_TYPE_INVALID ||
         !ClaimedSizeOf(source, plan.sourceType, head, plan, jpegHead))
@@ -250,9 +252,13 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata = PhotoMetadata();
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
+    if (settings.dpi > 0)
+        SetExifResolution(plan.metadata.exif, settings.dpi);
     // Filling cuts the picture to the target's shape, padding sets it on a
-    // larger one: left to the whole-image path.
-    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad)
+    // larger one, and progressive scans are made from the whole picture's
+    // coefficients: left to the whole-image path.
+    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad ||
+        (settings.progressive && outputType == wxBITMAP_TYPE_JPEG))
         return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
@@ -315,14 +321,15 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                             : plan.quality.value_or(kFallbackJpegQuality);
     std::unique_ptr<BandWriter> writer =
         OpenWriter(output, plan, keepsAlpha, quality,
-                   ChromaForCopy(settings.chroma, plan.chroma, quality, false), warnings, reason);
+                   ChromaForCopy(settings.chroma, plan.chroma, quality, false), settings.dpi,
+                   warnings, reason);
     if (!writer) {
         reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;
     }
 
     SeparableResampler resampler(picture.size, plan.target, keepsAlpha ? 4 : 3, keepsAlpha,
-                                 plan.kernel,
+                                 plan.resampling,
                                  {static_cast<int>(DecodeDenominator(plan)), plan.stored});
     std::vector<unsigned char> made(static_cast<size_t>(plan.target.width) * (keepsAlpha ? 4 : 3));
     const size_t width = static_cast<size_t>(picture.size.width);

@@ -37,7 +37,7 @@ struct StreamPlan {
     std::optional<int> quality;  // a JPEG source's own
     bool evenSubsampling = true;  // a JPEG source's (see JpegHeader)
     std::optional<Chroma> chroma;  // a JPEG source's
-    ResamplingKernel kernel = kDefaultKernel;
+    Resampling resampling;
 };
 
 enum class StreamChoice {

@@ -10,6 +10,9 @@
 #include "batch/run/shard.h"
 #include "batch/run/size_preset.h"
 
+// The most dots per inch a copy may be given: JPEG's JFIF density is 16 bits.
+constexpr long kMostDotsPerInch = 65535;
+
 // One rescale job: every image of the source goes, rescaled, into the
 // destination folder under its own name and in its own format (unless the
 // options below say otherwise).
@@ -26,6 +29,8 @@ struct BatchRequest {
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
     long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
+    long dpi = 0;               // the copies' print resolution; 0: the source's
+    bool progressive = false;   // JPEG copies in progressive scans
     bool keepDates = false;     // each copy gets its source's dates
     long long maxBytes = 0;     // the largest file for lossy outputs; 0: no limit, < 0: unusable
     Shard shard = {};           // the whole listing by default
@@ -35,6 +40,8 @@ struct BatchRequest {
     // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
     ResamplingKernel kernel = kDefaultKernel;  // how pixels are resampled
+    bool linearLight = false;                  // resampled in linear light
+    bool sharpen = false;                      // mild sharpening after shrinking
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -58,7 +65,8 @@ struct BatchRequest {
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, kernel, background, toSrgb, chroma};
+                maxBytes, {kernel, linearLight, sharpen}, background, dpi, progressive, toSrgb,
+                chroma};
     }
 
     // A copy that shares no string data with this one, for another thread:

@@ -204,7 +204,7 @@ private:
         result.skipReason = fed.refusal;
         try {
             if (result.skipReason.empty())
-                result = RescaleFile(job, request, m_stop);
+                result = RescaleFile(job, request, m_stop, &m_budget);
         } catch (const std::bad_alloc&) {
             result.path = job.sourcePath;
             result.fileName = job.name;
@@ -234,7 +234,7 @@ private:
         m_observer.OnFileStarted(job.name, index, m_sizedJobs->size());
         std::vector<FileResult> results;
         try {
-            results = RescaleFileToSizes(job, request, m_stop);
+            results = RescaleFileToSizes(job, request, m_stop, &m_budget);
         } catch (const std::bad_alloc&) {
             FileResult result;
             result.path = job.sourcePath;
@@ -271,6 +271,8 @@ private:
     SizedOutputNames* m_sizedNames;  // when names wait for the copies, else null
     BatchObserver& m_observer;
     const StopSignal* m_stop;
+    // What the workers' files may hold in memory together.
+    MemoryBudget m_budget{DefaultMemoryBudget()};
     std::atomic<size_t> m_next{0};
     std::atomic<size_t> m_written{0};
     std::atomic<size_t> m_failed{0};

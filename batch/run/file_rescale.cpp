@@ -1,5 +1,7 @@
 #include "batch/run/file_rescale.h"
 
+#include <algorithm>
+
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -8,6 +10,7 @@
 #include "batch/base/captured_log.h"
 #include "batch/formats/writing_handler.h"
 #include "batch/metadata/photo_date.h"
+#include "batch/pipeline/memory_need.h"
 #include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/disk_byte_file.h"
 #include "batch/run/file_bytes.h"
@@ -91,22 +94,26 @@ KeptDates ReadDates(const wxString& path, bool wanted)
     return dates;
 }
 
-// The dates the copy is given as it is saved (see SaveSafely).
-DatesToGive ToGive(const KeptDates& dates)
+// How the copy at `outputPath` is saved below `root` (see CopiesRoot): with
+// the source's dates, if they are wanted.
+SaveDetails DetailsOf(const KeptDates& dates, const wxString& outputPath, const wxString& root)
 {
-    DatesToGive given;
+    SaveDetails details;
+    details.intoChosenFolder =
+        wxFileName(outputPath).GetPath() == wxFileName::DirName(root).GetPath();
     if (dates.read)
-        given.times = dates.times;
-    return given;
+        details.times = dates.times;
+    return details;
 }
 
 // A warning on the saved copy when its dates were wanted but not given.
-void WarnOfDates(const KeptDates& dates, const DatesToGive& given, FileResult& result)
+void WarnOfDates(const KeptDates& dates, const SaveDetails& details, FileResult& result)
 {
     if (dates.wanted && !dates.read)
         result.warnings.push_back(WithDetail(_("its dates could not be kept"), dates.problem));
-    else if (!given.problem.empty())
-        result.warnings.push_back(WithDetail(_("its dates could not be kept"), given.problem));
+    else if (!details.datesProblem.empty())
+        result.warnings.push_back(
+            WithDetail(_("its dates could not be kept"), details.datesProblem));
 }
 
 // When the source last changed, for a name that holds the photo's date and
@@ -126,6 +133,26 @@ CopyFacts FactsOf(PixelSize size, const wxDateTime& taken, const wxDateTime& las
     return {size, taken.IsValid() ? taken : lastChanged};
 }
 
+// Reserves what the file needs from the budget, if there is one; false,
+// with the result set (abandoned on a stop), when it cannot be had.
+bool ReserveMemory(MemoryBudget* budget, std::uint64_t need, const StopSignal* stop,
+                   MemoryReservation& reservation, FileResult& result)
+{
+    if (!budget || reservation.Take(*budget, need, stop))
+        return true;
+    if (need <= budget->Bytes()) {
+        result.outcome = FileOutcome::Abandoned;
+        return false;
+    }
+    const std::uint64_t mib = std::uint64_t{1} << 20;
+    result = Skipped(
+        result, wxString::Format(_("it would take about %llu MiB of memory, more than the %llu MiB "
+                                   "the run may use"),
+                                 static_cast<unsigned long long>((need + mib - 1) / mib),
+                                 static_cast<unsigned long long>(budget->Bytes() / mib)));
+    return false;
+}
+
 // A large source shrunk a band at a time, its copy written as it is made.
 FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchRequest& request,
                           const StopSignal* stop, FileResult result)
@@ -138,7 +165,8 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
                                   LastChanged(job.sourcePath, request)),
                           outputPath, reason))
         return Skipped(result, reason);
-    if (!PrepareFolder(outputPath, CopiesRoot(request, job.sourcePath), result))
+    const wxString root = CopiesRoot(request, job.sourcePath);
+    if (!PrepareFolder(outputPath, root, result))
         return result;
     std::vector<wxString> warnings;
     FileOutcome outcome = FileOutcome::Written;
@@ -147,11 +175,11 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
         return outcome == FileOutcome::Written;
     };
     const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
-    DatesToGive given = ToGive(dates);
-    if (SaveSafely(write, outputPath, reason, stop, &given)) {
+    SaveDetails details = DetailsOf(dates, outputPath, root);
+    if (SaveSafely(write, outputPath, reason, stop, &details)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
-        WarnOfDates(dates, given, result);
+        WarnOfDates(dates, details, result);
         return result;
     }
     if (outcome == FileOutcome::Abandoned || (stop && stop->Requested())) {
@@ -172,8 +200,8 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     if (!PrepareFolder(outputPath, root, result))
         return result;
     wxString reason;
-    DatesToGive given = ToGive(dates);
-    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop, &given)) {
+    SaveDetails details = DetailsOf(dates, outputPath, root);
+    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop, &details)) {
         if (stop && stop->Requested()) {
             result.outcome = FileOutcome::Abandoned;
             return result;
@@ -183,8 +211,43 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     result.outcome = FileOutcome::Written;
     result.warnings = output.warnings;
     result.encodes = output.encodes;
-    WarnOfDates(dates, given, result);
+    WarnOfDates(dates, details, result);
     return result;
+}
+
+// The wanted presets' copies, each with its own resampling or the run's:
+// those that share one are made from one decode, in one pass.
+FileOutcome RescaleToPresets(const Bytes& bytes, wxBitmapType outputType,
+                             const BatchRequest& request, const std::vector<size_t>& wanted,
+                             std::vector<SizedCopy>& copies, wxString& reason,
+                             const StopSignal* stop)
+{
+    copies.assign(wanted.size(), SizedCopy());
+    std::vector<ResamplingKernel> done;
+    for (size_t first = 0; first < wanted.size(); ++first) {
+        const ResamplingKernel kernel =
+            request.presets[wanted[first]].kernel.value_or(request.kernel);
+        if (std::find(done.begin(), done.end(), kernel) != done.end())
+            continue;
+        done.push_back(kernel);
+        std::vector<size_t> these;
+        std::vector<SizeRequest> sizes;
+        for (size_t k = first; k < wanted.size(); ++k)
+            if (request.presets[wanted[k]].kernel.value_or(request.kernel) == kernel) {
+                these.push_back(k);
+                sizes.push_back(request.presets[wanted[k]].size);
+            }
+        RescaleSettings settings = request.Settings();
+        settings.resampling.kernel = kernel;
+        std::vector<SizedCopy> made;
+        const FileOutcome outcome =
+            RescaleBytesToSizes(bytes, outputType, settings, sizes, made, reason, stop);
+        if (outcome != FileOutcome::Written)
+            return outcome;
+        for (size_t j = 0; j < these.size(); ++j)
+            copies[these[j]] = std::move(made[j]);
+    }
+    return FileOutcome::Written;
 }
 
 }  // namespace
@@ -198,7 +261,8 @@ FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                        request, stop);
 }
 
-FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const StopSignal* stop)
+FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const StopSignal* stop,
+                       MemoryBudget* budget)
 {
     const wxString& sourcePath = job.sourcePath;
     FileResult result;
@@ -226,8 +290,12 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         switch (choice) {
         case StreamChoice::Refused:
             return Skipped(result, reason);
-        case StreamChoice::Streamed:
+        case StreamChoice::Streamed: {
+            MemoryReservation reservation;
+            if (!ReserveMemory(budget, kBandedMemoryNeed, stop, reservation, result))
+                return result;
             return RescaleInBands(plan, job, request, stop, result);
+        }
         case StreamChoice::WholeImage:
             break;
         }
@@ -236,6 +304,10 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    MemoryReservation reservation;
+    if (!ReserveMemory(budget, MemoryNeed(file, {request.Settings().size}), stop, reservation,
+                       result))
+        return result;
     // Read now: the copy may replace its source.
     KeptDates dates = ReadDates(sourcePath, request.keepDates);
     const wxDateTime lastChanged = LastChanged(sourcePath, request);
@@ -255,7 +327,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
 }
 
 std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
-                                           const StopSignal* stop)
+                                           const StopSignal* stop, MemoryBudget* budget)
 {
     FileResult file;
     file.path = job.sourcePath;
@@ -290,16 +362,22 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
         results.push_back(Skipped(whole, WithDetail(_("it could not be read"), reason)));
         return results;
     }
+    std::vector<SizeRequest> sizes;
+    for (size_t i : wanted)
+        sizes.push_back(request.presets[i].size);
+    MemoryReservation reservation;
+    if (!ReserveMemory(budget, MemoryNeed(bytes, sizes), stop, reservation, whole)) {
+        if (whole.outcome == FileOutcome::Skipped)
+            results.push_back(whole);
+        return results;
+    }
     // Read now: a copy may replace its source.
     const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
     const wxDateTime lastChanged = LastChanged(job.sourcePath, request);
 
-    std::vector<SizeRequest> sizes;
-    for (size_t i : wanted)
-        sizes.push_back(request.presets[i].size);
     std::vector<SizedCopy> copies;
-    const FileOutcome outcome = RescaleBytesToSizes(bytes, writer->GetType(), request.Settings(),
-                                                    sizes, copies, reason, stop);
+    const FileOutcome outcome =
+        RescaleToPresets(bytes, writer->GetType(), request, wanted, copies, reason, stop);
     if (outcome == FileOutcome::Skipped) {
         results.push_back(Skipped(whole, reason));
         return results;

@@ -6,6 +6,7 @@
 #include "batch/base/stop_signal.h"
 #include "batch/run/batch_request.h"
 #include "batch/run/file_result.h"
+#include "batch/run/memory_budget.h"
 #include "batch/run/output_plan.h"
 
 // Loads one source file, rescales it as the request says and saves it under
@@ -31,9 +32,12 @@ struct FileJob {
         nameOnceMade;
 };
 
-// As above, into `job.outputPath`, creating its folder if need be.
+// As above, into `job.outputPath`, creating its folder if need be. With a
+// budget, the memory the file needs (see MemoryNeed) is reserved from it
+// before it is decoded, waiting for it as long as it takes: a file that
+// needs more than the whole budget is skipped.
 FileResult RescaleFile(const FileJob& job, const BatchRequest& request,
-                       const StopSignal* stop = nullptr);
+                       const StopSignal* stop = nullptr, MemoryBudget* budget = nullptr);
 
 // One file of a run of several sizes: where its copy of each of the
 // request's presets goes (or why that copy is refused), in the presets' order.
@@ -51,5 +55,7 @@ struct SizedFileJob {
 // and one decode. One result per copy, except for a file that cannot be
 // read, which gets one result standing for all its copies. Copies abandoned
 // because of a stop get none.
+// A budget is used as by RescaleFile.
 std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
-                                           const StopSignal* stop = nullptr);
+                                           const StopSignal* stop = nullptr,
+                                           MemoryBudget* budget = nullptr);

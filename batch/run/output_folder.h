@@ -19,8 +19,9 @@ public:
     OutputFolder& operator=(const OutputFolder&) = delete;
 
     // False, with the reason (one that names the folder), when `folder` is
-    // a symbolic link, no folder, or cannot be opened.
-    bool Open(const wxString& folder, wxString& reason);
+    // no folder or cannot be opened, or is a symbolic link and
+    // `linkAllowed` is not set.
+    bool Open(const wxString& folder, bool linkAllowed, wxString& reason);
 
     // A new file of `name`, never an existing one nor through a link: its
     // descriptor, or -1 with `taken` saying whether the name was in use.

@@ -15,10 +15,11 @@ OutputFolder::~OutputFolder()
         close(m_descriptor);
 }
 
-bool OutputFolder::Open(const wxString& folder, wxString& reason)
+bool OutputFolder::Open(const wxString& folder, bool linkAllowed, wxString& reason)
 {
     m_path = folder;
-    m_descriptor = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    m_descriptor = open(folder.fn_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | (linkAllowed ? 0 : O_NOFOLLOW));
     if (m_descriptor >= 0)
         return true;
     const int error = errno;

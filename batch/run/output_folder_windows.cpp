@@ -24,7 +24,7 @@ FILETIME FileTimeOf(long long ns)
 
 OutputFolder::~OutputFolder() = default;
 
-bool OutputFolder::Open(const wxString& folder, wxString& reason)
+bool OutputFolder::Open(const wxString& folder, bool linkAllowed, wxString& reason)
 {
     m_path = folder;
     const DWORD attributes = GetFileAttributesW(folder.wc_str());
@@ -34,7 +34,7 @@ bool OutputFolder::Open(const wxString& folder, wxString& reason)
         return false;
     }
     // A junction or a symbolic link to a folder.
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !linkAllowed) {
         reason = wxString::Format(_("the folder \"%s\" is a symbolic link, which is not followed"),
                                   folder);
         return false;

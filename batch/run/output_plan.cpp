@@ -32,7 +32,8 @@ wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wx
         for (const wxString& folder : within.GetDirs())
             output.AppendDir(folder);
     const wxString extension =
-        rule.format == SaveAs::Same ? within.GetExt() : wxString(ChoiceOf(rule.format).extension);
+        rule.format == SaveAs::Same ? SameFormatExtension(within.GetExt())
+                                    : wxString(ChoiceOf(rule.format).extension);
     // Built as text: a dot that the pattern's name holds is no extension.
     const wxArrayString sourceFolders = wxFileName(sourcePath).GetDirs();
     NameFieldValues values;

@@ -96,11 +96,12 @@ StoredPresets LoadPresets(const wxConfigBase& config)
 {
     StoredPresets stored;
     const wxString countKey = wxString(kGroup) + "/Count";
-    if (!config.HasEntry(countKey)) {
+    const std::vector<long> numbers =
+        config.HasGroup(kGroup) ? PresetNumbers(config) : std::vector<long>();
+    if (!config.HasEntry(countKey) && numbers.empty()) {
         stored.presets = BuiltInPresets();
         return stored;
     }
-    const std::vector<long> numbers = PresetNumbers(config);
     long count = 0;
     if (ReadNumber(config, countKey, 0, kMostPresets, count, stored.damaged) &&
         !numbers.empty() && numbers.back() > count)
@@ -124,6 +125,7 @@ StoredPresets LoadPresets(const wxConfigBase& config)
                           : shape == "pad"  ? Fit::Pad
                                             : Fit::Stretch;
         preset.size.onlyShrink = config.ReadBool(group + "OnlyShrink", false);
+        preset.kernel = KernelNamed(config.Read(group + "Filter", wxString()).ToStdString());
         if (!sized)
             continue;
         if (FindPresetNameProblem(stored.presets, preset.name, stored.presets.size()).empty())
@@ -148,5 +150,7 @@ void SavePresets(wxConfigBase& config, const std::vector<SizePreset>& presets)
                      wxString(preset.size.mode == SizeMode::Percentage ? "percent" : "pixels"));
         config.Write(group + "Shape", wxString(ShapeWord(preset.size.fit)));
         config.Write(group + "OnlyShrink", preset.size.onlyShrink);
+        if (preset.kernel)
+            config.Write(group + "Filter", wxString(NameOf(*preset.kernel)));
     }
 }

@@ -68,15 +68,15 @@ bool WriteInPieces(const FileWriting& write, wxFile& file, wxString& reason)
 // another (a link to a file of theirs), which must not take the target's
 // place.
 bool Complete(const OutputFolder& folder, const wxString& name, wxFile& file, bool durable,
-              DatesToGive* dates, wxString& reason)
+              SaveDetails* details, wxString& reason)
 {
     CapturedLog log;
     if (durable && !file.Flush()) {
         reason = log.LastError().empty() ? _("the file could not be written") : log.LastError();
         return false;
     }
-    if (dates && dates->times)
-        OutputFolder::SetTimes(file.fd(), *dates->times, dates->problem);
+    if (details && details->times)
+        OutputFolder::SetTimes(file.fd(), *details->times, details->datesProblem);
     if (!folder.StillHolds(name, file.fd())) {
         reason = _("its temporary file was replaced by another while it was written");
         return false;
@@ -89,7 +89,7 @@ bool Complete(const OutputFolder& folder, const wxString& name, wxFile& file, bo
 }
 
 bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& target,
-                              wxString& reason, const StopSignal* stop, DatesToGive* dates)
+                              wxString& reason, const StopSignal* stop, SaveDetails* details)
 {
     // Replacing by rename would pass over a file marked read-only on some
     // systems and not on others; it is left alone everywhere.
@@ -105,7 +105,7 @@ bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& targ
     {
         CapturedLog log;
         wxString why;
-        if (!folder.Open(folderPath, why)) {
+        if (!folder.Open(folderPath, details && details->intoChosenFolder, why)) {
             reason = why;
             return false;
         }
@@ -118,7 +118,7 @@ bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& targ
     }
 
     const bool replacing = wxFileExists(target);
-    bool saved = fill(file, reason) && Complete(folder, tempName, file, replacing, dates, reason);
+    bool saved = fill(file, reason) && Complete(folder, tempName, file, replacing, details, reason);
     if (saved && stop && stop->Requested()) {
         saved = false;
         reason = _("the run was stopped");
@@ -141,17 +141,17 @@ bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& targ
 }  // namespace
 
 bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
-                     const StopSignal* stop, DatesToGive* dates)
+                     const StopSignal* stop, SaveDetails* details)
 {
     const auto fill = [&bytes](wxFile& file, wxString& why) { return WriteBytes(bytes, file, why); };
-    return SaveThroughTemporaryFile(fill, target, reason, stop, dates);
+    return SaveThroughTemporaryFile(fill, target, reason, stop, details);
 }
 
 bool SaveSafely(const FileWriting& write, const wxString& target, wxString& reason,
-                const StopSignal* stop, DatesToGive* dates)
+                const StopSignal* stop, SaveDetails* details)
 {
     const auto fill = [&write](wxFile& file, wxString& why) {
         return WriteInPieces(write, file, why);
     };
-    return SaveThroughTemporaryFile(fill, target, reason, stop, dates);
+    return SaveThroughTemporaryFile(fill, target, reason, stop, details);
 }

@@ -44,9 +44,11 @@ std::vector<SizePreset> BuiltInPresets()
     half.height = 50;
     half.mode = SizeMode::Percentage;
     // The names are words of the command line and names of folders, the
-    // same in every language, like the format words.
-    return {Square("Thumbnail", 200), Square("Small", 800), Square("Medium", 1280),
-            Square("Large", 1920), {"Half", half}};
+    // same in every language, like the format words; the window shows them
+    // translated.
+    return {Square(wxTRANSLATE("Thumbnail"), 200), Square(wxTRANSLATE("Small"), 800),
+            Square(wxTRANSLATE("Medium"), 1280), Square(wxTRANSLATE("Large"), 1920),
+            {wxTRANSLATE("Half"), half}};
 }
 
 const SizePreset* FindPreset(const std::vector<SizePreset>& presets, const wxString& name)
@@ -100,9 +102,10 @@ wxString FindPresetNameProblem(const std::vector<SizePreset>& presets, const wxS
 wxString SanitisedPresetName(const wxString& name)
 {
     wxString sanitised;
-    for (wxUniChar c : name)
-        sanitised << (IsControl(c) || (c.IsAscii() && std::strchr(kForbiddenInNames, static_cast<char>(c.GetValue())))
-                          ? wxUniChar(' ')
-                          : c);
+    for (wxUniChar c : name) {
+        const bool forbidden =
+            c.IsAscii() && std::strchr(kForbiddenInNames, static_cast<char>(c.GetValue()));
+        sanitised << (IsControl(c) || forbidden ? wxUniChar(' ') : c);
+    }
     return sanitised.Trim(true).Trim(false);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "batch/resample/resampling_kernel.h"
 #include "batch/resample/target_size.h"
 
 // A size under a name the user picks it by. The name also names the folder
@@ -12,6 +14,8 @@
 struct SizePreset {
     wxString name;
     SizeRequest size;
+    // Its copies' resampling; none: the run's.
+    std::optional<ResamplingKernel> kernel = std::nullopt;
 };
 
 // The presets of a first start: four sizes fitted inside a square (never

@@ -94,6 +94,9 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"one thread, options after the folders",
          {"<in>", "<out>", "--threads", "1", "--width", "64", "--height", "48"},
          {{"chart.png", {64, 48}}, {"photo.jpg", {64, 48}}}},
+        {"each filter by name",
+         {"--filter", "nearest", "--width", "30", "--height", "20", "<in>", "<out>"},
+         {{"chart.png", {30, 20}}, {"photo.jpg", {30, 20}}}},
         {"a name pattern, quietly",
          {"--quiet", "--percent", "--width", "10", "--height", "10", "<in>/*.png", "<out>"},
          {{"chart.png", {30, 20}}}},
@@ -204,6 +207,14 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "The shard must be K/N"},
         {"unknown format", {"--format", "gif", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The format must be one of same, jpeg, png, webp, avif, jxl and heic, not \"gif\"."},
+        {"unknown filter", {"--filter", "bicubic", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The filter must be one of lanczos3, area, mitchell and nearest, not \"bicubic\"."},
+        {"print resolution of 0",
+         {"--dpi", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
+        {"print resolution beyond JFIF's",
+         {"--dpi", "70000", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
         {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The quality must be a whole number from 1 to 100."},
         {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},
@@ -398,8 +409,9 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     for (const char* part : {"Usage: toskavel-batch", "SOURCE... DESTINATION",
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
-                             "--keep-dates", "--shrink-only", "--format", "--strip-private",
-                             "--srgb", "--quality", "--shard", "--name", "--start-number", "--pad", "--background"})
+                             "--keep-dates", "--shrink-only", "--format", "--filter", "--strip-private",
+                             "--srgb", "--quality", "--shard", "--name", "--start-number", "--pad",
+                             "--background", "--dpi", "--progressive"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});
@@ -437,4 +449,39 @@ TEST_F(CommandLineTest, ThreeShardsWriteTheWholeTreeEachFileOnce)
         EXPECT_EQ(written[name], 1) << name;
     EXPECT_EQ(written["photo.jpg"], 1);
     EXPECT_EQ(written["chart.png"], 1);
+}
+
+// The program replaces originals without asking, as scripts expect, but says
+// how many it replaced.
+TEST_F(CommandLineTest, OriginalsReplacedByTheirCopiesAreCountedOnStandardError)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> args;
+        const char* told;  // nullptr: nothing said about originals
+    } rows[] = {
+        {"into the source folder", {"<in>", "<in>"}, "2 originals were replaced by their copies."},
+        {"one file into its own folder", {"<in>/photo.jpg", "<in>"},
+         "1 original was replaced by its copy."},
+        {"next to the originals under their names", {"--next-to-originals", "--name", "{name}", "<in>"},
+         "2 originals were replaced by their copies."},
+        {"next to the originals under new names", {"--next-to-originals", "<in>"}, nullptr},
+        {"into another folder", {"<in>", "<out>"}, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteTestImage(wxFileName(in, "photo.jpg").GetFullPath(), 640, 480, wxBITMAP_TYPE_JPEG);
+        WriteTestImage(wxFileName(in, "chart.png").GetFullPath(), 300, 200, wxBITMAP_TYPE_PNG);
+        std::vector<const char*> args = {"--width", "32", "--height", "24"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const ProgramOutcome outcome = RunBatchProgram(Expand(args));
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        if (row.told) {
+            EXPECT_EQ(outcome.err, wxString(row.told) + "\n");
+            EXPECT_EQ(ReadImageSize(wxFileName(in, "photo.jpg").GetFullPath()), wxSize(32, 24));
+        } else {
+            EXPECT_FALSE(outcome.err.Contains("original")) << outcome.err;
+            EXPECT_EQ(ReadImageSize(wxFileName(in, "photo.jpg").GetFullPath()), wxSize(640, 480));
+        }
+    }
 }

@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/settings.h>
@@ -28,34 +31,51 @@ TEST(Identifiers, AreConsecutiveInTheirFixedOrder)
 
 using FrameLayout = FrameTest;
 
-// 690 x 420 holds the first controls; the output's choices widen it.
-TEST_F(FrameLayout, IsAFixedFrameWithA420HighInnerAreaAtLeast690Wide)
+// The least size holds every control; the user may make the window larger,
+// never smaller.
+TEST_F(FrameLayout, IsAResizableFrameThatHoldsEveryControlAtItsLeast)
 {
     EXPECT_EQ(frame->GetTitle(), "Toskavel");
     EXPECT_EQ(frame->GetName(), "id");
     EXPECT_EQ(frame->GetWindowStyleFlag(), wxDEFAULT_FRAME_STYLE);
     EXPECT_EQ(frame->GetBackgroundColour(),
               wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
-    const wxSize inner = frame->GetClientSize();
-    EXPECT_EQ(inner.y, 420);
-    EXPECT_GE(inner.x, 690);
-    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
-    EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
+    const wxSize least = frame->GetSize();
+    EXPECT_EQ(frame->GetMinSize(), least);
+    EXPECT_EQ(frame->GetMaxSize(), wxDefaultSize);
 
-    frame->SetSize(1200, 600);
-    EXPECT_EQ(frame->GetClientSize(), inner);
+    frame->SetSize(least.x + 200, least.y + 100);
+    ASSERT_TRUE(WaitUntil([&] { return frame->GetSize() == wxSize(least.x + 200, least.y + 100); }));
+    ExpectEveryTextFits(*frame);
+    const wxRect source = Find<wxTextCtrl>(F::ID_TEXTCTRL1)->GetRect();
+    EXPECT_GE(source.width, 200) << "the source box grows with the window";
+    frame->SetSize(least.x - 100, least.y - 100);
+    WaitUntil([&] { return frame->GetSize() == least; });
+    EXPECT_EQ(frame->GetSize(), least);
 }
 
-// Also run with the desktop's text at 150% (see tests/CMakeLists.txt): the
-// controls then move and the window grows, so that every text still shows
-// whole.
+// Also run with the desktop's text at 150% and at GDK_SCALE=2 (see
+// tests/CMakeLists.txt): every text still shows whole.
 TEST_F(FrameLayout, EveryTextFitsAtTheDesktopsFontSize)
 {
-    EXPECT_GE(frame->GetClientSize().x, 690);
-    EXPECT_GE(frame->GetClientSize().y, 420);
-    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
-    EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
     ExpectEveryTextFits(*frame);
+}
+
+// A laptop's screen at 100%, a 1600 x 900 one at 200%, with room for a title bar.
+TEST_F(FrameLayout, LeastSizeFitsSmallScreens)
+{
+    ExpectLeastSizeFitsSmallScreens(*frame);
+}
+
+// In a row, a caption stands left of what it names, centred on it; the
+// browse buttons right of their boxes, centred on them.
+void ExpectBeside(const wxWindow* left, const wxWindow* right)
+{
+    SCOPED_TRACE(left->GetName() + " beside " + right->GetName());
+    const wxRect a = left->GetRect();
+    const wxRect b = right->GetRect();
+    EXPECT_LT(a.GetRight(), b.x);
+    EXPECT_LE(std::abs((a.y + a.height / 2) - (b.y + b.height / 2)), 1) << "not on one centre";
 }
 
 struct ControlRow {
@@ -63,31 +83,23 @@ struct ControlRow {
     const char* name;
     wxClassInfo* kind;
     const char* text;  // label, or a text box's contents
-    wxPoint position;
-    wxSize size;  // wxDefaultSize: the toolkit's
 };
 
-TEST_F(FrameLayout, EveryControlSitsAtItsPlace)
+TEST_F(FrameLayout, ThePartsControlsKeepTheirKindsNamesAndTexts)
 {
     const ControlRow rows[] = {
-        {F::ID_TEXTCTRL1, "ID_TEXTCTRL1", wxCLASSINFO(wxTextCtrl), "", {112, 24}, {432, 25}},
-        {F::ID_TEXTCTRL2, "ID_TEXTCTRL2", wxCLASSINFO(wxTextCtrl), "", {112, 64}, {432, 25}},
-        {F::ID_BUTTON2, "ID_BUTTON2", wxCLASSINFO(wxButton), "...", {568, 64}, wxDefaultSize},
-        {F::ID_STATICTEXT1, "ID_STATICTEXT1", wxCLASSINFO(wxStaticText), "Source:", {8, 32},
-         wxDefaultSize},
-        {F::ID_STATICTEXT2, "ID_STATICTEXT2", wxCLASSINFO(wxStaticText), "Destination:", {8, 64},
-         wxDefaultSize},
-        {F::ID_STATICTEXT3, "ID_STATICTEXT3", wxCLASSINFO(wxStaticText), "Height:", {16, 104},
-         wxDefaultSize},
-        {F::ID_STATICTEXT4, "ID_STATICTEXT4", wxCLASSINFO(wxStaticText), "Width:", {184, 104},
-         wxDefaultSize},
-        {F::ID_TEXTCTRL3, "ID_TEXTCTRL3", wxCLASSINFO(wxTextCtrl), "", {240, 104}, wxDefaultSize},
-        {F::ID_TEXTCTRL4, "ID_TEXTCTRL4", wxCLASSINFO(wxTextCtrl), "", {80, 104}, wxDefaultSize},
-        {F::ID_BUTTON3, "ID_BUTTON3", wxCLASSINFO(wxButton), "Start this shit!!!", {512, 104},
-         wxDefaultSize},
-        {F::ID_BUTTON1, "ID_BUTTON1", wxCLASSINFO(wxButton), "...", {568, 24}, wxDefaultSize},
-        {F::ID_RADIOBOX1, "ID_RADIOBOX1", wxCLASSINFO(wxRadioBox), "Choice:", {350, 88},
-         wxDefaultSize},
+        {F::ID_TEXTCTRL1, "ID_TEXTCTRL1", wxCLASSINFO(wxTextCtrl), ""},
+        {F::ID_TEXTCTRL2, "ID_TEXTCTRL2", wxCLASSINFO(wxTextCtrl), ""},
+        {F::ID_BUTTON2, "ID_BUTTON2", wxCLASSINFO(wxButton), "..."},
+        {F::ID_STATICTEXT1, "ID_STATICTEXT1", wxCLASSINFO(wxStaticText), "Source:"},
+        {F::ID_STATICTEXT2, "ID_STATICTEXT2", wxCLASSINFO(wxStaticText), "Destination:"},
+        {F::ID_STATICTEXT3, "ID_STATICTEXT3", wxCLASSINFO(wxStaticText), "Height:"},
+        {F::ID_STATICTEXT4, "ID_STATICTEXT4", wxCLASSINFO(wxStaticText), "Width:"},
+        {F::ID_TEXTCTRL3, "ID_TEXTCTRL3", wxCLASSINFO(wxTextCtrl), ""},
+        {F::ID_TEXTCTRL4, "ID_TEXTCTRL4", wxCLASSINFO(wxTextCtrl), ""},
+        {F::ID_BUTTON3, "ID_BUTTON3", wxCLASSINFO(wxButton), "Start this shit!!!"},
+        {F::ID_BUTTON1, "ID_BUTTON1", wxCLASSINFO(wxButton), "..."},
+        {F::ID_RADIOBOX1, "ID_RADIOBOX1", wxCLASSINFO(wxRadioBox), "Choice:"},
     };
     for (const ControlRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,19 +108,44 @@ TEST_F(FrameLayout, EveryControlSitsAtItsPlace)
         EXPECT_EQ(control->GetParent(), frame.get());
         EXPECT_EQ(control->GetName(), row.name);
         EXPECT_TRUE(control->IsKindOf(row.kind));
-        EXPECT_EQ(control->GetPosition(), row.position);
-        if (row.size != wxDefaultSize) {
-            EXPECT_EQ(control->GetSize(), row.size);
-        }
         if (auto* box = dynamic_cast<wxTextCtrl*>(control)) {
             EXPECT_EQ(box->GetValue(), row.text);
-            EXPECT_TRUE(box->HasFlag(wxTE_PROCESS_TAB));
+            EXPECT_FALSE(box->HasFlag(wxTE_PROCESS_TAB)) << "Tab moves on";
         } else {
             EXPECT_EQ(control->GetLabel(), row.text);
         }
-        // Nothing may stick out of the inner area.
         EXPECT_TRUE(wxRect(frame->GetClientSize()).Contains(control->GetRect()));
     }
+}
+
+// The Part's order kept: the source, then the destination, then the size
+// row, Height before Width, and the start button last, under everything.
+TEST_F(FrameLayout, ThePartsRowsKeepTheirOrderWithCaptionsOnTheirBoxesCentres)
+{
+    const auto at = [this](long id) { return frame->FindWindow(id); };
+    ExpectBeside(at(F::ID_STATICTEXT1), at(F::ID_TEXTCTRL1));
+    ExpectBeside(at(F::ID_TEXTCTRL1), at(F::ID_BUTTON1));
+    ExpectBeside(at(F::ID_STATICTEXT2), at(F::ID_TEXTCTRL2));
+    ExpectBeside(at(F::ID_TEXTCTRL2), at(F::ID_BUTTON2));
+    ExpectBeside(at(F::ID_STATICTEXT3), at(F::ID_TEXTCTRL4));
+    ExpectBeside(at(F::ID_TEXTCTRL4), at(F::ID_STATICTEXT4));
+    ExpectBeside(at(F::ID_STATICTEXT4), at(F::ID_TEXTCTRL3));
+    ExpectBeside(at(F::ID_TEXTCTRL3), at(F::ID_RADIOBOX1));
+    // The browse buttons as high as their boxes or lower, not taller.
+    for (long button : {F::ID_BUTTON1, F::ID_BUTTON2})
+        EXPECT_LE(at(button)->GetSize().y, at(F::ID_TEXTCTRL1)->GetSize().y + 8);
+
+    const wxRect source = at(F::ID_TEXTCTRL1)->GetRect();
+    const wxRect destination = at(F::ID_TEXTCTRL2)->GetRect();
+    EXPECT_TRUE(destination.x > source.GetRight() || destination.y > source.GetBottom())
+        << "the destination after the source";
+    const wxRect sizeRow = at(F::ID_TEXTCTRL4)->GetRect();
+    EXPECT_GT(sizeRow.y, std::max(source.GetBottom(), destination.GetBottom()));
+    const wxRect start = at(F::ID_BUTTON3)->GetRect();
+    for (wxWindow* control : PlacedControls(*frame))
+        if (control->IsShown() && control != at(F::ID_BUTTON3) && control != at(F::ID_GAUGE1)) {
+            EXPECT_GT(start.y, control->GetRect().GetBottom()) << control->GetName();
+        }
 }
 
 TEST_F(FrameLayout, ModeBoxOffersPixelAbovePercentage)

@@ -18,7 +18,6 @@
 #include <wx/utils.h>
 
 #include "batch/base/user_language.h"
-#include "main_window/translated_layout.h"
 #include "tests/window/frame_fixture.h"
 #include "tests/window/layout_check.h"
 
@@ -114,7 +113,6 @@ TEST_P(TranslatedLabels, AreShownInTheUsersLanguage)
         {F::ID_BUTTON3, "Starte den Scheiß!!!", "このクソを始めろ！！！"},
         {F::ID_RADIOBOX1, "Auswahl:", "単位:"},
         {F::ID_CHECKBOX1, "Unterordner einbeziehen", "サブフォルダーも含める"},
-        {F::ID_CHECKBOX2, "Seitenverhältnis beibehalten", "縦横比を保つ"},
         {F::ID_CHECKBOX3, "Nur verkleinern", "縮小のみ"},
         {F::ID_CHECKBOX4, "Standort und private Angaben entfernen", "位置情報と個人情報を削除"},
         {F::ID_STATICTEXT5, "Speichern als:", "保存形式:"},
@@ -162,40 +160,20 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLabels,
 using TranslatedLayout = LanguageTest;
 
 // Nothing clipped, nothing overlapping, nothing outside the window, in every
-// language; the window only ever grows.
+// language; the window's least size is what its texts need.
 TEST_P(TranslatedLayout, FitsEveryText)
 {
     const wxSize client = frame->GetClientSize();
     EXPECT_GE(client.x, 690);
     EXPECT_GE(client.y, 240);
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
-    EXPECT_EQ(frame->GetMaxSize(), frame->GetSize());
 
     ExpectEveryTextFits(*frame);
 }
 
-// A panel that places its own controls, as the window's own parts do: a
-// caption longer than its place pushes the box beside it and the list
-// right, the panel grows and the bar under it reaches the new right side.
-TEST_P(TranslatedLayout, PanelsAreLaidOutInsideFirst)
+TEST_P(TranslatedLayout, LeastSizeFitsSmallScreens)
 {
-    auto* window = new wxFrame(nullptr, wxID_ANY, "panels");
-    auto* panel = new wxPanel(window, wxID_ANY, wxPoint(8, 8), wxSize(300, 60));
-    auto* caption = new wxStaticText(panel, wxID_ANY, "A caption much longer than its place",
-                                     wxPoint(0, 4));
-    auto* box = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(60, 0), wxSize(100, -1));
-    auto* list = new wxChoice(panel, wxID_ANY, wxPoint(200, 0), wxSize(100, -1));
-    auto* bar = new wxGauge(window, wxID_ANY, 1, wxPoint(8, 80), wxSize(300, 10));
-    const wxSize client = MakeRoomForTexts(*window, wxSize(316, 96));
-
-    EXPECT_GE(box->GetPosition().x, caption->GetRect().GetRight() + 1);
-    EXPECT_GE(list->GetPosition().x, box->GetRect().GetRight() + 1);
-    EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(list->GetRect()));
-    EXPECT_GT(panel->GetSize().x, 300);
-    EXPECT_EQ(client.x, panel->GetRect().GetRight() + 1 + 8);
-    EXPECT_EQ(bar->GetRect().GetRight(), panel->GetRect().GetRight());
-    EXPECT_EQ(client.y, 96);
-    window->Destroy();
+    ExpectLeastSizeFitsSmallScreens(*frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
@@ -204,33 +182,26 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
 
 using UntranslatedWindow = LanguageTest;
 
-// In English, or a language with no catalog, the window is exactly as it always
-// was, but for the output's choices at its right.
-TEST_P(UntranslatedWindow, KeepsItsTextsAndPlaces)
+// In English, or a language with no catalog, the window keeps its English
+// texts and fits them.
+TEST_P(UntranslatedWindow, KeepsItsTexts)
 {
-    EXPECT_EQ(frame->GetClientSize().y, 420);
-    EXPECT_GE(frame->GetClientSize().x, 690);
     const struct {
         long id;
         const char* text;
-        wxPoint position;
     } rows[] = {
-        {F::ID_STATICTEXT1, "Source:", {8, 32}},      {F::ID_STATICTEXT2, "Destination:", {8, 64}},
-        {F::ID_STATICTEXT3, "Height:", {16, 104}},    {F::ID_STATICTEXT4, "Width:", {184, 104}},
-        {F::ID_TEXTCTRL3, "", {240, 104}},            {F::ID_TEXTCTRL4, "", {80, 104}},
-        {F::ID_BUTTON3, "Start this shit!!!", {512, 104}},
-        {F::ID_RADIOBOX1, "Choice:", {350, 88}},      {F::ID_BUTTON1, "...", {568, 24}},
-        {F::ID_BUTTON2, "...", {568, 64}},
+        {F::ID_STATICTEXT1, "Source:"}, {F::ID_STATICTEXT2, "Destination:"},
+        {F::ID_STATICTEXT3, "Height:"}, {F::ID_STATICTEXT4, "Width:"},
+        {F::ID_BUTTON3, "Start this shit!!!"}, {F::ID_RADIOBOX1, "Choice:"},
+        {F::ID_BUTTON1, "..."}, {F::ID_BUTTON2, "..."},
     };
     for (const auto& row : rows) {
         wxWindow* control = frame->FindWindow(row.id);
         ASSERT_NE(control, nullptr) << row.text;
-        EXPECT_EQ(control->GetPosition(), row.position) << row.text;
-        if (!dynamic_cast<const wxTextCtrl*>(control)) {
-            EXPECT_EQ(control->GetLabel(), row.text);
-        }
+        EXPECT_EQ(control->GetLabel(), row.text);
     }
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
+    ExpectEveryTextFits(*frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UntranslatedWindow,

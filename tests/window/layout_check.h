@@ -14,18 +14,20 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-// The controls a window places itself: not its menu bar or status bar; the
-// controls of a panel instead of the panel itself.
+// The controls a window shows and places itself: not its menu bar or status
+// bar, nor what is folded away; the controls of a panel instead of the panel
+// itself.
 inline std::vector<wxWindow*> PlacedControls(const wxFrame& frame)
 {
     std::vector<wxWindow*> placed;
     for (wxWindow* child : frame.GetChildren()) {
         if (child->IsTopLevel() || child == frame.GetStatusBar() ||
-            child == static_cast<wxWindow*>(frame.GetMenuBar()))
+            child == static_cast<wxWindow*>(frame.GetMenuBar()) || !child->IsShown())
             continue;
         if (dynamic_cast<wxPanel*>(child) && !child->GetChildren().empty()) {
             for (wxWindow* inner : child->GetChildren())
-                placed.push_back(inner);
+                if (inner->IsShown())
+                    placed.push_back(inner);
         } else {
             placed.push_back(child);
         }
@@ -83,4 +85,17 @@ inline void ExpectEveryTextFits(const wxFrame& frame)
             }
         }
     }
+}
+
+// The whole window at its least, with room for a title bar, on a laptop's
+// 1280 x 800 screen at 100% and on a 1600 x 900 one at 200% (GDK_SCALE=2,
+// where the toolkit counts in halves of the screen's pixels).
+inline void ExpectLeastSizeFitsSmallScreens(const wxFrame& frame)
+{
+    const int titleBar = 40;
+    const double scale = frame.GetContentScaleFactor();
+    const wxSize screen = scale >= 2 ? wxSize(1600, 900) : wxSize(1280, 800);
+    const wxSize least = frame.GetMinSize();
+    EXPECT_LE(least.x * scale, screen.x) << "at " << scale * 100 << "%";
+    EXPECT_LE((least.y + titleBar) * scale, screen.y) << "at " << scale * 100 << "%";
 }

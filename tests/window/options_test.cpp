@@ -11,6 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "main_window/keep_dates_option.h"
+#include "main_window/more_options_fold.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/srgb_option.h"
 #include "tests/support/test_images.h"
@@ -34,13 +35,12 @@ protected:
     // initialisation, in another file.
     const std::vector<OptionRow> rows = {
         {F::ID_CHECKBOX1, "ID_CHECKBOX1", wxCLASSINFO(wxCheckBox), "Include subfolders"},
-        {F::ID_CHECKBOX2, "ID_CHECKBOX2", wxCLASSINFO(wxCheckBox), "Keep proportions"},
+        {F::ID_CHOICE2, "ID_CHOICE2", wxCLASSINFO(wxChoice), ""},
         {F::ID_CHECKBOX3, "ID_CHECKBOX3", wxCLASSINFO(wxCheckBox), "Only shrink"},
         {F::ID_CHECKBOX4, "ID_CHECKBOX4", wxCLASSINFO(wxCheckBox),
          "Remove location and private details"},
         {F::ID_STATICTEXT5, "ID_STATICTEXT5", wxCLASSINFO(wxStaticText), "Save as:"},
         {F::ID_CHOICE1, "ID_CHOICE1", wxCLASSINFO(wxChoice), ""},
-        {0, FitChoice::kFillName, wxCLASSINFO(wxCheckBox), "Fill and crop"},
         {0, KeepDatesOption::kName, wxCLASSINFO(wxCheckBox), "Keep file dates"},
         {0, SizeLimitOption::kBoxName, wxCLASSINFO(wxCheckBox), "At most"},
         {0, SizeLimitOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
@@ -52,7 +52,7 @@ protected:
                                     F::ID_BUTTON3,     F::ID_BUTTON1,     F::ID_RADIOBOX1};
 
     wxCheckBox* Box(long id) const { return Find<wxCheckBox>(id); }
-    wxCheckBox* FillBox() const { return Named(FitChoice::kFillName); }
+    wxChoice* Shape() const { return Find<wxChoice>(F::ID_CHOICE2); }
     wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
     wxCheckBox* AtMostBox() const { return Named(SizeLimitOption::kBoxName); }
     wxCheckBox* SrgbBox() const { return Named(SrgbOption::kName); }
@@ -75,6 +75,25 @@ protected:
     }
     wxChoice* SaveAs() const { return Find<wxChoice>(F::ID_CHOICE1); }
 
+    // As a click on "More options" does.
+    void OpenMoreOptions()
+    {
+        wxWindow* fold = frame->FindWindow(MoreOptionsFold::kButtonName);
+        ASSERT_NE(fold, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, fold->GetId());
+        click.SetEventObject(fold);
+        fold->ProcessWindowEvent(click);
+    }
+
+    void ChooseShape(Fit fit)
+    {
+        Shape()->SetSelection(static_cast<int>(fit));
+        wxCommandEvent event(wxEVT_CHOICE, F::ID_CHOICE2);
+        event.SetInt(static_cast<int>(fit));
+        event.SetEventObject(Shape());
+        Shape()->ProcessWindowEvent(event);
+    }
+
     // As a click on a mode does: the selection changes, then the event comes.
     void ChooseMode(int mode)
     {
@@ -87,8 +106,9 @@ protected:
     }
 };
 
-TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
+TEST_F(Options, AreReadableAndUnclippedOnceMoreOptionsAreOpen)
 {
+    OpenMoreOptions();
     const wxRect inner(frame->GetClientSize());
     for (const OptionRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,7 +132,7 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
         EXPECT_GE(rect.height, control->GetBestSize().y) << "its text is cut off";
         for (long other : partsControls) {
             const wxRect taken = frame->FindWindow(other)->GetRect();
-            EXPECT_GT(rect.y, taken.GetBottom()) << "not below " << frame->FindWindow(other)->GetName();
+            EXPECT_FALSE(rect.Intersects(taken)) << "overlaps " << frame->FindWindow(other)->GetName();
         }
         for (const OptionRow& other : rows)
             if (other.id != row.id) {
@@ -124,9 +144,9 @@ TEST_F(Options, SitBelowThePartsControlsReadableAndUnclipped)
 
 TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
-    for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX2), Box(F::ID_CHECKBOX3),
-                            Box(F::ID_CHECKBOX4), FillBox(), KeepDatesBox(), AtMostBox(),
-                            SrgbBox()}) {
+    EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Stretch));
+    for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX3), Box(F::ID_CHECKBOX4),
+                            KeepDatesBox(), AtMostBox(), SrgbBox()}) {
         EXPECT_FALSE(box->GetValue()) << box->GetLabel();
         EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
@@ -155,42 +175,53 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
     EXPECT_EQ(SaveAs()->GetSelection(), 0);
 }
 
-TEST_F(Options, KeepProportionsIsDisabledInPercentageMode)
+TEST_F(Options, ShapeIsDisabledInPercentageMode)
 {
     ChooseMode(1);
-    EXPECT_FALSE(Box(F::ID_CHECKBOX2)->IsEnabled());
-    EXPECT_FALSE(FillBox()->IsEnabled());
+    EXPECT_FALSE(Shape()->IsEnabled());
     ChooseMode(0);
-    EXPECT_TRUE(Box(F::ID_CHECKBOX2)->IsEnabled());
-    EXPECT_TRUE(FillBox()->IsEnabled());
+    EXPECT_TRUE(Shape()->IsEnabled());
 }
 
-// Stretch, fit inside or fill: at most one of the two boxes is ticked.
-TEST_F(Options, FillAndKeepProportionsExcludeEachOther)
+// Stretch, fit inside or fill: one choice, in the order of the presets dialog.
+TEST_F(Options, ShapeOffersStretchFitInsideAndFillAndCrop)
 {
-    wxCheckBox* proportions = Box(F::ID_CHECKBOX2);
-    EXPECT_FALSE(FillBox()->GetValue());
-    Tick(proportions, true);
-    Tick(FillBox(), true);
-    EXPECT_FALSE(proportions->GetValue());
-    Tick(proportions, true);
-    EXPECT_FALSE(FillBox()->GetValue());
-    Tick(proportions, false);
-    EXPECT_FALSE(FillBox()->GetValue()) << "unticking one ticks nothing";
+    const wxArrayString shapes = Shape()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(shapes.begin(), shapes.end()),
+              (std::vector<wxString>{"Stretch", "Fit inside", "Fill and crop"}));
 }
 
-// Real key presses through the X server, from the start button on until the
-// focus comes back round to a text box, which keeps the Tab key.
+// The options folded away are named beside "More options" when ticked.
+TEST_F(Options, MoreOptionsNameWhatIsTickedEvenWhenFolded)
+{
+    auto* summary = frame->FindWindow(MoreOptionsFold::kSummaryName);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->GetLabel(), "");
+    EXPECT_FALSE(Box(F::ID_CHECKBOX4)->IsShown()) << "folded at the start";
+    Tick(Box(F::ID_CHECKBOX4), true);
+    Tick(KeepDatesBox(), true);
+    EXPECT_EQ(summary->GetLabel(), "Remove location and private details, Keep file dates");
+    Tick(Box(F::ID_CHECKBOX4), false);
+    EXPECT_EQ(summary->GetLabel(), "Keep file dates");
+    OpenMoreOptions();
+    EXPECT_TRUE(Box(F::ID_CHECKBOX4)->IsShown());
+    EXPECT_TRUE(KeepDatesBox()->IsShown());
+    EXPECT_EQ(summary->GetLabel(), "Keep file dates");
+}
+
+// Real key presses through the X server, from the source box on until the
+// focus comes back round to it.
 TEST_F(Options, TabReachesEveryOption)
 {
+    OpenMoreOptions();
     frame->Raise();
-    wxWindow* start = frame->FindWindow(F::ID_BUTTON3);
-    start->SetFocus();
-    ASSERT_TRUE(WaitUntil([start] { return wxWindow::FindFocus() == start; }));
+    wxWindow* source = frame->FindWindow(F::ID_TEXTCTRL1);
+    source->SetFocus();
+    ASSERT_TRUE(WaitUntil([source] { return wxWindow::FindFocus() == source; }));
 
     std::vector<wxWindow*> visited;
     wxUIActionSimulator keyboard;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
         wxWindow* before = wxWindow::FindFocus();
         keyboard.Char(WXK_TAB);
         WaitUntil([before] { return wxWindow::FindFocus() != before; });
@@ -198,24 +229,32 @@ TEST_F(Options, TabReachesEveryOption)
         // wxGTK does not see the focus on the button inside a choice; the
         // arrow key a keyboard user would press shows whether it is there.
         if (!focus) {
-            const int chosen = SaveAs()->GetSelection();
+            const std::vector<wxChoice*> choices = {
+                Find<wxChoice>(F::ID_CHOICE1), Find<wxChoice>(F::ID_CHOICE2),
+                dynamic_cast<wxChoice*>(frame->FindWindow("size_choice"))};
+            std::vector<int> chosen;
+            for (wxChoice* choice : choices)
+                chosen.push_back(choice->GetSelection());
             keyboard.Char(WXK_DOWN);
-            if (WaitUntil([this, chosen] { return SaveAs()->GetSelection() != chosen; }))
-                focus = SaveAs();
+            WaitUntil([&] {
+                for (size_t c = 0; c < choices.size(); ++c)
+                    if (choices[c]->GetSelection() != chosen[c])
+                        focus = choices[c];
+                return focus != nullptr;
+            });
         }
-        if (!focus || dynamic_cast<wxTextCtrl*>(focus))
+        if (!focus || focus == source)
             break;
         visited.push_back(focus);
     }
-    for (wxWindow* option : {frame->FindWindow(F::ID_CHECKBOX1), frame->FindWindow(F::ID_CHECKBOX2),
-                             frame->FindWindow(F::ID_CHECKBOX3), frame->FindWindow(F::ID_CHECKBOX4),
-                             frame->FindWindow(F::ID_CHOICE1),
-                             static_cast<wxWindow*>(FillBox()),
+    for (wxWindow* option : {frame->FindWindow(F::ID_CHECKBOX1), frame->FindWindow(F::ID_CHECKBOX3),
+                             frame->FindWindow(F::ID_CHECKBOX4), frame->FindWindow(F::ID_CHOICE1),
                              static_cast<wxWindow*>(KeepDatesBox()),
                              static_cast<wxWindow*>(AtMostBox()),
                              static_cast<wxWindow*>(SrgbBox())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
+
     }
 }
 
@@ -228,8 +267,9 @@ TEST_F(Options, AreRememberedAcrossTwoStarts)
     for (int i = 0; i < 4; ++i)
         Find<wxTextCtrl>(boxes[i])->ChangeValue(texts[i]);
     ChooseMode(1);
-    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4})
+    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX3, F::ID_CHECKBOX4})
         Box(id)->SetValue(true);
+    Shape()->SetSelection(static_cast<int>(Fit::Inside));
     SaveAs()->SetSelection(3);
     frame->Move(37, 53);
     const wxPoint position = frame->GetPosition();
@@ -242,16 +282,17 @@ TEST_F(Options, AreRememberedAcrossTwoStarts)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Find<wxTextCtrl>(boxes[i])->GetValue(), texts[i]);
     EXPECT_EQ(Find<wxRadioBox>(F::ID_RADIOBOX1)->GetSelection(), 1);
-    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX2, F::ID_CHECKBOX3, F::ID_CHECKBOX4})
+    for (long id : {F::ID_CHECKBOX1, F::ID_CHECKBOX3, F::ID_CHECKBOX4})
         EXPECT_TRUE(Box(id)->GetValue()) << Box(id)->GetLabel();
-    EXPECT_FALSE(Box(F::ID_CHECKBOX2)->IsEnabled()) << "percentage mode came back";
+    EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Inside));
+    EXPECT_FALSE(Shape()->IsEnabled()) << "percentage mode came back";
     EXPECT_EQ(SaveAs()->GetStringSelection(), "WebP");
     EXPECT_EQ(frame->GetPosition(), position);
 }
 
 TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
 {
-    Tick(FillBox(), true);
+    ChooseShape(Fit::Fill);
     Tick(KeepDatesBox(), true);
     Tick(SrgbBox(), true);
     Tick(AtMostBox(), true);
@@ -262,8 +303,7 @@ TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
 
     frame = new ToskavelFrame(nullptr, wxID_ANY);
     frame->Show();
-    EXPECT_TRUE(FillBox()->GetValue());
-    EXPECT_FALSE(Box(F::ID_CHECKBOX2)->GetValue());
+    EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Fill));
     EXPECT_TRUE(KeepDatesBox()->GetValue());
     EXPECT_TRUE(SrgbBox()->GetValue());
     EXPECT_TRUE(AtMostBox()->GetValue());

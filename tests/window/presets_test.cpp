@@ -96,9 +96,8 @@ public:
     wxTextCtrl* WidthBox() const { return Find<wxTextCtrl>(F::ID_TEXTCTRL3); }
     wxTextCtrl* HeightBox() const { return Find<wxTextCtrl>(F::ID_TEXTCTRL4); }
     wxRadioBox* Modes() const { return Find<wxRadioBox>(F::ID_RADIOBOX1); }
-    wxCheckBox* Fit() const { return Find<wxCheckBox>(F::ID_CHECKBOX2); }
+    wxChoice* Shape() const { return Find<wxChoice>(F::ID_CHOICE2); }
     wxCheckBox* OnlyShrink() const { return Find<wxCheckBox>(F::ID_CHECKBOX3); }
-    wxCheckBox* FillBox() const { return Named<wxCheckBox>(frame, FitChoice::kFillName); }
 
     void ClickButton(const char* name)
     {
@@ -110,10 +109,12 @@ public:
     }
 };
 
-TEST_F(Presets, SitUnderTheOptionsReadableAndUnclipped)
+// Under the size boxes, above the bar; the several sizes with their sizes,
+// every one in sight.
+TEST_F(Presets, SitUnderTheSizeBoxesReadableAndUnclipped)
 {
     const wxRect inner(frame->GetClientSize());
-    const wxRect lowestOption = Find<wxCheckBox>(F::ID_CHECKBOX4)->GetRect();
+    const wxRect sizeBox = Find<wxTextCtrl>(F::ID_TEXTCTRL4)->GetRect();
     const wxRect bar = Find<wxGauge>(F::ID_GAUGE1)->GetRect();
     std::vector<wxRect> taken;
     for (const char* name : {"size_choice", "edit_presets", "several_sizes"}) {
@@ -122,14 +123,22 @@ TEST_F(Presets, SitUnderTheOptionsReadableAndUnclipped)
         ASSERT_NE(control, nullptr);
         const wxRect rect(frame->ScreenToClient(control->GetScreenPosition()), control->GetSize());
         EXPECT_TRUE(inner.Contains(rect));
-        EXPECT_GT(rect.y, lowestOption.GetBottom());
         EXPECT_LT(rect.GetBottom(), bar.y);
         EXPECT_GE(rect.width, control->GetBestSize().x) << "its text is cut off";
         for (const wxRect& other : taken)
             EXPECT_FALSE(rect.Intersects(other));
         taken.push_back(rect);
     }
-    EXPECT_EQ(Several()->GetCount(), 5u);
+    EXPECT_GT(taken[0].y, sizeBox.GetBottom()) << "the preset is under the size boxes";
+    const wxArrayString labels = Several()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(labels.begin(), labels.end()),
+              (std::vector<wxString>{wxString::FromUTF8("Thumbnail (200\u00d7200)"),
+                                     wxString::FromUTF8("Small (800\u00d7800)"),
+                                     wxString::FromUTF8("Medium (1280\u00d71280)"),
+                                     wxString::FromUTF8("Large (1920\u00d71920)"), "Half (50%)"}));
+    EXPECT_GE(Several()->GetClientSize().y,
+              static_cast<int>(Several()->GetCount()) * Several()->GetCharHeight())
+        << "every preset in sight";
 }
 
 struct FillRow {
@@ -158,8 +167,8 @@ TEST_F(Presets, ChoosingOneFillsTheSizeControls)
         EXPECT_EQ(WidthBox()->GetValue(), row.width);
         EXPECT_EQ(HeightBox()->GetValue(), row.height);
         EXPECT_EQ(Modes()->GetSelection(), row.mode);
-        EXPECT_EQ(Fit()->GetValue(), row.fit);
-        EXPECT_EQ(Fit()->IsEnabled(), row.mode == 0) << "greyed for percentages";
+        EXPECT_EQ(Shape()->GetSelection() == static_cast<int>(::Fit::Inside), row.fit);
+        EXPECT_EQ(Shape()->IsEnabled(), row.mode == 0) << "greyed for percentages";
         EXPECT_EQ(OnlyShrink()->GetValue(), row.onlyShrink);
         EXPECT_EQ(SizeChoice()->GetStringSelection(), row.preset) << "filling is no edit";
     }
@@ -176,8 +185,8 @@ TEST_F(Presets, EditingASizeControlTurnsTheChoiceBackToCustom)
         {"width", [](Presets& t) { t.WidthBox()->SetValue("640"); }},
         {"height", [](Presets& t) { t.HeightBox()->SetValue("480"); }},
         {"mode", [](Presets& t) { ChooseMode(t.Modes(), 1); }},
-        {"fit", [](Presets& t) { ClickBox(t.Fit()); }},
-        {"fill", [](Presets& t) { ClickBox(t.FillBox()); }},
+        {"fit", [](Presets& t) { Choose(t.Shape(), "Stretch"); }},
+        {"fill", [](Presets& t) { Choose(t.Shape(), "Fill and crop"); }},
         {"only shrink", [](Presets& t) { ClickBox(t.OnlyShrink()); }},
     };
     for (const EditRow& row : rows) {
@@ -190,7 +199,7 @@ TEST_F(Presets, EditingASizeControlTurnsTheChoiceBackToCustom)
 
 TEST_F(Presets, TwoTickedStandInForTheSizeControlsAndOneIsChosen)
 {
-    std::vector<wxWindow*> sizeControls = {WidthBox(), HeightBox(), Modes(), Fit(),
+    std::vector<wxWindow*> sizeControls = {WidthBox(), HeightBox(), Modes(), Shape(),
                                            OnlyShrink(), SizeChoice()};
     Toggle(Several(), 1);  // Small alone: that size
     EXPECT_EQ(SizeChoice()->GetStringSelection(), "Small");
@@ -206,7 +215,7 @@ TEST_F(Presets, TwoTickedStandInForTheSizeControlsAndOneIsChosen)
     EXPECT_EQ(SizeChoice()->GetStringSelection(), "Half");
     EXPECT_EQ(Modes()->GetSelection(), 1);
     for (wxWindow* control : sizeControls)
-        EXPECT_EQ(control->IsEnabled(), control != Fit()) << control->GetName();
+        EXPECT_EQ(control->IsEnabled(), control != Shape()) << control->GetName();
 }
 
 TEST_F(Presets, ThreeTickedWriteEveryFileInEachSizeAndTheBarCountsEveryCopy)
@@ -350,6 +359,9 @@ TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)
     const std::vector<wxString> expected = {"Custom", "Avatar", "Small", "Medium",
                                             "Large",  "Half",   "Shop"};
     EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()), expected);
+    Several()->Update();
+    EXPECT_GE(Several()->GetClientSize().y, 6 * Several()->GetCharHeight())
+        << "the sixth preset is in sight too";
     Choose(SizeChoice(), "Shop");
     EXPECT_EQ(WidthBox()->GetValue(), "1600");
     EXPECT_EQ(HeightBox()->GetValue(), "1024");
@@ -418,6 +430,31 @@ TEST_F(Presets, TheDialogRefusesNamesEmptyTakenOrNoFoldersName)
     EXPECT_EQ(list->GetString(1), "Web");
 }
 
+// Every shape a preset may have is offered, padding too.
+TEST_F(Presets, TheDialogShowsAndSetsEveryShape)
+{
+    std::vector<SizePreset> presets = BuiltInPresets();
+    presets.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, false}});
+    PresetsDialog dialog(frame, presets);
+    auto* list = Named<wxListBox>(&dialog, "preset_list");
+    auto* shape = Named<wxChoice>(&dialog, "preset_shape");
+    const auto select = [list](int index) {
+        list->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    };
+    select(5);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit and pad");
+    select(2);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit inside");
+    shape->SetStringSelection("Fit and pad");
+    wxCommandEvent chosen(wxEVT_CHOICE, shape->GetId());
+    chosen.SetEventObject(shape);
+    shape->ProcessWindowEvent(chosen);
+    EXPECT_EQ(dialog.Presets()[2].size.fit, Fit::Pad);
+}
+
 TEST_F(Presets, TheDialogAddsDeletesAndOrders)
 {
     PresetsDialog dialog(frame, BuiltInPresets());
@@ -451,6 +488,34 @@ TEST_F(Presets, TheDialogAddsDeletesAndOrders)
                                               "New size"}));
     EXPECT_FALSE(wxWindow::FindWindowByName("preset_up", &dialog)->IsEnabled())
         << "the first cannot go up";
+}
+
+}  // namespace
+
+namespace {
+
+// The window's words in the window's order, and the focus on the list, where
+// a keyboard user starts.
+TEST_F(Presets, TheDialogSpeaksTheWindowsWordsInItsOrderAndOpensOnItsList)
+{
+    auto* dialog = new PresetsDialog(frame, BuiltInPresets());
+    std::vector<wxString> captions;
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* caption = dynamic_cast<wxStaticText*>(child))
+            if (!caption->GetLabel().empty())
+                captions.push_back(caption->GetLabel());
+    EXPECT_EQ(captions, (std::vector<wxString>{"Name:", "Height:", "Width:", "Choice:", "Shape:"}));
+    const wxArrayString units = Named<wxChoice>(dialog, "preset_unit")->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(units.begin(), units.end()),
+              (std::vector<wxString>{"Pixel", "Percentage"}));
+    auto* height = Named<wxSpinCtrl>(dialog, "preset_height");
+    auto* width = Named<wxSpinCtrl>(dialog, "preset_width");
+    EXPECT_LT(height->GetPosition().y, width->GetPosition().y) << "Height before Width";
+
+    dialog->Show();
+    wxWindow* list = wxWindow::FindWindowByName("preset_list", dialog);
+    EXPECT_TRUE(WaitUntil([list] { return wxWindow::FindFocus() == list; }));
+    dialog->Destroy();
 }
 
 }  // namespace

@@ -160,19 +160,18 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
 {
     const struct {
         const char* what;
-        bool proportions, fill;
+        Fit fit;
         wxSize photo, picture;
     } rows[] = {
-        {"stretched", false, false, {120, 60}, {120, 60}},
-        {"fitted inside", true, false, {80, 60}, {90, 60}},
-        {"filled and cropped", false, true, {120, 60}, {120, 60}},
+        {"stretched", Fit::Stretch, {120, 60}, {120, 60}},
+        {"fitted inside", Fit::Inside, {80, 60}, {90, 60}},
+        {"filled and cropped", Fit::Fill, {120, 60}, {120, 60}},
     };
     std::vector<wxImage> pictures;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         Fill(source.Path(), destination.Path(), "120", "60", 0);
-        Find<wxCheckBox>(F::ID_CHECKBOX2)->SetValue(row.proportions);
-        dynamic_cast<wxCheckBox*>(frame->FindWindow(FitChoice::kFillName))->SetValue(row.fill);
+        Find<wxChoice>(F::ID_CHOICE2)->SetSelection(static_cast<int>(row.fit));
         RunBatchToTheEnd();
         ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
         ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);

@@ -6,6 +6,9 @@
 #if TOSKAVEL_DAV1D
 #include "batch/formats/avif/av1_decoder.h"
 #endif
+#if TOSKAVEL_AVIF_SEQUENCES
+#include "batch/formats/avif/avif_sequence.h"
+#endif
 
 namespace {
 
@@ -64,5 +67,16 @@ AvifHandler::AvifHandler(EncoderLookup findEncoder) : HeifHandler(findEncoder, k
 {
 #if TOSKAVEL_DAV1D
     RegisterAv1Decoder();
+#endif
+}
+
+bool AvifHandler::ReadFrames(const Bytes& file, std::vector<wxImage>& frames) const
+{
+#if TOSKAVEL_AVIF_SEQUENCES
+    return ReadAvifSequence(file, frames);
+#else
+    (void)file;
+    (void)frames;
+    return false;
 #endif
 }

@@ -192,6 +192,19 @@ bool StoredAsRgb(const heif_image_handle* handle)
     return nclx && nclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
 }
 
+// Whether the picture decoded is of another size than the image declares
+// (its 'ispe', turned and cut as the file says): a layered AV1 picture
+// whose file chooses a lower operating point ('a1op') is decoded at its top
+// layer's size by libheif 1.15.
+bool OfAnotherSize(const heif_image_handle* handle, const heif_image* decoded)
+{
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    return width > 0 && height > 0 &&
+           (heif_image_get_width(decoded, heif_channel_interleaved) != width ||
+            heif_image_get_height(decoded, heif_channel_interleaved) != height);
+}
+
 bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& image)
 {
     const Context context = Open(file);
@@ -224,6 +237,10 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
                               heif_image_get_height(decoded.get(), heif_channel_interleaved),
                               pixels, static_cast<size_t>(stride), alpha))
         return false;
+    // The size the file declares is the picture's, as a viewer shows it.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        image.Rescale(heif_image_handle_get_width(handle.get()),
+                      heif_image_handle_get_height(handle.get()), wxIMAGE_QUALITY_HIGH);
     SetBytesOption(image, kImageOptionExif,
                    ExifFromTiffHeader(MetadataBlock(handle.get(), "Exif", nullptr)));
     SetBytesOption(image, kImageOptionXmp,
@@ -557,6 +574,9 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
                        nullptr, &rawImage))
         return DeepRead::Failed;
     const Image decoded(rawImage);
+    // Brought to its declared size by the 8-bit decoder.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        return DeepRead::NotDeep;
     const int bits = heif_image_get_bits_per_pixel_range(decoded.get(), heif_channel_interleaved);
     int stride = 0;
     const uint8_t* plane =

@@ -142,10 +142,12 @@ int SendPicture(HevcDecoder& decoder, uint8_t* units, int size)
 int DecodeStream(HevcDecoder& decoder)
 {
     // libheif refuses a picture's data of 2 GB or more before it gets here.
-    if (decoder.stream.size() > size_t{INT32_MAX})
+    if (decoder.stream.size() > size_t{INT32_MAX} - AV_INPUT_BUFFER_PADDING_SIZE)
         return AVERROR_INVALIDDATA;
-    const uint8_t* rest = decoder.stream.data();
     int left = static_cast<int>(decoder.stream.size());
+    // The parser and decoder read a little past the end, in bulk.
+    decoder.stream.resize(decoder.stream.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    const uint8_t* rest = decoder.stream.data();
     // What libheif pushed goes in first; then nothing, which makes the
     // parser give up the picture it holds.
     for (;;) {

@@ -11,12 +11,14 @@
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stream.h>
 
 #include "batch/formats/chroma.h"
 #include "batch/formats/colour/colour_conversion.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/jpeg/cmyk_pixels.h"
+#include "batch/formats/jpeg/jpeg_progressive.h"
 
 namespace {
 
@@ -351,4 +353,25 @@ bool JpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
     if (!joined.empty())
         image->SetOption(kImageOptionDecodeWarnings, joined);
     return true;
+}
+
+bool JpegHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool verbose)
+{
+    if (image->GetOptionInt(kImageOptionProgressive) != 1)
+        return wxJPEGHandler::SaveFile(image, stream, verbose);
+    // The toolkit's writer makes one scan; its coefficients are then stored
+    // again in several, which changes no pixel.
+    wxMemoryOutputStream baseline;
+    if (!wxJPEGHandler::SaveFile(image, baseline, verbose))
+        return false;
+    Bytes written(baseline.GetLength());
+    baseline.CopyTo(written.data(), written.size());
+    Bytes progressive;
+    wxString reason;
+    if (!MakeProgressive(written, progressive, reason)) {
+        if (verbose)
+            wxLogError("%s", reason);
+        return false;
+    }
+    return stream.WriteAll(progressive.data(), progressive.size());
 }

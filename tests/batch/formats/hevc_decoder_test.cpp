@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 
+#include "batch/formats/heif/heif_handler.h"
 #include "batch/formats/heif/hevc_decoder.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/heic_grid_file.h"
@@ -149,64 +150,6 @@ std::string HeicOfPlasma(const TempDir& dir, const wxString& size, int seed, int
     return ReadWhole(heic);
 }
 
-}  // namespace
-
-// libheif chooses ours first, and ours gives it libde265's pictures, at
-// the same depth and size. heif-enc codes sides of at least 64, even ones,
-// cropping the picture to its size: odd ones then come of the crop, and
-// chroma planes of odd sides of 4:2:0 and 4:2:2 pictures.
-TEST_F(HevcDecoder, GivesLibde265sPictures)
-{
-    const heif_decoder_descriptor* first = nullptr;
-    ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
-    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
-    SKIP_WITHOUT_EXTERNAL_TOOLS();
-    const struct {
-        const char* name;
-        const char* size;
-        std::vector<wxString> picture;  // convert's options
-        std::vector<wxString> encoder;  // heif-enc's
-        int width, height, bits;
-    } cases[] = {
-        {"4:2:0, odd sides", "33x17", {}, {}, 33, 17, 8},
-        {"4:2:0, chroma of odd sides", "130x70", {}, {}, 130, 70, 8},
-        {"4:4:4, odd sides", "67x65", {}, {"-p", "chroma=444"}, 67, 65, 8},
-        {"4:2:2 at 10 bits, chroma of odd sides", "98x66", {}, {"-p", "chroma=422"}, 98, 66, 10},
-        {"4:4:4 at 10 bits", "15x9", {}, {"-p", "chroma=444"}, 15, 9, 10},
-        {"4:2:0 at 10 bits, limited range", "64x40", {}, {"--full_range_flag", "0"}, 64, 40, 10},
-        {"alpha (a picture of luma alone)", "31x21",
-         {"-alpha", "set", "-channel", "A", "-fx", "i/w"}, {}, 31, 21, 8},
-        {"without loss", "16x16", {}, {"-L", "-p", "chroma=444", "--matrix_coefficients=0"}, 16,
-         16, 8},
-    };
-    TempDir dir;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string heic =
-            HeicOfPlasma(dir, c.size, 7, c.bits > 8 ? 16 : 8, c.picture, c.encoder);
-        ExpectLibde265sPicture(dir, heic, c.width, c.height, c.bits);
-    }
-}
-
-// A grid of tiles, as phones write their photos, is put together of ours
-// as of libde265's tiles, the right and bottom ones cut by the grid's size.
-TEST_F(HevcDecoder, GivesLibde265sGridOfTiles)
-{
-    SKIP_WITHOUT_EXTERNAL_TOOLS();
-    TempDir dir;
-    for (const int bits : {8, 10}) {
-        SCOPED_TRACE(bits);
-        std::vector<HeicPicture> tiles;
-        for (int seed = 1; seed <= 6; ++seed)
-            tiles.push_back(PictureOfHeic(HeicOfPlasma(dir, "64x64", seed, bits == 8 ? 8 : 16)));
-        ASSERT_FALSE(tiles[0].hvcC.empty());
-        ASSERT_FALSE(tiles[0].data.empty());
-        ExpectLibde265sPicture(dir, HeicGridFile(tiles, 3, 64, 64, 181, 101), 181, 101, bits);
-    }
-}
-
-namespace {
-
 // Where the coded slice of a one-picture HEIC of heif-enc's starts (its
 // length field) in the file, and how long it is.
 struct SliceAt {
@@ -246,6 +189,69 @@ void MakeFiller(std::string& file, size_t at, size_t length)
 }
 
 }  // namespace
+
+// libheif chooses ours first, and ours gives it libde265's pictures, at
+// the same depth and size. heif-enc codes sides of at least 64, even ones,
+// cropping the picture to its size: odd ones then come of the crop, and
+// chroma planes of odd sides of 4:2:0 and 4:2:2 pictures.
+TEST_F(HevcDecoder, GivesLibde265sPictures)
+{
+    const heif_decoder_descriptor* first = nullptr;
+    ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    const struct {
+        const char* name;
+        const char* size;
+        std::vector<wxString> picture;  // convert's options
+        std::vector<wxString> encoder;  // heif-enc's
+        int width, height, bits;
+    } cases[] = {
+        {"4:2:0, odd sides", "33x17", {}, {}, 33, 17, 8},
+        {"4:2:0, chroma of odd sides", "130x70", {}, {}, 130, 70, 8},
+        {"4:4:4, odd sides", "67x65", {}, {"-p", "chroma=444"}, 67, 65, 8},
+        {"4:2:2 at 10 bits, chroma of odd sides", "98x66", {}, {"-p", "chroma=422"}, 98, 66, 10},
+        {"4:4:4 at 10 bits", "15x9", {}, {"-p", "chroma=444"}, 15, 9, 10},
+        {"4:2:0 at 10 bits, limited range", "64x40", {}, {"--full_range_flag", "0"}, 64, 40, 10},
+        {"alpha (a picture of luma alone)", "31x21",
+         {"-alpha", "set", "-channel", "A", "-fx", "i/w"}, {}, 31, 21, 8},
+        {"without loss", "16x16", {}, {"-L", "-p", "chroma=444", "--matrix_coefficients=0"}, 16,
+         16, 8},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string heic =
+            HeicOfPlasma(dir, c.size, 7, c.bits > 8 ? 16 : 8, c.picture, c.encoder);
+        ExpectLibde265sPicture(dir, heic, c.width, c.height, c.bits);
+    }
+}
+
+// The HEIC handler gives libheif our decoder as it starts libheif.
+TEST(HevcDecoderOfTheHandler, IsLibheifsFirst)
+{
+    const HeifHandler handler;
+    const heif_decoder_descriptor* first = nullptr;
+    ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
+}
+
+// A grid of tiles, as phones write their photos, is put together of ours
+// as of libde265's tiles, the right and bottom ones cut by the grid's size.
+TEST_F(HevcDecoder, GivesLibde265sGridOfTiles)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    for (const int bits : {8, 10}) {
+        SCOPED_TRACE(bits);
+        std::vector<HeicPicture> tiles;
+        for (int seed = 1; seed <= 6; ++seed)
+            tiles.push_back(PictureOfHeic(HeicOfPlasma(dir, "64x64", seed, bits == 8 ? 8 : 16)));
+        ASSERT_FALSE(tiles[0].hvcC.empty());
+        ASSERT_FALSE(tiles[0].data.empty());
+        ExpectLibde265sPicture(dir, HeicGridFile(tiles, 3, 64, 64, 181, 101), 181, 101, bits);
+    }
+}
 
 // A damaged stream ends with a message, or where the damage cannot be told
 // from picture data (a slice cut short, bits flipped in it: as libde265,

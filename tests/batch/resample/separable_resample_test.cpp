@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -39,7 +40,8 @@ const ResamplingKernel kEveryKernel[] = {ResamplingKernel::Lanczos3, ResamplingK
 }  // namespace
 
 // At a whole factor, `area` is the mean of each box of old pixels, rounded
-// to the nearest value (not down), colours weighted by alpha.
+// to the nearest value (not down; halves to even, so as not to brighten),
+// colours weighted by alpha.
 TEST(SeparableResample, AreaAtAWholeFactorIsTheRoundedMeanOfEachBox)
 {
     const struct {
@@ -53,7 +55,7 @@ TEST(SeparableResample, AreaAtAWholeFactorIsTheRoundedMeanOfEachBox)
             const wxImage source = Noise(c.width, c.height, alpha, seed++);
             const int newWidth = c.width / c.factor, newHeight = c.height / c.factor;
             const wxImage made = RescaledHighQuality(source, {newWidth, newHeight},
-                                                     ResamplingKernel::Area);
+                                                     {ResamplingKernel::Area});
             ASSERT_EQ(made.GetSize(), wxSize(newWidth, newHeight));
             ASSERT_EQ(made.HasAlpha(), alpha);
             int largest = 0;
@@ -71,19 +73,30 @@ TEST(SeparableResample, AreaAtAWholeFactorIsTheRoundedMeanOfEachBox)
                         }
                     const double count = double(c.factor) * c.factor;
                     const double weight = alpha ? sums[3] : count;
-                    const int expected[4] = {
-                        weight > 0 ? int(sums[0] / weight + 0.5) : 0,
-                        weight > 0 ? int(sums[1] / weight + 0.5) : 0,
-                        weight > 0 ? int(sums[2] / weight + 0.5) : 0, int(sums[3] / count + 0.5)};
+                    const double exact[4] = {weight > 0 ? sums[0] / weight : 0,
+                                             weight > 0 ? sums[1] / weight : 0,
+                                             weight > 0 ? sums[2] / weight : 0, sums[3] / count};
                     const int actual[4] = {made.GetRed(x, y), made.GetGreen(x, y),
                                            made.GetBlue(x, y), alpha ? made.GetAlpha(x, y) : 0};
+                    // How far from the exact mean rounded; a colour divided by
+                    // its alpha may fall on a half give or take the last bit,
+                    // and go either way.
+                    const auto off = [&](int k) {
+                        const double v = exact[k];
+                        const bool half = std::fabs(v - std::floor(v) - 0.5) < 1e-3;
+                        if (alpha && k < 3 && half)
+                            return actual[k] == int(std::floor(v)) || actual[k] == int(std::ceil(v))
+                                       ? 0
+                                       : 1;
+                        return std::abs(actual[k] - int(std::nearbyint(v)));
+                    };
                     // Colours under almost no alpha hardly matter, and hang on
                     // the last bit of the weights.
-                    const int colours = alpha && expected[3] < 8 ? 0 : 3;
+                    const int colours = alpha && exact[3] < 8 ? 0 : 3;
                     for (int k = 0; k < colours; ++k)
-                        largest = std::max(largest, std::abs(actual[k] - expected[k]));
+                        largest = std::max(largest, off(k));
                     if (alpha)
-                        largest = std::max(largest, std::abs(actual[3] - expected[3]));
+                        largest = std::max(largest, off(3));
                 }
             EXPECT_EQ(largest, 0);
         }
@@ -117,14 +130,14 @@ TEST(SeparableResample, AreaOfAReducedDecodeIsThatOfThePicture)
                                               x / c.scale) +
                                          k];
         const PixelSize size{c.newWidth, c.newHeight};
-        const wxImage expected = RescaledHighQuality(picture, size, ResamplingKernel::Area);
+        const wxImage expected = RescaledHighQuality(picture, size, {ResamplingKernel::Area});
         const DecodeScale decoded{c.scale, {c.width, c.height}};
-        const wxImage actual = RescaledHighQuality(blocks, size, ResamplingKernel::Area, decoded);
+        const wxImage actual = RescaledHighQuality(blocks, size, {ResamplingKernel::Area}, decoded);
         const size_t samples = 3 * size_t(c.newWidth) * c.newHeight;
         ASSERT_EQ(actual.GetSize(), expected.GetSize());
         EXPECT_LE(LargestDifference(actual.GetData(), expected.GetData(), samples), 1);
         if (c.width % c.scale != 0 && c.height % c.scale != 0) {
-            const wxImage unweighted = RescaledHighQuality(blocks, size, ResamplingKernel::Area);
+            const wxImage unweighted = RescaledHighQuality(blocks, size, {ResamplingKernel::Area});
             EXPECT_GT(LargestDifference(unweighted.GetData(), expected.GetData(), samples), 1);
         }
     }
@@ -150,11 +163,11 @@ TEST(SeparableResample, SeveralSizesInOnePassAreEachMadeAlone)
                                             << c.decoded.scale << (alpha ? " with alpha" : ""));
             const wxImage source = Noise(c.width, c.height, alpha, seed++);
             const std::vector<wxImage> together = RescaledHighQualityToSizes(
-                source, c.sizes, ResamplingKernel::Lanczos3, c.decoded);
+                source, c.sizes, {ResamplingKernel::Lanczos3}, c.decoded);
             ASSERT_EQ(together.size(), c.sizes.size());
             for (size_t i = 0; i < c.sizes.size(); ++i) {
                 const wxImage alone = RescaledHighQuality(source, c.sizes[i],
-                                                          ResamplingKernel::Lanczos3, c.decoded);
+                                                          {ResamplingKernel::Lanczos3}, c.decoded);
                 ASSERT_EQ(together[i].GetSize(), alone.GetSize());
                 const size_t pixels = size_t(alone.GetWidth()) * alone.GetHeight();
                 EXPECT_EQ(LargestDifference(together[i].GetData(), alone.GetData(), 3 * pixels),
@@ -190,7 +203,7 @@ TEST(SeparableResample, AFlatColourStaysItselfThroughEveryKernel)
                     flat.SetAlpha();
                     std::fill_n(flat.GetAlpha(), 101 * 77, colour[3]);
                 }
-                const wxImage made = RescaledHighQuality(flat, size, kernel);
+                const wxImage made = RescaledHighQuality(flat, size, {kernel});
                 ASSERT_EQ(made.GetSize(), wxSize(int(size.width), int(size.height)));
                 for (int y = 0; y < made.GetHeight(); ++y)
                     for (int x = 0; x < made.GetWidth(); ++x) {
@@ -218,7 +231,7 @@ TEST(SeparableResample, TransparentColoursDoNotBleedIn)
     for (ResamplingKernel kernel : kEveryKernel)
         for (const PixelSize size : {PixelSize{27, 7}, PixelSize{201, 50}}) {
             SCOPED_TRACE(testing::Message() << NameOf(kernel) << " to " << size.width);
-            const wxImage made = RescaledHighQuality(source, size, kernel);
+            const wxImage made = RescaledHighQuality(source, size, {kernel});
             bool somePartlyOpaque = false;
             for (int x = 0; x < made.GetWidth(); ++x) {
                 const int alpha = made.GetAlpha(x, 3);
@@ -256,8 +269,8 @@ TEST(SeparableResample, SixteenBitSamplesGiveTheEightBitPicture)
                         pixel[3] = uint16_t(source.GetAlpha(x, y) * 257);
                 }
             for (const PixelSize size : {PixelSize{31, 20}, PixelSize{150, 100}}) {
-                const wxImage eight = RescaledHighQuality(source, size, kernel);
-                const DeepImage sixteen = RescaledDeep(deep, size, kernel);
+                const wxImage eight = RescaledHighQuality(source, size, {kernel});
+                const DeepImage sixteen = RescaledDeep(deep, size, {kernel});
                 ASSERT_EQ(sixteen.width, eight.GetWidth());
                 ASSERT_EQ(sixteen.height, eight.GetHeight());
                 int largest = 0;
@@ -276,4 +289,21 @@ TEST(SeparableResample, SixteenBitSamplesGiveTheEightBitPicture)
                 EXPECT_LE(largest, 1) << size.width;
             }
         }
+}
+
+// Shrinking holds the sums of a few new rows, whatever the factor down: a
+// band-by-band picture of 60000 rows made 3 tall takes no more memory than
+// one halved, with every kernel and option.
+TEST(SeparableResample, HoldsAFewRowsWhateverTheFactor)
+{
+    for (ResamplingKernel kernel : kEveryKernel)
+        for (const Resampling& resampling :
+             {Resampling{kernel}, Resampling{kernel, true, false}, Resampling{kernel, false, true}})
+            for (const PixelSize from : {PixelSize{100, 60000}, PixelSize{100, 200}}) {
+                SCOPED_TRACE(testing::Message() << NameOf(kernel) << " from " << from.height
+                                                << (resampling.linearLight ? ", linear" : "")
+                                                << (resampling.sharpen ? ", sharpened" : ""));
+                const SeparableResampler resampler(from, {50, 3}, 3, false, resampling);
+                EXPECT_LE(resampler.RowsHeld(), resampling.sharpen ? 14u : 8u);
+            }
 }

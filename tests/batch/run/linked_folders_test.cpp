@@ -57,6 +57,30 @@ TEST(LinkedFolders, ADestinationSubfolderThatIsALinkIsNamedAndSkipped)
         EXPECT_TRUE(problem.Contains("is a symbolic link")) << problem;
 }
 
+// The destination itself (or an original's folder, next to the originals)
+// is the user's choice, and may be a link they made.
+TEST(LinkedFolders, ADestinationChosenAsALinkIsWrittenInto)
+{
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in");
+    const wxString real = dir.MakeSubdir("real");
+    WriteTestImage(wxFileName(in, "a.png").GetFullPath(), 40, 30, wxBITMAP_TYPE_PNG);
+    const wxString linked = dir.File("linked");
+    ASSERT_TRUE(LinkFolder(real, linked));
+    const wxString linkedIn = dir.File("linked-in");
+    ASSERT_TRUE(LinkFolder(in, linkedIn));
+
+    RunRecord record;
+    EXPECT_EQ(RunBatch(BatchRequest{in, linked, 50, 50, SizeMode::Percentage}, record).written, 1u);
+    EXPECT_EQ(ReadImageSize(wxFileName(real, "a.png").GetFullPath()), wxSize(20, 15));
+    BatchRequest nextTo{linkedIn, wxString(), 50, 50, SizeMode::Percentage};
+    nextTo.nextToOriginals = true;
+    nextTo.namePattern = "{name}-half";
+    EXPECT_EQ(RunBatch(nextTo, record).written, 1u);
+    EXPECT_EQ(ReadImageSize(wxFileName(in, "a-half.png").GetFullPath()), wxSize(20, 15));
+    EXPECT_TRUE(record.problems.empty());
+}
+
 TEST(LinkedFolders, APresetsFolderThatIsALinkIsNamedAndSkipped)
 {
     TempDir dir;
@@ -100,10 +124,10 @@ TEST(LinkedFolders, ATemporaryFileSwappedForALinkWhileWrittenNeverTakesTheTarget
             }
         return true;
     };
-    DatesToGive dates;
-    dates.times = FileTimes{1000000000LL * 86400, std::nullopt};
+    SaveDetails details;
+    details.times = FileTimes{1000000000LL * 86400, std::nullopt};
     wxString reason;
-    EXPECT_FALSE(SaveSafely(swap, target, reason, nullptr, &dates)) << "saved through the link";
+    EXPECT_FALSE(SaveSafely(swap, target, reason, nullptr, &details)) << "saved through the link";
     EXPECT_TRUE(reason.Contains("replaced")) << reason;
     EXPECT_FALSE(IsLink(target));
     struct stat status;

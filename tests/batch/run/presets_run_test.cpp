@@ -1,5 +1,6 @@
 #include <atomic>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,9 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
     edited[0].name = "Web";                                         // renamed
     edited.push_back({"Banner", {1500, 500, SizeMode::Pixel, Fit::Fill, false}});  // added
     edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, Fit::Stretch, true}});
+    edited.push_back({"Pixels", {400, 400, SizeMode::Pixel, Fit::Inside, false},
+                      ResamplingKernel::Nearest});
+    edited.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, true}});
     SavePresets(*Open(), edited);
     const std::vector<SizePreset> loaded = LoadPresets(*Open()).presets;
     ASSERT_EQ(loaded.size(), edited.size());
@@ -113,6 +117,7 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
         EXPECT_EQ(loaded[i].size.mode, edited[i].size.mode);
         EXPECT_EQ(loaded[i].size.fit, edited[i].size.fit);
         EXPECT_EQ(loaded[i].size.onlyShrink, edited[i].size.onlyShrink);
+        EXPECT_EQ(loaded[i].kernel, edited[i].kernel);
     }
 
     SavePresets(*Open(), {});
@@ -155,6 +160,7 @@ TEST_F(PresetStore, ADamagedStoreKeepsWhatCanBeReadAndNamesTheRest)
     const std::vector<wxString> all = {"One", "Two", "Three"};
     const Damage rows[] = {
         {"a sound store", "3", sound, all, {}},
+        {"no count", nullptr, sound, all, {"Presets/Count"}},
         {"a count that is no number", "3x", sound, all, {"Presets/Count"}},
         {"a negative count", "-1", sound, all, {"Presets/Count"}},
         {"a count too small", "1", sound, all, {"Presets/Count"}},
@@ -172,8 +178,9 @@ TEST_F(PresetStore, ADamagedStoreKeepsWhatCanBeReadAndNamesTheRest)
     };
     for (const Damage& row : rows) {
         SCOPED_TRACE(row.what);
-        WriteBytes(file, std::string("[Presets]\nCount=") + row.count +
-                             "\n[Presets/1]\nName=One\nWidth=10\nHeight=10\n[Presets/2]\n" +
+        WriteBytes(file, std::string("[Presets]\n") +
+                             (row.count ? std::string("Count=") + row.count + "\n" : "") +
+                             "[Presets/1]\nName=One\nWidth=10\nHeight=10\n[Presets/2]\n" +
                              row.second + "[Presets/3]\nName=Three\nWidth=30\nHeight=30\n");
         const StoredPresets stored = LoadPresets(*Open());
         std::vector<wxString> names, keys;
@@ -297,6 +304,53 @@ TEST_F(SeveralSizes, EveryFileGoesIntoEachPresetsFolderFromOneDecode)
         }
         EXPECT_TRUE(FileNamesIn(out).empty()) << "no copy outside the presets' folders";
     }
+}
+
+// The colours of an image, as 0xRRGGBB.
+std::set<unsigned> ColoursOf(const wxImage& image)
+{
+    std::set<unsigned> colours;
+    const unsigned char* rgb = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, rgb += 3)
+        colours.insert(unsigned(rgb[0]) << 16 | unsigned(rgb[1]) << 8 | rgb[2]);
+    return colours;
+}
+
+// A preset that names its own resampling makes its copies with it, the
+// others with the run's, every size still from one decode per resampling.
+TEST_F(SeveralSizes, APresetsOwnFilterMakesItsCopies)
+{
+    // Three colours scattered at random: any averaging makes new ones.
+    wxImage dots(400, 300, false);
+    const unsigned char palette[3][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 255}};
+    unsigned state = 12345;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            state = state * 1103515245 + 12345;
+            const unsigned char* colour = palette[(state >> 16) % 3];
+            dots.SetRGB(x, y, colour[0], colour[1], colour[2]);
+        }
+    ASSERT_TRUE(dots.SaveFile(In("dots.bmp"), wxBITMAP_TYPE_BMP));
+    BatchRequest request = Request({"Small", "Thumbnail", "Half"});
+    request.source = in + "/dots.bmp";
+    request.presets[0].kernel = ResamplingKernel::Nearest;
+    request.presets[2].kernel = ResamplingKernel::Nearest;
+    RunRecord record;
+    decodes = 0;
+    const BatchResult result = RunBatch(request, record);
+    EXPECT_EQ(result.written, 3u);
+    EXPECT_TRUE(record.messages.empty());
+    EXPECT_EQ(decodes.load(), 2) << "once for nearest's sizes, once for the other";
+    const std::set<unsigned> source = ColoursOf(dots);
+    for (const char* folder : {"Small", "Half"}) {
+        SCOPED_TRACE(folder);
+        const wxImage copy(Out(folder, "dots.bmp"));
+        ASSERT_TRUE(copy.IsOk());
+        EXPECT_EQ(ColoursOf(copy), source);
+    }
+    const wxImage thumbnail(Out("Thumbnail", "dots.bmp"));
+    ASSERT_TRUE(thumbnail.IsOk());
+    EXPECT_GT(ColoursOf(thumbnail).size(), 100u);
 }
 
 struct PatternPlaceRow {

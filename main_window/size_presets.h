@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include <wx/panel.h>
+#include <wx/event.h>
 
 #include "batch/run/size_preset.h"
 #include "main_window/remembered_settings.h"
@@ -13,6 +13,7 @@ class wxCheckBox;
 class wxCheckListBox;
 class wxChoice;
 class wxRadioBox;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 class FitChoice;
@@ -26,16 +27,22 @@ struct SizeControls {
     wxCheckBox* onlyShrink;
 };
 
-// "Size:", a choice of "Custom" (the size boxes as typed) or a preset, which
-// fills the size boxes, the mode and the options, so that they always show
-// what runs; editing any of them turns the choice back to "Custom". Beside
-// it, the presets to write every file in at once: with two or more ticked,
-// they replace the size controls, which are greyed out.
-class SizePresetsPanel : public wxPanel {
+// "Size preset:", a choice of "Custom" (the size boxes as typed) or a
+// preset, which fills the size boxes, the mode and the options, so that they
+// always show what runs; editing any of them turns the choice back to
+// "Custom". Beside them, the presets to write every file in at once, each
+// with its size: with two or more ticked, they replace the size controls,
+// which are greyed out, and each goes into a folder of its own.
+class SizePresets : public wxEvtHandler {
 public:
-    // `changed` is called after the panel has changed the size controls.
-    SizePresetsPanel(wxWindow* parent, const wxPoint& position, const SizeControls& controls,
-                     std::function<void()> changed);
+    // Makes its controls on `frame`. `changed` is called after the presets
+    // have changed the size controls.
+    SizePresets(wxWindow& frame, const SizeControls& controls, std::function<void()> changed);
+
+    // For the window's layout: the row of the choice and its button, and the
+    // column of the several sizes.
+    wxSizer* ChoiceRow() const { return m_choiceRow; }
+    wxSizer* SeveralSizesColumn() const { return m_severalColumn; }
 
     // The presets, the one chosen and those ticked, as remembered. Nothing
     // is filled in: the settings brought back already hold the chosen size.
@@ -61,6 +68,8 @@ private:
     void Tick(const std::vector<wxString>& names);
 
     void ShowPresetNames();
+    // The several sizes' list shows every preset without scrolling.
+    void FitListToPresets();
     void Fill(const SizePreset& preset);
     void ShowWhatRuns();
     void OnChoice(wxCommandEvent& event);
@@ -73,10 +82,17 @@ private:
     std::function<void()> m_changed;
     bool m_filling = false;  // the panel itself is changing the size controls
 
-    // Not owning: the controls are children of the panel.
+    wxWindow& m_frame;
+    // Not owning: the controls are children of the frame, the sizers the
+    // frame's layout's.
+    wxSizer* m_choiceRow = nullptr;
+    wxSizer* m_severalColumn = nullptr;
     wxStaticText* m_sizeCaption = nullptr;
     wxChoice* m_sizeChoice = nullptr;  // "Custom", then the presets in order
     wxButton* m_editButton = nullptr;
-    wxStaticText* m_severalCaption = nullptr;
     wxCheckListBox* m_severalList = nullptr;
+    wxStaticText* m_ownFolders = nullptr;  // each ticked size into its own folder
 };
+
+// "Small (800×800)", "Half (50%)": a preset as the list shows it.
+wxString LabelOfPreset(const SizePreset& preset);

@@ -1,0 +1,155 @@
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "main_window/fit_choice.h"
+#include "main_window/keep_dates_option.h"
+#include "main_window/more_options_fold.h"
+#include "main_window/output_name_panel.h"
+#include "main_window/size_limit_option.h"
+#include "main_window/size_presets.h"
+#include "main_window/toskavel_frame.h"
+#include "main_window/translated_layout.h"
+#include "main_window/window_groups.h"
+
+namespace {
+
+// Around the window's contents, between groups, between a row's parts.
+constexpr int kMargin = 6;
+constexpr int kGroupGap = 10;
+constexpr int kGap = 6;
+
+// A box for a folder: wide enough to read a folder's name, growing with the
+// window.
+void SizeFolderBox(wxTextCtrl& box)
+{
+    box.SetMinSize(wxSize(box.FromDIP(90), TextBoxHeight(box)));
+}
+
+// A box for a number of up to four digits.
+void SizeNumberBox(wxTextCtrl& box)
+{
+    box.SetMinSize(wxSize(box.GetTextExtent("0000").x + box.FromDIP(16), TextBoxHeight(box)));
+}
+
+wxBoxSizer* Row()
+{
+    return new wxBoxSizer(wxHORIZONTAL);
+}
+
+const wxSizerFlags kCentred = wxSizerFlags().CenterVertical();
+const wxSizerFlags kNext = wxSizerFlags().CenterVertical().Border(wxLEFT, kGap);
+
+}  // namespace
+
+void ToskavelFrame::LayOutGroups()
+{
+    SizeFolderBox(*m_sourceBox);
+    SizeFolderBox(*m_destinationBox);
+    SizeNumberBox(*m_widthBox);
+    SizeNumberBox(*m_heightBox);
+
+    // What goes in.
+    auto* source = Row();
+    source->Add(m_sourceCaption, kCentred);
+    source->Add(m_sourceBox, wxSizerFlags(kNext).Proportion(1));
+    source->Add(m_sourceButton, kNext);
+    source->Add(m_listButton, kNext);
+    auto* inRows = new wxBoxSizer(wxVERTICAL);
+    inRows->Add(source, wxSizerFlags().Expand());
+    inRows->Add(m_subfoldersBox, wxSizerFlags().Border(wxTOP, kGap));
+
+    // Where the copies go and what they are called.
+    auto* destination = Row();
+    destination->Add(m_destinationCaption, kCentred);
+    destination->Add(m_destinationBox, wxSizerFlags(kNext).Proportion(1));
+    destination->Add(m_destinationButton, kNext);
+    auto* outRows = new wxBoxSizer(wxVERTICAL);
+    outRows->Add(destination, wxSizerFlags().Expand());
+    outRows->Add(m_outputPanel, wxSizerFlags().Expand().Border(wxTOP, kGap));
+
+    // The size: the two boxes and their unit, then the preset, then how the
+    // picture meets the size; beside them the several sizes of one run.
+    auto* boxes = Row();
+    boxes->Add(m_heightCaption, kCentred);
+    boxes->Add(m_heightBox, kNext);
+    boxes->Add(m_widthCaption, wxSizerFlags(kCentred).Border(wxLEFT, kGap));
+    boxes->Add(m_widthBox, kNext);
+    boxes->Add(m_modeBox, wxSizerFlags(kCentred).Border(wxLEFT, kGap));
+    auto* shape = Row();
+    shape->Add(m_fitChoice->Caption(), kCentred);
+    shape->Add(m_fitChoice->Choice(), kNext);
+    shape->Add(m_onlyShrinkBox, wxSizerFlags(kCentred).Border(wxLEFT, kGap));
+    auto* sizeRows = new wxBoxSizer(wxVERTICAL);
+    sizeRows->Add(boxes);
+    sizeRows->Add(m_sizePresets->ChoiceRow(), wxSizerFlags().Expand().Border(wxTOP, kGap));
+    sizeRows->Add(shape, wxSizerFlags().Border(wxTOP, kGap));
+
+    // The format, and under it what is seldom changed.
+    auto* formatColumn = new wxBoxSizer(wxVERTICAL);
+    formatColumn->Add(MakeGroup(*this, _("Format"), m_formatRows), wxSizerFlags().Expand());
+    formatColumn->AddStretchSpacer();
+    formatColumn->Add(m_moreOptions->Whole(), wxSizerFlags().Expand().Border(wxTOP, kGroupGap));
+
+    // What goes in above its size and the several sizes of one run; where
+    // the copies go above their format.
+    auto* sizeColumns = Row();
+    sizeColumns->Add(MakeGroup(*this, _("Size"), sizeRows), wxSizerFlags().Expand());
+    sizeColumns->Add(MakeGroup(*this, _("Several sizes in one run"), m_sizePresets->SeveralSizesColumn()),
+                     wxSizerFlags(1).Expand().Border(wxLEFT, kGroupGap));
+    auto* groups = new wxFlexGridSizer(2, wxSize(kGroupGap, kGroupGap));
+    // Only the left column grows: folders' paths are long, and growing
+    // columns of set proportions would widen the least window too.
+    groups->AddGrowableCol(0);
+    groups->AddGrowableRow(1, 1);
+    groups->Add(MakeGroup(*this, _("Pictures"), inRows), wxSizerFlags().Expand());
+    groups->Add(MakeGroup(*this, _("Copies"), outRows), wxSizerFlags().Expand());
+    groups->Add(sizeColumns, wxSizerFlags().Expand());
+    groups->Add(formatColumn, wxSizerFlags().Expand());
+
+    auto* start = Row();
+    start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
+
+    auto* whole = new wxBoxSizer(wxVERTICAL);
+    whole->Add(groups, wxSizerFlags(1).Expand().Border(wxALL, kMargin));
+    whole->Add(start, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
+    SetSizer(whole);
+    GrowToFit(*this);
+}
+
+void ToskavelFrame::OrderForTheTabKey()
+{
+    const std::vector<wxWindow*> order = {
+        m_sourceBox,
+        m_sourceButton,
+        m_listButton,
+        m_subfoldersBox,
+        m_destinationBox,
+        m_destinationButton,
+        m_outputPanel,
+        m_heightBox,
+        m_widthBox,
+        m_modeBox,
+        FindWindow("size_choice"),
+        FindWindow("edit_presets"),
+        m_fitChoice->Choice(),
+        m_onlyShrinkBox,
+        FindWindow("several_sizes"),
+        m_saveAsChoice,
+        FindWindow(SizeLimitOption::kBoxName),
+        FindWindow(SizeLimitOption::kNumberName),
+        FindWindow(MoreOptionsFold::kButtonName),
+        m_stripPrivateBox,
+        FindWindow(KeepDatesOption::kName),
+        m_startButton,
+    };
+    for (size_t i = 1; i < order.size(); ++i)
+        order[i]->MoveAfterInTabOrder(order[i - 1]);
+}
