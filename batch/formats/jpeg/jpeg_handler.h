@@ -21,4 +21,8 @@ public:
     bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true,
                   int index = -1) override;
     bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
+
+private:
+    // One scan: the toolkit's, or at another chroma.
+    bool SaveOneScan(wxImage* image, wxOutputStream& stream, bool verbose);
 };
