@@ -312,7 +312,7 @@ bool Encode(const wxImage& image, Chroma chroma, int resolutionUnit, int resolut
 
 }  // namespace
 
-bool JpegHandler::SaveOneScan(wxImage* image, wxOutputStream& stream, bool verbose)
+bool JpegHandler::SaveInOneScan(wxImage* image, wxOutputStream& stream, bool verbose)
 {
     const std::optional<Chroma> chroma = GetChromaOption(*image);
     // The toolkit's own encoder writes 4:2:0.
@@ -358,11 +358,11 @@ bool JpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
 bool JpegHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool verbose)
 {
     if (image->GetOptionInt(kImageOptionProgressive) != 1)
-        return SaveOneScan(image, stream, verbose);
-    // The writer makes one scan; its coefficients are then stored again in
+        return SaveInOneScan(image, stream, verbose);
+    // Written in one scan first; its coefficients are then stored again in
     // several, which changes no pixel.
     wxMemoryOutputStream baseline;
-    if (!SaveOneScan(image, baseline, verbose))
+    if (!SaveInOneScan(image, baseline, verbose))
         return false;
     Bytes written(baseline.GetLength());
     baseline.CopyTo(written.data(), written.size());

@@ -23,6 +23,6 @@ public:
     bool SaveFile(wxImage* image, wxOutputStream& stream, bool verbose = true) override;
 
 private:
-    // One scan: the toolkit's, or at another chroma.
-    bool SaveOneScan(wxImage* image, wxOutputStream& stream, bool verbose);
+    // One scan at the chroma the image's options ask for.
+    bool SaveInOneScan(wxImage* image, wxOutputStream& stream, bool verbose);
 };
