@@ -89,6 +89,7 @@ void ReadJpegHeader(const Bytes& file, ImageHeader& header)
         header.images.push_back({jpeg->size.width, jpeg->size.height});
         header.quality = EstimateJpegQuality(jpeg->tables);
         header.evenSubsampling = jpeg->evenSubsampling;
+        header.chroma = jpeg->chroma;
         return;
     }
     // libjpeg, as the toolkit uses it, decodes 8-bit samples only; the

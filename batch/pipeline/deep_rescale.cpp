@@ -163,7 +163,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (stopped())
         return FileOutcome::Abandoned;
     if (!(target == own))
-        image = RescaledDeep(image, target, settings.kernel);
+        image = RescaledDeep(image, target, settings.resampling);
     if (image.HasAlpha() && output.transparency != Transparency::Alpha)
         DropAlpha(image);
     if (stopped())

@@ -96,11 +96,12 @@ StoredPresets LoadPresets(const wxConfigBase& config)
 {
     StoredPresets stored;
     const wxString countKey = wxString(kGroup) + "/Count";
-    if (!config.HasEntry(countKey)) {
+    const std::vector<long> numbers =
+        config.HasGroup(kGroup) ? PresetNumbers(config) : std::vector<long>();
+    if (!config.HasEntry(countKey) && numbers.empty()) {
         stored.presets = BuiltInPresets();
         return stored;
     }
-    const std::vector<long> numbers = PresetNumbers(config);
     long count = 0;
     if (ReadNumber(config, countKey, 0, kMostPresets, count, stored.damaged) &&
         !numbers.empty() && numbers.back() > count)

@@ -32,8 +32,8 @@ constexpr long kMostPresets = 1000;
 
 // The presets kept in the store, in the order of their numbers; the
 // built-in ones while none were ever kept. What a person could not have
-// made is passed over and named in `damaged`: a count that is no number,
-// out of range or lower than the presets there (those there are read, up to
+// made is passed over and named in `damaged`: a count that is missing, no
+// number, out of range or lower than the presets there (those there are read, up to
 // kMostPresets), a size that is no number from 1 to kMaxSide, a name that
 // is empty or taken. A name holding control characters, separators or
 // spaces at either end is read with them made spaces and trimmed.

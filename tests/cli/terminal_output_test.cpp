@@ -70,6 +70,17 @@ TEST_F(TerminalOutput, APathLeftOutWithALineBreakIsOneLine)
     EXPECT_TRUE(run.err.Contains("gone$'\\n'file.png\" was left out")) << run.err;
 }
 
+// The parser's own complaint quotes the argument: escaped too.
+TEST_F(TerminalOutput, AnArgumentTheParserRefusesIsQuotedEscaped)
+{
+    const ProgramOutcome run =
+        RunBatchProgram({"--threads", wxString::FromUTF8("1\x1b]0;owned\x07"), in, out});
+    EXPECT_EQ(run.status, 2);
+    for (const wxString& line : Lines(run.err))
+        EXPECT_FALSE(HoldsControl(line)) << line;
+    EXPECT_TRUE(run.err.Contains("'1$'\\033']0;owned$'\\a''")) << run.err;
+}
+
 // Through the shell, which alone can pass bytes that are no UTF-8.
 TEST_F(TerminalOutput, ANamePatternThatIsNoUtf8IsRefused)
 {

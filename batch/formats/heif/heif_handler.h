@@ -27,8 +27,10 @@ struct HeifCoding {
     // `sourceBits` (more than 8).
     int (*deepBits)(int sourceBits, bool lossless);
     // Sets the encoder's quality (0 to 100), speed and the like, for
-    // samples of `bits`.
-    heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless, int bits);
+    // samples of `bits`, and its chroma ("444", "422", "420"; nullptr: its
+    // default) where it can take it.
+    heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless, int bits,
+                              const char* chroma);
 };
 
 // HEIC and other HEIF files of HEVC pictures.

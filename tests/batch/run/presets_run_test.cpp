@@ -105,6 +105,7 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
     edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, Fit::Stretch, true}});
     edited.push_back({"Pixels", {400, 400, SizeMode::Pixel, Fit::Inside, false},
                       ResamplingKernel::Nearest});
+    edited.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, true}});
     SavePresets(*Open(), edited);
     const std::vector<SizePreset> loaded = LoadPresets(*Open()).presets;
     ASSERT_EQ(loaded.size(), edited.size());
@@ -159,6 +160,7 @@ TEST_F(PresetStore, ADamagedStoreKeepsWhatCanBeReadAndNamesTheRest)
     const std::vector<wxString> all = {"One", "Two", "Three"};
     const Damage rows[] = {
         {"a sound store", "3", sound, all, {}},
+        {"no count", nullptr, sound, all, {"Presets/Count"}},
         {"a count that is no number", "3x", sound, all, {"Presets/Count"}},
         {"a negative count", "-1", sound, all, {"Presets/Count"}},
         {"a count too small", "1", sound, all, {"Presets/Count"}},
@@ -176,8 +178,9 @@ TEST_F(PresetStore, ADamagedStoreKeepsWhatCanBeReadAndNamesTheRest)
     };
     for (const Damage& row : rows) {
         SCOPED_TRACE(row.what);
-        WriteBytes(file, std::string("[Presets]\nCount=") + row.count +
-                             "\n[Presets/1]\nName=One\nWidth=10\nHeight=10\n[Presets/2]\n" +
+        WriteBytes(file, std::string("[Presets]\n") +
+                             (row.count ? std::string("Count=") + row.count + "\n" : "") +
+                             "[Presets/1]\nName=One\nWidth=10\nHeight=10\n[Presets/2]\n" +
                              row.second + "[Presets/3]\nName=Three\nWidth=30\nHeight=30\n");
         const StoredPresets stored = LoadPresets(*Open());
         std::vector<wxString> names, keys;
