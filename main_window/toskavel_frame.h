@@ -106,6 +106,13 @@ private:
     RememberedSettings CollectSettings() const;
     void SetOptionsOf(BatchRequest& request) const;
 
+    // Before a run, each false after telling the user why (see start_checks.cpp).
+    bool CheckBoxesFilled(bool severalSizes, bool nextToOriginals);
+    bool CheckSizeNumbers();
+    bool CheckSourceHoldsPictures(const BatchRequest& request);
+    bool OfferToMakeDestination(const wxString& destination);
+    bool AskBeforeReplacingOriginals(const BatchRequest& request);
+
     void StartRun(const BatchRequest& request);
     void EnableInputs(bool enable);
     void OnRunFileStarted(const wxString& fileName, size_t count) override;

@@ -49,6 +49,17 @@ void WriteBytes(const wxString& path, const std::string& bytes)
     ASSERT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
 }
 
+std::string ReadBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    if (!file.IsOpened())
+        return {};
+    std::string bytes(static_cast<size_t>(file.Length()), '\0');
+    if (file.Read(&bytes[0], bytes.size()) != bytes.size())
+        return {};
+    return bytes;
+}
+
 void WriteDamagedJpegs(const wxString& cut, const wxString& noScan)
 {
     wxMemoryOutputStream stream;
