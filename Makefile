@@ -10,10 +10,11 @@ JOBS ?= $(shell nproc)
 # inspect fixtures, a display, real photos).
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libpng-dev zlib1g-dev libgif-dev libtiff-dev libdeflate-dev \
-            libwebp-dev libheif-dev libdav1d-dev libjxl-dev gettext wx3.2-i18n python3
-TEST_PACKAGES := libimage-exiftool-perl libtiff-tools xvfb xauth mate-backgrounds \
+            libwebp-dev libheif-dev libdav1d-dev libavcodec-dev libjxl-dev liblcms2-dev libraw-dev \
+            libavif-dev gettext wx3.2-i18n python3
+TEST_PACKAGES := libimage-exiftool-perl libtiff-tools libgs-common xvfb xauth mate-backgrounds \
                  python3 imagemagick webp libavif-bin libheif-examples libjxl-tools \
-                 locales fonts-noto-cjk desktop-file-utils xdotool
+                 locales fonts-noto-cjk desktop-file-utils xdotool rawtran-doc
 # The languages the tests start the programs in.
 TEST_LOCALES := de_DE fr_FR es_ES pt_BR zh_CN ja_JP
 # Making the Debian package and checking it; trying the installed package.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +11,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -45,19 +45,13 @@ std::string Bytes(const wxString& path)
     return bytes.data() ? std::string(bytes.data()) : std::string();
 }
 
-// A folder only this user can use: the session's runtime folder, or one of
-// the user's own in /tmp (refused if someone else made it).
-std::string PrivateFolder()
+// Whether only this user can use the folder at `path`: a folder itself (not
+// a link to one), the user's own, closed to everyone else.
+bool IsPrivateFolder(const std::string& path)
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
-        return runtime;
-    const std::string folder = "/tmp/toskavel-" + std::to_string(getuid());
-    mkdir(folder.c_str(), 0700);
     struct stat info;
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077) != 0)
-        return std::string();
-    return folder;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
 // The display's name as a file name: ":0" gives "0".
@@ -85,18 +79,59 @@ bool SocketAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-// A peer that stops talking is given up after this long.
-void LimitWaits(int fd)
+// Whether the process at the other end of `fd` (the one that connected, or
+// the one listening) runs as this user.
+bool PeerIsThisUser(int fd)
 {
-    const timeval limit{2, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == geteuid();
 }
 
-bool WriteAll(int fd, const std::string& bytes)
+using Clock = std::chrono::steady_clock;
+
+// One message's time, shared by all its reads and writes, so that a peer
+// trickling a byte at a time cannot stretch it. `wake`, when not -1, is
+// a descriptor whose readiness ends the wait at once.
+class Deadline {
+public:
+    explicit Deadline(int wake = -1)
+        : m_end(Clock::now() + std::chrono::milliseconds(kMessagePatienceMs)), m_wake(wake)
+    {
+    }
+
+    // Waits until `fd` is ready for `events`; false once the time is up or
+    // the wait was woken.
+    bool Await(int fd, short events) const
+    {
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(m_end - Clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd waits[] = {{fd, events, 0}, {m_wake, POLLIN, 0}};
+            const int ready = poll(waits, m_wake >= 0 ? 2 : 1, static_cast<int>(left.count()) + 1);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            return ready > 0 && (m_wake < 0 || waits[1].revents == 0);
+        }
+    }
+
+private:
+    Clock::time_point m_end;
+    int m_wake;
+};
+
+bool WriteAll(int fd, const std::string& bytes, const Deadline& deadline)
 {
     for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (!deadline.Await(fd, POLLOUT))
+            return false;
+        const ssize_t n =
+            send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
         if (n <= 0)
             return false;
         done += static_cast<size_t>(n);
@@ -104,10 +139,14 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-bool ReadExactly(int fd, char* buffer, size_t size)
+bool ReadExactly(int fd, char* buffer, size_t size, const Deadline& deadline)
 {
     for (size_t done = 0; done < size;) {
-        const ssize_t n = recv(fd, buffer + done, size - done, 0);
+        if (!deadline.Await(fd, POLLIN))
+            return false;
+        const ssize_t n = recv(fd, buffer + done, size - done, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
         if (n <= 0)
             return false;
         done += static_cast<size_t>(n);
@@ -115,16 +154,16 @@ bool ReadExactly(int fd, char* buffer, size_t size)
     return true;
 }
 
-bool ReadMessage(int fd, std::string& message)
+bool ReadMessage(int fd, std::string& message, const Deadline& deadline)
 {
     char header[kMessageHeaderSize];
-    if (!ReadExactly(fd, header, sizeof header))
+    if (!ReadExactly(fd, header, sizeof header, deadline))
         return false;
     size_t size = 0;
     if (!ReadMessageSize(header, size))
         return false;
     message.assign(size, '\0');
-    return ReadExactly(fd, message.data(), size);
+    return ReadExactly(fd, message.data(), size, deadline) && IsAcceptedMessage(message);
 }
 
 class SocketEndpoint : public InstanceEndpoint {
@@ -157,10 +196,11 @@ public:
             if (waits[1].revents != 0)
                 return false;
             const Descriptor peer(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (!peer.Valid())
+            if (!peer.Valid() || !PeerIsThisUser(peer.Get()))
                 continue;
-            LimitWaits(peer.Get());
-            if (ReadMessage(peer.Get(), message) && WriteAll(peer.Get(), kReceipt))
+            const Deadline deadline(m_wake[0]);
+            if (ReadMessage(peer.Get(), message, deadline) &&
+                WriteAll(peer.Get(), kReceipt, deadline))
                 return true;
         }
     }
@@ -180,12 +220,27 @@ private:
 
 }  // namespace
 
-wxString InstancePlace()
+// The session's runtime folder is only used when no one else can write to
+// it (it may point at /tmp, or belong to the user one came from through su).
+// The folder of one's own in /tmp cannot be swapped once made, /tmp being
+// sticky; one someone else made first is refused.
+InstancePlace FindInstancePlace()
 {
-    const std::string folder = PrivateFolder();
-    if (folder.empty())
-        return wxString();
-    return wxString((folder + "/toskavel-" + DisplayPart()).c_str(), *wxConvFileName);
+    InstancePlace found;
+    std::string folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime == '/' && IsPrivateFolder(runtime)) {
+        folder = runtime;
+    } else {
+        folder = "/tmp/toskavel-" + std::to_string(getuid());
+        mkdir(folder.c_str(), 0700);
+        if (!IsPrivateFolder(folder)) {
+            found.unsafeFolder = wxString(folder.c_str(), *wxConvFileName);
+            return found;
+        }
+    }
+    found.place = wxString((folder + "/toskavel-" + DisplayPart()).c_str(), *wxConvFileName);
+    return found;
 }
 
 // The lock, taken with flock(), goes with the process that holds it,
@@ -196,7 +251,8 @@ std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
     sockaddr_un address;
     if (base.empty() || !SocketAddress(base + ".socket", address))
         return nullptr;
-    Descriptor lock(open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    Descriptor lock(
+        open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!lock.Valid() || flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
         return nullptr;
     unlink(address.sun_path);
@@ -209,21 +265,25 @@ std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
                                             address.sun_path);
 }
 
-bool SendToInstance(const wxString& place, const std::string& message)
+HandOver SendToInstance(const wxString& place, const std::string& message)
 {
     sockaddr_un address;
     const std::string base = Bytes(place);
     if (base.empty() || !SocketAddress(base + ".socket", address))
-        return false;
+        return HandOver::NoAnswer;
     const Descriptor peer(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!peer.Valid() ||
         connect(peer.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return false;
-    LimitWaits(peer.Get());
+        return HandOver::NoAnswer;
+    if (!PeerIsThisUser(peer.Get()))
+        return HandOver::Stranger;
+    const Deadline deadline;
     char receipt[sizeof kReceipt - 1];
-    return WriteAll(peer.Get(), FramedMessage(message)) &&
-           ReadExactly(peer.Get(), receipt, sizeof receipt) &&
-           std::memcmp(receipt, kReceipt, sizeof receipt) == 0;
+    return WriteAll(peer.Get(), FramedMessage(message), deadline) &&
+                   ReadExactly(peer.Get(), receipt, sizeof receipt, deadline) &&
+                   std::memcmp(receipt, kReceipt, sizeof receipt) == 0
+               ? HandOver::Taken
+               : HandOver::NoAnswer;
 }
 
 std::vector<std::string> ArgumentsAsBytes(int argc, char** argv)

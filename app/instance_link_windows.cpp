@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include <windows.h>
 
+#include <sddl.h>
 #include <shellapi.h>
 
 #include "app/instance_message.h"
@@ -41,21 +43,85 @@ private:
     HANDLE m_handle;
 };
 
-// A peer that stops talking is given up after this long.
-constexpr DWORD kPatienceMs = 2000;
+// The user a process runs as, in its token; empty if it cannot be read
+// (another user's process usually cannot be opened at all).
+std::vector<BYTE> ProcessUser(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return {};
+    const Handle owned(token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size))
+        return {};
+    return user;
+}
+
+PSID SidOf(std::vector<BYTE>& tokenUser)
+{
+    return reinterpret_cast<TOKEN_USER*>(tokenUser.data())->User.Sid;
+}
+
+// Whether the process `id` runs as the user this one runs as.
+bool IsThisUsersProcess(ULONG id)
+{
+    std::vector<BYTE> mine = ProcessUser(GetCurrentProcess());
+    const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (mine.empty() || !process.Valid())
+        return false;
+    std::vector<BYTE> theirs = ProcessUser(process.Get());
+    return !theirs.empty() && EqualSid(SidOf(mine), SidOf(theirs));
+}
+
+// A security descriptor whose only entry gives this user everything: no
+// one else may open the pipe, nor read it (the default one lets everyone
+// read it, anonymous callers too).
+class OwnUserOnly {
+public:
+    OwnUserOnly() : m_user(ProcessUser(GetCurrentProcess()))
+    {
+        if (m_user.empty())
+            return;
+        const PSID sid = SidOf(m_user);
+        m_acl.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
+        auto* acl = reinterpret_cast<ACL*>(m_acl.data());
+        m_ready = InitializeAcl(acl, static_cast<DWORD>(m_acl.size()), ACL_REVISION) &&
+                  AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) &&
+                  InitializeSecurityDescriptor(&m_descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+                  SetSecurityDescriptorOwner(&m_descriptor, sid, FALSE) &&
+                  SetSecurityDescriptorDacl(&m_descriptor, TRUE, acl, FALSE);
+        m_attributes.nLength = sizeof m_attributes;
+        m_attributes.lpSecurityDescriptor = &m_descriptor;
+        m_attributes.bInheritHandle = FALSE;
+    }
+    // Null when it could not be made: nothing is then made with a weaker one.
+    SECURITY_ATTRIBUTES* Attributes() { return m_ready ? &m_attributes : nullptr; }
+
+private:
+    std::vector<BYTE> m_user;
+    std::vector<BYTE> m_acl;
+    SECURITY_DESCRIPTOR m_descriptor{};
+    SECURITY_ATTRIBUTES m_attributes{};
+    bool m_ready = false;
+};
 
 // The first instance is made with FILE_FLAG_FIRST_PIPE_INSTANCE, so that
 // on Windows no other process can be serving the same name (the claim
 // itself is the mutex below). Every end of the pipe is opened for
-// overlapped I/O, so that no read or write waits longer than kPatienceMs.
+// overlapped I/O, so that no message takes longer than kMessagePatienceMs.
 HANDLE NewPipeInstance(const wxString& place, bool first)
 {
+    OwnUserOnly security;
+    if (!security.Attributes())
+        return INVALID_HANDLE_VALUE;
     return CreateNamedPipeW(place.wc_str(),
                             PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED |
                                 (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
                             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
                                 PIPE_REJECT_REMOTE_CLIENTS,
-                            PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+                            PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, security.Attributes());
 }
 
 // Waits for an overlapped operation begun on `pipe` (`begun` is what the
@@ -75,21 +141,36 @@ bool Finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL begun, DWORD patience, DWO
     return GetOverlappedResult(pipe, &overlapped, &transferred, FALSE) != 0;
 }
 
+// One message's time, shared by all its reads and writes, so that a peer
+// trickling a byte at a time cannot stretch it.
+class Deadline {
+public:
+    Deadline() : m_end(GetTickCount64() + kMessagePatienceMs) {}
+    DWORD Left() const
+    {
+        const ULONGLONG now = GetTickCount64();
+        return now < m_end ? static_cast<DWORD>(m_end - now) : 0;
+    }
+
+private:
+    ULONGLONG m_end;
+};
+
 // Runs `begin`, a ReadFile or WriteFile given the OVERLAPPED to use, and
-// waits for it within kPatienceMs; true once it moved at least one byte.
+// waits for it until `deadline`; true once it moved at least one byte.
 template <typename Begin>
-bool Within(HANDLE pipe, Begin begin, DWORD& transferred)
+bool Within(HANDLE pipe, Begin begin, const Deadline& deadline, DWORD& transferred)
 {
     const Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event.Valid())
+    if (!event.Valid() || deadline.Left() == 0)
         return false;
     OVERLAPPED overlapped{};
     overlapped.hEvent = event.Get();
-    return Finish(pipe, overlapped, begin(&overlapped), kPatienceMs, transferred) &&
+    return Finish(pipe, overlapped, begin(&overlapped), deadline.Left(), transferred) &&
            transferred > 0;
 }
 
-bool WriteAll(HANDLE pipe, const std::string& bytes)
+bool WriteAll(HANDLE pipe, const std::string& bytes, const Deadline& deadline)
 {
     for (size_t done = 0; done < bytes.size();) {
         const DWORD count = static_cast<DWORD>(bytes.size() - done);
@@ -98,14 +179,14 @@ bool WriteAll(HANDLE pipe, const std::string& bytes)
                     [&](OVERLAPPED* overlapped) {
                         return WriteFile(pipe, bytes.data() + done, count, nullptr, overlapped);
                     },
-                    written))
+                    deadline, written))
             return false;
         done += written;
     }
     return true;
 }
 
-bool ReadExactly(HANDLE pipe, char* buffer, size_t size)
+bool ReadExactly(HANDLE pipe, char* buffer, size_t size, const Deadline& deadline)
 {
     for (size_t done = 0; done < size;) {
         const DWORD count = static_cast<DWORD>(size - done);
@@ -114,7 +195,7 @@ bool ReadExactly(HANDLE pipe, char* buffer, size_t size)
                     [&](OVERLAPPED* overlapped) {
                         return ReadFile(pipe, buffer + done, count, nullptr, overlapped);
                     },
-                    read))
+                    deadline, read))
             return false;
         done += read;
     }
@@ -135,14 +216,23 @@ bool AwaitPeer(HANDLE pipe)
     return Finish(pipe, overlapped, FALSE, INFINITE, unused);
 }
 
-bool ReadMessage(HANDLE pipe, std::string& message)
+bool ReadMessage(HANDLE pipe, std::string& message, const Deadline& deadline)
 {
     char header[kMessageHeaderSize];
     size_t size = 0;
-    if (!ReadExactly(pipe, header, sizeof header) || !ReadMessageSize(header, size))
+    if (!ReadExactly(pipe, header, sizeof header, deadline) || !ReadMessageSize(header, size))
         return false;
     message.assign(size, '\0');
-    return ReadExactly(pipe, message.data(), size);
+    return ReadExactly(pipe, message.data(), size, deadline) && IsAcceptedMessage(message);
+}
+
+// Whether the process at the other end of `pipe` runs as this user.
+bool PeerIsThisUser(HANDLE pipe, bool peerIsServer)
+{
+    ULONG id = 0;
+    const BOOL known = peerIsServer ? GetNamedPipeServerProcessId(pipe, &id)
+                                    : GetNamedPipeClientProcessId(pipe, &id);
+    return known && IsThisUsersProcess(id);
 }
 
 std::string Utf8(const wchar_t* text)
@@ -173,7 +263,10 @@ public:
             // the place is never free while this process holds it.
             const Handle peer(m_waiting.Release());
             m_waiting.Reset(NewPipeInstance(m_place, false));
-            if (connected && ReadMessage(peer.Get(), message) && WriteAll(peer.Get(), kReceipt)) {
+            const Deadline deadline;
+            if (connected && PeerIsThisUser(peer.Get(), false) &&
+                ReadMessage(peer.Get(), message, deadline) &&
+                WriteAll(peer.Get(), kReceipt, deadline)) {
                 FlushFileBuffers(peer.Get());
                 DisconnectNamedPipe(peer.Get());
                 return true;
@@ -208,18 +301,22 @@ private:
 
 }  // namespace
 
-// Pipes are per machine: the user's name and session keep each user's
-// window apart.
-wxString InstancePlace()
+// Pipes are per machine: the user's SID and session keep each user's
+// window apart. The name is no secret; what keeps another user who makes
+// the pipe first from getting the paths is the check of its owner.
+InstancePlace FindInstancePlace()
 {
-    wchar_t user[257];
-    DWORD size = 257;
-    if (!GetUserNameW(user, &size))
-        user[0] = L'\0';
+    InstancePlace found;
+    std::vector<BYTE> user = ProcessUser(GetCurrentProcess());
+    LPWSTR sid = nullptr;
+    if (user.empty() || !ConvertSidToStringSidW(SidOf(user), &sid))
+        return found;
     DWORD session = 0;
     ProcessIdToSessionId(GetCurrentProcessId(), &session);
-    return wxString::Format("\\\\.\\pipe\\toskavel-%s-%lu", wxString(user),
-                            static_cast<unsigned long>(session));
+    found.place = wxString::Format("\\\\.\\pipe\\toskavel-%s-%lu", wxString(sid),
+                                   static_cast<unsigned long>(session));
+    LocalFree(sid);
+    return found;
 }
 
 // The claim is a named mutex: there is one of a name while any process
@@ -229,7 +326,8 @@ wxString InstancePlace()
 std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
 {
     const wxString name = "Local\\" + place.AfterLast('\\');
-    Handle claim(CreateMutexW(nullptr, FALSE, name.wc_str()));
+    OwnUserOnly security;
+    Handle claim(CreateMutexW(security.Attributes(), FALSE, name.wc_str()));
     if (!claim.Valid() || GetLastError() == ERROR_ALREADY_EXISTS)
         return nullptr;
     const HANDLE first = NewPipeInstance(place, true);
@@ -238,16 +336,26 @@ std::unique_ptr<InstanceEndpoint> ClaimInstanceEndpoint(const wxString& place)
     return std::make_unique<PipeEndpoint>(place, claim.Release(), first);
 }
 
-bool SendToInstance(const wxString& place, const std::string& message)
+// Opened for identification only, so that a server of another user
+// cannot act as this one; its owner is checked before anything is sent.
+HandOver SendToInstance(const wxString& place, const std::string& message)
 {
     const Handle pipe(CreateFileW(place.wc_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+                                  OPEN_EXISTING,
+                                  FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT |
+                                      SECURITY_IDENTIFICATION,
+                                  nullptr));
     if (!pipe.Valid())
-        return false;
+        return GetLastError() == ERROR_ACCESS_DENIED ? HandOver::Stranger : HandOver::NoAnswer;
+    if (!PeerIsThisUser(pipe.Get(), true))
+        return HandOver::Stranger;
+    const Deadline deadline;
     char receipt[sizeof kReceipt - 1];
-    return WriteAll(pipe.Get(), FramedMessage(message)) &&
-           ReadExactly(pipe.Get(), receipt, sizeof receipt) &&
-           std::memcmp(receipt, kReceipt, sizeof receipt) == 0;
+    return WriteAll(pipe.Get(), FramedMessage(message), deadline) &&
+                   ReadExactly(pipe.Get(), receipt, sizeof receipt, deadline) &&
+                   std::memcmp(receipt, kReceipt, sizeof receipt) == 0
+               ? HandOver::Taken
+               : HandOver::NoAnswer;
 }
 
 // The wide command line, since the narrow argv loses every character

@@ -1,10 +1,6 @@
 #include "app/instance_message.h"
 
-namespace {
-
-constexpr size_t kLargestMessage = 64u << 20;
-
-}  // namespace
+#include <algorithm>
 
 std::string EncodePaths(const std::vector<std::string>& paths)
 {
@@ -23,6 +19,12 @@ std::vector<std::string> DecodePaths(const std::string& message)
     for (size_t end; (end = message.find('\0', start)) != std::string::npos; start = end + 1)
         paths.push_back(message.substr(start, end - start));
     return paths;
+}
+
+bool IsAcceptedMessage(const std::string& message)
+{
+    return message.size() <= kLargestMessage &&
+           static_cast<size_t>(std::count(message.begin(), message.end(), '\0')) <= kMostPaths;
 }
 
 std::string FramedMessage(const std::string& message)

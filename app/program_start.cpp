@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app/instance_link.h"
@@ -11,6 +12,13 @@ namespace {
 // Long enough for a window still starting among many starts on a busy
 // machine; a window that does not answer by then is left alone.
 constexpr long kHandOverPatienceMs = 5000;
+
+// Said before the toolkit (and so the user's language) is set up, which
+// only a window of its own needs.
+void SayStandingAlone(const char* why)
+{
+    std::fprintf(stderr, "toskavel: %s; this window stands alone.\n", why);
+}
 
 }  // namespace
 
@@ -24,9 +32,19 @@ int StartProgram(const std::vector<std::string>& arguments, const std::function<
 
     std::unique_ptr<PathsReceiver> receiver;
     if (!options) {
-        StartRole role = ClaimOrHandOver(InstancePlace(), arguments, kHandOverPatienceMs);
+        const InstancePlace place = FindInstancePlace();
+        if (!place.unsafeFolder.empty()) {
+            const std::string why = "another user owns " +
+                                    std::string(place.unsafeFolder.utf8_str()) +
+                                    ", or may write in it";
+            SayStandingAlone(why.c_str());
+        }
+        StartRole role = ClaimOrHandOver(place.place, arguments, kHandOverPatienceMs);
         if (role.handedOver)
             return 0;
+        if (role.heldByStranger)
+            SayStandingAlone("the place where later starts find this window is held by another "
+                             "user");
         if (role.endpoint)
             receiver = std::make_unique<PathsReceiver>(std::move(role.endpoint));
     }

@@ -19,10 +19,13 @@ StartRole ClaimOrHandOver(const wxString& place, const std::vector<std::string>&
         role.endpoint = ClaimInstanceEndpoint(place);
         if (role.endpoint)
             return role;
-        if (SendToInstance(place, message)) {
-            role.handedOver = true;
+        if (!IsAcceptedMessage(message))
             return role;
-        }
+        const HandOver sent = SendToInstance(place, message);
+        role.handedOver = sent == HandOver::Taken;
+        role.heldByStranger = sent == HandOver::Stranger;
+        if (sent != HandOver::NoAnswer)
+            return role;
         if (Clock::now() >= giveUp)
             return role;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -15,13 +15,16 @@ struct StartRole {
     // When this process shows the window: where later starts reach it (null
     // if none could be made: the window then stands alone).
     std::unique_ptr<InstanceEndpoint> endpoint;
+    // The place is held by a process of another user, which was told nothing.
+    bool heldByStranger = false;
 };
 
 // Becomes the window's process, or hands `paths` to the one that is. Many
 // starts at once (a file manager starts one per selected file) race for the
 // endpoint; the others retry handing over until it answers, for at most
 // `patienceMs`, after which this start opens a window of its own rather
-// than none.
+// than none. So does one whose paths are more than a message may hold, or
+// that finds the place held by another user.
 StartRole ClaimOrHandOver(const wxString& place, const std::vector<std::string>& paths,
                           long patienceMs);
 

@@ -150,13 +150,44 @@ run_job() {
     report_sizes "$title" "$source" "$work"
 }
 
-# Prints one goal and keeps it for the summary at the end: what is measured,
-# its figure, the most it may be, and the figure's unit.
+# Prints one goal and keeps it for the table at the end: what is measured,
+# its figure, the most it may be ("a/b": a when pinned to fewer cores than
+# all, b on all of them), and the figure's unit.
 goal() {
-    local what=$1 figure=$2 most=$3 unit=${4:-}
+    local what=$1 figure=$2 most=$3 unit=${4:-} cores=${bench_cores:-all}
+    if [[ $most == */* && $cores == all ]]; then
+        most=${most#*/}
+    elif [[ $most == */* ]]; then
+        most=${most%/*}
+    fi
     awk -v what="$what" -v figure="$figure" -v most="$most" -v unit="$unit" 'BEGIN {
         printf "  %-62s %7.2f%s  (goal <= %s%s: %s)\n", what, figure, unit, most, unit,
-               figure <= most ? "met" : "NOT met" }' | tee -a "$out/goals.txt"
+               figure <= most ? "met" : "NOT met" }'
+    printf '%s|%s|%s|%s|%s\n' "$cores" "$what" "$figure" "$most" "$unit" >>"$out/goals.txt"
+}
+
+# Every goal of the run, a row each, with a column for each number of cores
+# the jobs ran at.
+report_goals() {
+    [[ -s $out/goals.txt ]] || return 0
+    echo
+    echo "Every goal of this run, at each number of cores:"
+    awk -F'|' -v all="$(echo "$started_on" | wc -l)" '
+        !($2 in seen) { seen[$2] = 1; rows[++n] = $2 }
+        !($1 in known) { known[$1] = 1; columns[++m] = $1 }
+        { cell[$2, $1] = sprintf("%.2f%s (<= %s: %s)", $3, $5, $4, $3 <= $4 ? "met" : "NOT met") }
+        END {
+            printf "  %-62s", "goal"
+            for (k = 1; k <= m; k++)
+                printf " %-26s", columns[k] == "all" ? "all " all " cores" : columns[k] " cores"
+            printf "\n"
+            for (r = 1; r <= n; r++) {
+                printf "  %-62s", rows[r]
+                for (k = 1; k <= m; k++)
+                    printf " %-26s", (rows[r], columns[k]) in cell ? cell[rows[r], columns[k]] : "-"
+                printf "\n"
+            }
+        }' "$out/goals.txt"
 }
 
 # The median, over the runs, of the first record's wall time as a share of

@@ -7,7 +7,11 @@
 # it needs with apt-get (run it as root) and builds each corpus the first
 # time a job needs it. RUNS=n sets the runs per tool (default 5); BENCH_JOBS
 # names the jobs to run (default: all but magick). Each job is a function
-# job_NAME in a file of jobs/.
+# job_NAME in a file of jobs/. Every job runs pinned (taskset) to each
+# number of cores of CORES in turn (default "2 all": the first two cores
+# this was started on, then all of them), every tool on the same cores, the
+# peers with as many processes or threads as there are cores; the goals
+# come at the end with a column for each.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,10 +26,15 @@ tree_corpus=$here/corpus-tree
 huge_corpus=$here/corpus-huge
 out=$here/out
 runs=${RUNS:-5}
-default_jobs="half thumbnails window webp heif many_pngs tree huge several_sizes max_size"
+default_jobs="quality half thumbnails window webp heif many_pngs tree huge several_sizes max_size"
 # The presets are the built-in ones, whatever the user running this keeps.
 export XDG_CONFIG_HOME=$out/no-settings
 export out decode_floor
+
+core_counts=${CORES:-2 all}
+# The cores this was started on, one a line.
+started_on=$(taskset -p -c $$ | sed 's/.*: //' | tr ',' '\n' |
+             awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }')
 
 packages=(mate-backgrounds ukui-wallpapers imagemagick graphicsmagick libvips-tools libvips-dev
           libheif-examples libjpeg-dev libpng-dev time xvfb xauth)
@@ -56,7 +65,8 @@ need_corpus() {
     shift
     [[ -d $folder ]] && return
     echo "Building $folder (once)..."
-    "$here/corpus.sh" "$@" "$folder"
+    # Not timed: on every core whatever the job's.
+    taskset -c "$(echo "$started_on" | paste -sd,)" "$here/corpus.sh" "$@" "$folder"
 }
 
 main() {
@@ -77,16 +87,36 @@ main() {
     cc -O2 -o "$out/vips_thumbnails" "$here/vips_thumbnails.c" $(pkg-config --cflags --libs vips) \
         -lpthread
     cmake --build "$build" --target decode_floor >/dev/null
-    echo "$(date -u +%Y-%m-%d), $(nproc) cores; $("$TOSKAVEL_BATCH" --version);" \
+    echo "$(date -u +%Y-%m-%d), $(nproc) cores, jobs at ${core_counts// / and } of them;" \
+        "$("$TOSKAVEL_BATCH" --version);" \
         "$(vipsthumbnail --vips-version)"
+    local cores
     for job in $jobs; do
-        "job_$job"
+        for cores in $core_counts; do
+            pin_to "$cores"
+            echo
+            echo "=== $job on $bench_cores cores ($bench_cpus)"
+            "job_$job"
+        done
     done
-    if [[ -s $out/goals.txt ]]; then
-        echo
-        echo "Every goal of this run:"
-        cat "$out/goals.txt"
+    pin_to all
+    report_goals
+}
+
+# Pins this shell, and so every tool it starts, to `cores` of those it was
+# started on ("all", or the first N); sets bench_cores (how many: "all" or
+# the number) and bench_cpus (which, for taskset).
+pin_to() {
+    local count=$1
+    [[ $count == all ]] || ((count < $(echo "$started_on" | wc -l))) || count=all
+    if [[ $count == all ]]; then
+        bench_cpus=$(echo "$started_on" | paste -sd,)
+    else
+        bench_cpus=$(echo "$started_on" | head -n "$count" | paste -sd,)
     fi
+    bench_cores=$count
+    taskset -p -c "$bench_cpus" $$ >/dev/null
+    export bench_cores bench_cpus
 }
 
 main "$@"

@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 
 #include "batch/base/whole_number.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/save_as.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/given_paths.h"
@@ -39,7 +40,10 @@ void Describe(wxCmdLineParser& parser)
     parser.AddOption("", "width", _("the new width: pixels, or a percentage with --percent"));
     parser.AddOption("", "height", _("the new height: pixels, or a percentage with --percent"));
     parser.AddSwitch("", "percent", _("read width and height as percentages of each image's size"));
-    parser.AddOption("", "threads", _("how many files to work on at once (default: one per core)"),
+    parser.AddOption("", "threads",
+                     wxString::Format(_("how many files to work on at once (default: one per "
+                                        "processor it may use, %u here)"),
+                                      DefaultWorkerCount()),
                      wxCMD_LINE_VAL_NUMBER);
     parser.AddOption("", "preset",
                      _("NAME: the size of a preset instead of --width and --height; given "
@@ -48,13 +52,35 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "fit", _("keep the proportions: fit each image inside width x height"));
     parser.AddSwitch("", "fill",
                      _("keep the proportions: cover width x height, cut to it around the centre"));
+    parser.AddSwitch("", "pad",
+                     _("keep the proportions: fit inside width x height, then pad to exactly "
+                       "that size around the centre"));
+    parser.AddOption("", "background",
+                     _("COLOUR (#RRGGBB, white or black) of the border --pad adds (default: "
+                       "transparent where the format has alpha, else white)"));
     parser.AddSwitch("", "shrink-only", _("never enlarge an image already within the size"));
+    parser.AddOption("", "filter",
+                     _("NAME: how pixels are resampled: lanczos3 (default, sharp), area (no "
+                       "haloes), mitchell (softer) or nearest (pixel art)"));
+    parser.AddSwitch("", "linear",
+                     _("resample in linear light: fine light and dark detail keeps its brightness"));
+    parser.AddSwitch("", "sharpen", _("sharpen the finest detail of smaller copies a little"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
+    parser.AddSwitch("", "srgb",
+                     _("convert every copy's colours to sRGB, described by no profile"));
+    parser.AddOption("", "chroma",
+                     _("444, 422 or 420: how JPEG copies sample the colour (default: the "
+                       "source's; from other formats 444 at quality 90 and above, else 420)"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
+    parser.AddSwitch("", "progressive",
+                     _("write JPEG copies in progressive scans (default: one scan)"));
+    parser.AddOption("", "dpi",
+                     _("N: give every copy a print resolution of N dots per inch (default: the "
+                       "source's)"));
     parser.AddOption("", "max-size",
                      _("SIZE such as 500K or 2M: JPEG, WebP, AVIF, HEIC and JPEG XL copies at "
                        "the highest quality that keeps each file within it"));
@@ -63,8 +89,10 @@ void Describe(wxCmdLineParser& parser)
     parser.AddSwitch("", "next-to-originals",
                      _("put each copy into its own source's folder (no DESTINATION)"));
     parser.AddOption("", "name",
-                     _("the copies' names: {name}, {width}, {height} and {preset} are replaced "
+                     _("the copies' names: {name}, {width}, {height}, {preset}, {n} (or {n:3}, "
+                       "zero-padded), {date} (or {date:%Y%m%d}), {ext} and {folder} are replaced "
                        "(default: {name}; next to the originals: {name} ({width}x{height}))"));
+    parser.AddOption("", "start-number", _("N: what {n} stands for in the first file (default: 1)"));
     parser.AddSwitch("", "quiet", _("show no progress line"));
     // For the benchmark only: what the fast paths gain is measured against it.
     parser.AddSwitch("", "baseline", "turn every speed-up off", wxCMD_LINE_HIDDEN);
@@ -120,6 +148,26 @@ long long ReadByteSize(const wxString& text)
     return static_cast<long long>(number) * unit;
 }
 
+// "#RRGGBB" (the # may be left out), "white" or "black", in any case.
+bool ReadPadColour(const wxString& text, PadColour& colour)
+{
+    const wxString word = text.Lower();
+    if (word == "white" || word == "black") {
+        const unsigned char level = word == "white" ? 255 : 0;
+        colour = {level, level, level};
+        return true;
+    }
+    wxString hex = word;
+    hex.StartsWith("#", &hex);
+    unsigned long value = 0;
+    if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdef") != wxString::npos ||
+        !hex.ToULong(&value, 16))
+        return false;
+    colour = {static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 8),
+              static_cast<unsigned char>(value)};
+    return true;
+}
+
 // "K/N"; anything else gives a shard FindRequestProblem refuses.
 Shard ReadShard(const wxString& text)
 {
@@ -133,8 +181,20 @@ Shard ReadShard(const wxString& text)
 
 // The presets named by every --preset, in their order; false, with the
 // reason, for a name no preset has or one given twice.
+// The presets of the settings store. What of it is damaged is described in
+// `damage`, and the store's file copied aside; the command line never
+// writes the store, so that is all.
+std::vector<SizePreset> KnownPresets(wxString& damage)
+{
+    const std::unique_ptr<wxConfigBase> store = OpenSettingsStore();
+    StoredPresets stored = LoadPresets(*store);
+    if (!stored.damaged.empty())
+        damage = DescribeDamagedSettings(stored.damaged, KeepDamagedCopy(SettingsFileOf(*store)));
+    return std::move(stored.presets);
+}
+
 bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
-                 wxString& reason)
+                 wxString& reason, wxString& damage)
 {
     std::vector<SizePreset> known;
     bool loaded = false;
@@ -142,7 +202,7 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
         if (arg.GetKind() != wxCMD_LINE_OPTION || arg.GetLongName() != "preset")
             continue;
         if (!loaded) {
-            known = LoadPresets(*OpenSettingsStore());
+            known = KnownPresets(damage);
             loaded = true;
         }
         const SizePreset* preset = FindPreset(known, arg.GetStrVal());
@@ -161,11 +221,14 @@ bool ReadPresets(const wxCmdLineParser& parser, std::vector<SizePreset>& chosen,
     return true;
 }
 
-wxString ListOfPresets()
+wxString ListOfPresets(wxString& damage)
 {
     wxString text;
-    for (const SizePreset& preset : LoadPresets(*OpenSettingsStore()))
+    for (const SizePreset& preset : KnownPresets(damage)) {
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
+        if (preset.kernel)
+            text += wxString::Format(_(", resampled with %s"), NameOf(*preset.kernel));
+    }
     return text;
 }
 
@@ -177,9 +240,7 @@ CommandLine Refusal(const wxString& reason)
     return line;
 }
 
-}  // namespace
-
-CommandLine ReadCommandLine(int argc, char** argv)
+CommandLine ReadArguments(int argc, char** argv, wxString& damage)
 {
     wxCmdLineParser parser;
     SetProgramArguments(parser, argc, argv);
@@ -192,7 +253,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     CommandLine line;
     if (parsed < 0 && parser.Found("list-presets")) {
         line.action = CommandLine::Action::ListPresets;
-        line.text = ListOfPresets();
+        line.text = ListOfPresets(damage);
         return line;
     }
     if (parsed < 0) {
@@ -231,18 +292,37 @@ CommandLine ReadCommandLine(int argc, char** argv)
         const GivenPaths given = SortOutPaths(sources);
         line.leftOut = DescribeUnusablePaths(given);
         line.request.selection = given.Usable();
-        if (line.request.selection.empty())
-            return Refusal(line.leftOut);
+        if (line.request.selection.empty()) {
+            CommandLine refused = Refusal(wxString());
+            refused.leftOut = line.leftOut;
+            return refused;
+        }
     }
     line.request.nextToOriginals = nextToOriginals;
     if (!parser.Found("name", &line.request.namePattern))
         line.request.namePattern = DefaultNamePattern(nextToOriginals);
+#ifndef _WIN32
+    // The parser takes bytes that are no text in the locale's encoding (any
+    // but ASCII in the C locale) for Latin-1, which would put other letters
+    // in every copy's name.
+    if (ReadUtf8Option(argc, argv, "name", line.request.namePattern) == OptionText::NotUtf8)
+        return Refusal(_("--name must be given as UTF-8 text: it holds bytes that are no "
+                         "letters in UTF-8."));
+#endif
+    wxString startNumber;
+    if (parser.Found("start-number", &startNumber)) {
+        unsigned long number = 0;
+        line.request.startNumber =
+            ReadDigits(startNumber, number) && number <= LONG_MAX / 2 ? static_cast<long>(number)
+                                                                      : -1;
+    }
     std::vector<SizePreset> presets;
     wxString reason;
-    if (!ReadPresets(parser, presets, reason))
+    if (!ReadPresets(parser, presets, reason, damage))
         return Refusal(reason);
     if (!presets.empty()) {
-        for (const char* option : {"width", "height", "percent", "fit", "fill", "shrink-only"})
+        for (const char* option :
+             {"width", "height", "percent", "fit", "fill", "pad", "shrink-only"})
             if (parser.Found(option))
                 return Refusal(wxString::Format(
                     _("--preset gives the size: leave out --%s."), option));
@@ -260,15 +340,47 @@ CommandLine ReadCommandLine(int argc, char** argv)
     line.request.subfolders = parser.Found("recursive");
     if (parser.Found("fit") && parser.Found("fill"))
         return Refusal(_("--fit and --fill cannot be used together: choose one."));
+    if (parser.Found("pad") && (parser.Found("fit") || parser.Found("fill")))
+        return Refusal(_("--pad cannot be used with --fit or --fill: choose one."));
     line.request.fit = parser.Found("fill") ? Fit::Fill
                        : parser.Found("fit") ? Fit::Inside
+                       : parser.Found("pad") ? Fit::Pad
                                              : Fit::Stretch;
     line.request.onlyShrink = parser.Found("shrink-only");
+    wxString filter;
+    if (parser.Found("filter", &filter)) {
+        const std::optional<ResamplingKernel> kernel = KernelNamed(filter.ToStdString());
+        if (!kernel)
+            return Refusal(wxString::Format(
+                _("The filter must be one of lanczos3, area, mitchell and nearest, not \"%s\"."),
+                filter));
+        line.request.kernel = *kernel;
+    }
+    line.request.linearLight = parser.Found("linear");
+    line.request.sharpen = parser.Found("sharpen");
     if (presets.size() == 1) {
         line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;
+        if (presets.front().kernel)
+            line.request.kernel = *presets.front().kernel;
+    }
+    wxString background;
+    if (parser.Found("background", &background)) {
+        line.request.background.chosen = true;
+        if (!ReadPadColour(background, line.request.background.colour))
+            return Refusal(wxString::Format(
+                _("The background must be a colour such as #FFFFFF, white or black, not \"%s\"."),
+                background));
     }
     line.request.stripPrivate = parser.Found("strip-private");
+    line.request.toSrgb = parser.Found("srgb");
+    wxString chroma;
+    if (parser.Found("chroma", &chroma)) {
+        line.request.chroma = ChromaFromWord(chroma);
+        if (!line.request.chroma)
+            return Refusal(wxString::Format(
+                _("The chroma must be one of 444, 422 and 420, not \"%s\"."), chroma));
+    }
     line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))
@@ -279,6 +391,14 @@ CommandLine ReadCommandLine(int argc, char** argv)
         line.request.quality = ParseWholeNumber(quality);
         if (line.request.quality < 1)
             line.request.quality = -1;
+    }
+    line.request.progressive = parser.Found("progressive");
+    wxString dpi;
+    if (parser.Found("dpi", &dpi)) {
+        unsigned long number = 0;
+        line.request.dpi = ReadDigits(dpi, number) && number >= 1 && number <= kMostDotsPerInch
+                               ? static_cast<long>(number)
+                               : -1;
     }
     if (parser.Found("shard", &shard))
         line.request.shard = ReadShard(shard);
@@ -309,5 +429,15 @@ CommandLine ReadCommandLine(int argc, char** argv)
     if (!problem.empty())
         return Refusal(problem);
     line.action = CommandLine::Action::Run;
+    return line;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    wxString damage;
+    CommandLine line = ReadArguments(argc, argv, damage);
+    line.settingsDamage = damage;
     return line;
 }

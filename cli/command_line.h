@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 #include "batch/run/batch_request.h"
@@ -11,7 +13,7 @@ struct CommandLine {
         ShowHelp,     // print `text`, the usage
         ShowVersion,  // print `text`, the name and version
         ListPresets,  // print `text`, the presets, one a line
-        Refuse,       // print `text`, why the arguments cannot be used
+        Refuse,       // print `text` (if any), why the arguments cannot be used
     };
 
     Action action = Action::Refuse;
@@ -19,10 +21,13 @@ struct CommandLine {
     BatchRequest request;
     unsigned threads = 1;
     bool quiet = false;
-    // Of several SOURCEs, those that could not be used, one line each naming
-    // it and why; the run goes on with the others.
-    wxString leftOut;
+    // Of several SOURCEs, those that could not be used, one message each
+    // naming it and why, whatever the action; the run goes on with the others.
+    std::vector<wxString> leftOut;
     bool countEncodes = false;  // for the benchmark: print the encodes per file at the end
+    // What of the settings store (read for the presets) was damaged, for
+    // standard error whatever the action; empty if nothing was.
+    wxString settingsDamage;
 };
 
 // Reads `toskavel-batch [options] SOURCE... DESTINATION` or

@@ -12,7 +12,8 @@ void ConsoleProgress::OnFileStarted(const wxString& fileName, size_t index, size
 {
     if (!m_showProgress)
         return;
-    const wxString line = wxString::Format("[%zu/%zu] %s", index + 1, count, fileName);
+    const wxString line =
+        wxString::Format("[%zu/%zu] %s", index + 1, count, EscapeControls(fileName));
     std::lock_guard<std::mutex> lock(m_mutex);
     EraseLine();
     m_line = ConsoleBytes(line);
@@ -38,7 +39,7 @@ void ConsoleProgress::Finish()
 
 void ConsoleProgress::Report(const wxString& message)
 {
-    const std::string text = ConsoleBytes(message) + "\n";
+    const std::string text = ConsoleLine(message) + "\n";
     std::lock_guard<std::mutex> lock(m_mutex);
     EraseLine();
     // The message stays; the progress line goes on below it.

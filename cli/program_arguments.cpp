@@ -1,5 +1,8 @@
 #include "cli/program_arguments.h"
 
+#include <cstring>
+#include <string>
+
 #include <wx/cmdline.h>
 
 #ifdef _WIN32
@@ -22,3 +25,23 @@ void SetProgramArguments(wxCmdLineParser& parser, int argc, char** argv)
 #endif
     parser.SetCmdLine(argc, argv);
 }
+
+#ifndef _WIN32
+OptionText ReadUtf8Option(int argc, char** argv, const char* name, wxString& text)
+{
+    const std::string option = std::string("--") + name;
+    const char* value = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (option == argv[i] && i + 1 < argc)
+            value = argv[++i];
+        else if (std::strncmp(argv[i], (option + "=").c_str(), option.size() + 1) == 0)
+            value = argv[i] + option.size() + 1;
+    }
+    if (!value)
+        return OptionText::Absent;
+    text = wxString::FromUTF8(value);
+    return text.empty() && *value ? OptionText::NotUtf8 : OptionText::Read;
+}
+#endif

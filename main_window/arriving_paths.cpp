@@ -30,11 +30,13 @@ void ArrivingPaths::Add(const wxArrayString& paths)
     if (paths.empty())
         return;
     const wxLongLong now = wxGetLocalTimeMillis();
-    if (now - m_lastArrival > kTogetherMs)
+    if (now - m_lastArrival > kTogetherMs) {
         m_gathered.clear();
+        m_seen.clear();
+    }
     m_lastArrival = now;
     for (const wxString& path : paths)
-        if (m_gathered.Index(path) == wxNOT_FOUND)
+        if (m_seen.insert(path).second)
             m_gathered.Add(path);
     m_timer.StartOnce(kQuietMs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_set>
 
 #include <wx/arrstr.h>
 #include <wx/event.h>
@@ -37,6 +38,7 @@ private:
     wxWeakRef<ToskavelFrame> m_frame;
     Opener m_open;
     wxArrayString m_gathered;  // since the first arrival of this burst
+    std::unordered_set<wxString> m_seen;  // the same, to find a path again at once
     wxLongLong m_lastArrival = 0;
     wxTimer m_timer;
     bool m_waitingShown = false;

@@ -13,9 +13,10 @@ void ToskavelFrame::OpenPaths(const wxArrayString& paths)
         return;
     }
     const GivenPaths given = SortOutPaths(std::vector<wxString>(paths.begin(), paths.end()));
-    const wxString unusable = DescribeUnusablePaths(given);
+    const std::vector<wxString> unusable = DescribeUnusablePaths(given);
     if (!unusable.empty())
-        wxMessageBox(unusable, _("Error"), wxOK | wxCENTRE);
+        wxMessageBox(wxJoin(wxArrayString(unusable.size(), unusable.data()), '\n', '\0'),
+                     _("Error"), wxOK | wxCENTRE);
 
     const std::vector<wxString> usable = given.Usable();
     if (usable.empty())

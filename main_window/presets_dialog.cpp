@@ -69,7 +69,8 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     m_unitChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 WXSIZEOF(units), units, 0, wxDefaultValidator, "preset_unit");
     // In the order of Fit.
-    const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop")};
+    const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop"),
+                               _("Fit and pad")};
     m_shapeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  WXSIZEOF(shapes), shapes, 0, wxDefaultValidator, "preset_shape");
     m_onlyShrinkBox = new wxCheckBox(this, wxID_ANY, _("Only shrink"), wxDefaultPosition,

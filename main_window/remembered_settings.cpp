@@ -1,6 +1,8 @@
 #include "main_window/remembered_settings.h"
 
 #include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
 
 #include "batch/formats/save_as.h"
 #include "batch/run/name_pattern.h"
@@ -16,6 +18,19 @@ SaveAs SaveAsFromWord(const wxString& word)
         if (word == choice.word)
             return choice.format;
     return SaveAs::Same;
+}
+
+// The entries SaveSettings() writes for `settings`, but where the window
+// stood: every choice, also those of options added later.
+wxString SavedChoices(RememberedSettings settings)
+{
+    settings.position.reset();
+    wxStringInputStream nothing(wxEmptyString);
+    wxFileConfig store(nothing);
+    SaveSettings(store, settings);
+    wxStringOutputStream saved;
+    store.Save(saved);
+    return saved.GetString();
 }
 
 }  // namespace
@@ -35,6 +50,9 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     else if (config.ReadBool("KeepProportions", false))
         settings.fit = Fit::Inside;
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
+    // By its command-line name, as the format.
+    settings.kernel = KernelNamed(config.Read("Resampling", wxString()).ToStdString())
+                          .value_or(kDefaultKernel);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.nextToOriginals = config.ReadBool("NextToOriginals", false);
@@ -43,7 +61,10 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
-    settings.presets = LoadPresets(config);
+    settings.toSrgb = config.ReadBool("ConvertToSrgb", false);
+    StoredPresets stored = LoadPresets(config);
+    settings.presets = std::move(stored.presets);
+    settings.damaged = std::move(stored.damaged);
     settings.chosenPreset = config.Read("Size", wxString());
     // Preset names cannot hold '|'.
     for (const wxString& name : wxSplit(config.Read("SeveralSizes", wxString()), '|', '\0'))
@@ -65,6 +86,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepProportions", settings.fit == Fit::Inside);
     config.Write("Fill", settings.fit == Fit::Fill);
     config.Write("OnlyShrink", settings.onlyShrink);
+    config.Write("Resampling", wxString(NameOf(settings.kernel)));
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("NextToOriginals", settings.nextToOriginals);
@@ -72,6 +94,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepFileDates", settings.keepDates);
     config.Write("LimitSize", settings.limitSize);
     config.Write("MaxKilobytes", settings.maxKilobytes);
+    config.Write("ConvertToSrgb", settings.toSrgb);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),
@@ -82,4 +105,9 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
         config.Write("WindowY", static_cast<long>(settings.position->y));
     }
     config.Flush();
+}
+
+bool SameChoices(const RememberedSettings& a, const RememberedSettings& b)
+{
+    return SavedChoices(a) == SavedChoices(b);
 }

@@ -7,7 +7,9 @@
 #include <wx/string.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/resample/resampling_kernel.h"
 #include "batch/resample/target_size.h"
+#include "batch/run/settings_damage.h"
 #include "batch/run/size_preset.h"
 
 class wxConfigBase;
@@ -24,6 +26,7 @@ struct RememberedSettings {
     bool subfolders = false;
     Fit fit = Fit::Stretch;
     bool onlyShrink = false;
+    ResamplingKernel kernel = kDefaultKernel;  // "Resampling:"
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
     bool nextToOriginals = false;
@@ -31,12 +34,20 @@ struct RememberedSettings {
     bool keepDates = false;
     bool limitSize = false;           // "At most" ticked
     wxString maxKilobytes = "500";    // the text of its box
+    bool toSrgb = false;              // "Convert colours to sRGB" ticked
     std::vector<SizePreset> presets = BuiltInPresets();
     wxString chosenPreset;                // after "Size:"; empty for "Custom"
     std::vector<wxString> tickedPresets;  // the several sizes of one run
     std::optional<wxPoint> position;
+    // As read: the entries passed over as damaged (see LoadPresets); never saved.
+    std::vector<DamagedEntry> damaged;
 };
 
 // Missing or unknown entries give the defaults, as at a first start.
 RememberedSettings LoadSettings(const wxConfigBase& config);
 void SaveSettings(wxConfigBase& config, const RememberedSettings& settings);
+
+// Whether the two hold the same choices of the user: everything that is
+// saved but where the window stood (which the window manager may change
+// unasked).
+bool SameChoices(const RememberedSettings& a, const RememberedSettings& b);

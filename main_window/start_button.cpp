@@ -161,7 +161,9 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
 void ToskavelFrame::OnClose(wxCloseEvent& event)
 {
     m_run.reset();
-    if (wxConfigBase* config = wxConfigBase::Get(false))
-        SaveSettings(*config, CollectSettings());
+    const RememberedSettings settings = CollectSettings();
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (config && !(m_damagedSettingsAsShown && SameChoices(settings, *m_damagedSettingsAsShown)))
+        SaveSettings(*config, settings);
     event.Skip();
 }

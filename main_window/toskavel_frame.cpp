@@ -8,6 +8,7 @@
 #include <wx/dirdlg.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/settings.h>
@@ -17,12 +18,14 @@
 #include <wx/textctrl.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/run/preset_store.h"
 #include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/size_limit_option.h"
+#include "main_window/srgb_option.h"
 #include "main_window/source_selection.h"
 #include "main_window/size_presets.h"
 #include "main_window/window_groups.h"
@@ -113,7 +116,23 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     // Only the application sets up a settings store; without one (a test, a
     // probe) the window starts as it always did and remembers nothing.
     if (const wxConfigBase* config = wxConfigBase::Get(false))
-        ApplySettings(LoadSettings(*config));
+        RestoreSettings(*config);
+}
+
+// A store with damaged entries is said so once, copied aside, and left as
+// it is until the user changes something: closing alone must not lose what
+// could not be read.
+void ToskavelFrame::RestoreSettings(const wxConfigBase& config)
+{
+    const RememberedSettings settings = LoadSettings(config);
+    ApplySettings(settings);
+    if (settings.damaged.empty())
+        return;
+    m_damagedSettingsAsShown = CollectSettings();
+    wxLogWarning("%s %s",
+                 DescribeDamagedSettings(settings.damaged,
+                                         KeepDamagedCopy(SettingsFileOf(config))),
+                 _("The settings are not saved over until you change one of them."));
 }
 
 void ToskavelFrame::CreateOptionControls()
@@ -133,10 +152,15 @@ void ToskavelFrame::CreateOptionControls()
                                   wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
 
-    m_formatRows = MakeCaptionGrid();
-    m_formatRows->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
-    m_formatRows->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
-    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *m_formatRows));
+    // The choices with their captions in a grid; boxes that say what they
+    // do on rows of their own under it, so that they do not widen it.
+    auto* formatGrid = MakeCaptionGrid();
+    formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
+    formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
+    m_formatRows = new wxBoxSizer(wxVERTICAL);
+    m_formatRows->Add(formatGrid, wxSizerFlags().Expand());
+    m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
 
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
     m_moreOptions->Contents()->Add(m_stripPrivateBox, wxSizerFlags().Border(wxBOTTOM, 4));

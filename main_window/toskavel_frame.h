@@ -102,6 +102,7 @@ private:
     void EnableDestinationForMode();
     // Keeping proportions means nothing for percentages.
     void EnableProportionsForMode();
+    void RestoreSettings(const wxConfigBase& config);
     void ApplySettings(const RememberedSettings& settings);
     RememberedSettings CollectSettings() const;
     void SetOptionsOf(BatchRequest& request) const;
@@ -155,8 +156,11 @@ private:
     OutputNamePanel* m_outputPanel = nullptr;
     std::unique_ptr<SourceSelection> m_selection;  // shown in the source box
     wxArrayString m_waitingPaths;                  // opened during a run
+    // The settings as first shown, when the store read was damaged.
+    std::optional<RememberedSettings> m_damagedSettingsAsShown;
     std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
-    // The groups' rows, which the options in files of their own join.
+    // The format group's rows, which the options in files of their own
+    // join: a grid of captioned choices, then boxes on rows of their own.
     wxSizer* m_formatRows = nullptr;
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;

@@ -20,9 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Toskavel rescales every image of one folder into a second folder, under the
 same file names and in their own formats, to a size in pixels or as a
 percentage, on every processor core. It reads and writes JPEG, PNG, WebP,
-AVIF, HEIC, JPEG XL, TIFF, GIF, BMP and more, turns photos upright, keeps
-their metadata and colour profile (or leaves out the private details), and
-never leaves a half-written file.
+AVIF, HEIC, JPEG XL, TIFF, GIF, BMP and more, reads camera RAW files, turns
+photos upright, keeps their metadata and colour profile (or leaves out the
+private details), and never leaves a half-written file.
 
 The package holds the window program, toskavel, and its command-line twin
 for scripts, toskavel-batch.")

@@ -34,8 +34,9 @@ KEY_PACKAGES=(zlib libpng1.6 libjpeg-turbo tiff expat giflib exiv2 wxwidgets3.2 
 # The newer formats' libraries, each after what it needs. libavif's source
 # package cannot be fetched from Debian's archive (the orig tarball of 0.11.1
 # answers 404), so AVIF goes through libheif, with aom for AV1.
-FORMAT_PACKAGES=(libwebp brotli highway lcms2 jpeg-xl libde265 x265 aom libheif)
-PACKAGES=("${KEY_PACKAGES[@]}" libdeflate "${FORMAT_PACKAGES[@]}")
+FORMAT_PACKAGES=(libwebp brotli highway lcms2 jpeg-xl libde265 x265 aom libheif libraw)
+# libavcodec for libheif's HEVC decoder of our own: FFmpeg with that alone.
+PACKAGES=("${KEY_PACKAGES[@]}" libdeflate "${FORMAT_PACKAGES[@]}" ffmpeg)
 
 # Picks, for each package, the newest version whose source can be fetched
 # (a mirror may lack the security archive's sources; the point release's
@@ -270,6 +271,48 @@ build_libheif() {
         -DWITH_SvtEnc=OFF -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF \
         -DWITH_OpenJPEG_DECODER=OFF -DWITH_OpenJPEG_ENCODER=OFF -DENABLE_PLUGIN_LOADING=OFF \
         -DWITH_GDK_PIXBUF=OFF -DWITH_FUZZERS=OFF
+}
+
+build_ffmpeg() {
+    # Only the HEVC decoder and its parser, in libavcodec and libavutil.
+    # Threads stay in (Win32's own): libavcodec starts its tables once
+    # through them, and the run decodes on several threads at once.
+    ./configure --prefix="$PREFIX" --target-os=mingw32 --arch=x86_64 --cross-prefix=$HOST- \
+        --cc=$CC_HOST --cxx=$CXX_HOST --pkg-config=pkg-config --enable-static --disable-shared \
+        --disable-autodetect --enable-w32threads --disable-everything --enable-decoder=hevc \
+        --enable-parser=hevc --disable-programs --disable-doc --disable-network \
+        --disable-avdevice --disable-avformat --disable-avfilter --disable-swscale \
+        --disable-swresample --disable-debug
+    make -j "$JOBS"
+    make install
+}
+
+build_libraw() {
+    # Its source has no configure script (Debian makes one with autoreconf)
+    # and a MinGW Makefile for the library without thread safety: the
+    # thread-safe one, libraw_r, is compiled here from the automake list,
+    # with Little CMS and libjpeg (lossy DNG), as Debian builds it.
+    local flags=(-O2 -w -pthread -DUSE_LCMS2 -DUSE_JPEG -DLIBRAW_NODLL -I. -I"$PREFIX/include")
+    mkdir -p object
+    sed -n '/^lib_libraw_a_SOURCES =/,/^$/p' Makefile.am | tr -d '\\' | tr -s ' \t' '\n' |
+        grep '\.cpp$' | xargs -P "$JOBS" -I{} "$CXX_HOST" "${flags[@]}" -c {} -o {}.o
+    rm -f libraw_r.a
+    find src -name '*.cpp.o' -print0 | xargs -0 $HOST-ar rcs libraw_r.a
+    install -m 644 libraw_r.a "$PREFIX/lib/"
+    mkdir -p "$PREFIX/include/libraw"
+    install -m 644 libraw/*.h "$PREFIX/include/libraw/"
+    # Users of a static library must not take its functions for a DLL's.
+    local version
+    version=$(sh version.sh)
+    cat >"$PREFIX/lib/pkgconfig/libraw_r.pc" <<EOF
+prefix=$PREFIX
+Name: libraw_r
+Description: Raw image decoder library (thread-safe)
+Version: $version
+Requires: lcms2 libjpeg
+Libs: -L\${prefix}/lib -lraw_r -lws2_32
+Cflags: -I\${prefix}/include/libraw -I\${prefix}/include -DLIBRAW_NODLL
+EOF
 }
 
 # Fetches one source package into a fresh folder, builds and installs it.

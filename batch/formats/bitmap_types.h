@@ -8,4 +8,4 @@ constexpr wxBitmapType kBitmapTypeWebp = static_cast<wxBitmapType>(wxBITMAP_TYPE
 constexpr wxBitmapType kBitmapTypeAvif = static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 2);
 constexpr wxBitmapType kBitmapTypeHeif = static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 3);
 constexpr wxBitmapType kBitmapTypeJxl = static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 4);
-
+constexpr wxBitmapType kBitmapTypeRaw = static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 5);

@@ -8,6 +8,7 @@ enum class DecodeScaling {
     None,     // only the stored size
     Eighths,  // 1/2, 1/4 or 1/8 of it (libjpeg's scaled IDCT)
     AnySize,  // any smaller size, averaged while decoding (libwebp)
+    Half,     // 1/2 of it, each 2 x 2 block of a camera's sensor one pixel (LibRaw)
 };
 
 // How many times the target an any-size decode is, so that the final area

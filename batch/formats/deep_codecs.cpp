@@ -9,14 +9,20 @@
 #if TOSKAVEL_HEIF
 #include "batch/formats/heif/heif_handler.h"
 #endif
-#if TOSKAVEL_JXL
+#if TOSKAVEL_JXL || TOSKAVEL_RAW
 #include "batch/formats/bitmap_types.h"
+#endif
+#if TOSKAVEL_JXL
 #include "batch/formats/jxl/jxl_handler.h"
+#endif
+#if TOSKAVEL_RAW
+#include "batch/formats/raw/raw_handler.h"
 #endif
 
 namespace {
 
-// One row a format: how its deep pictures are read and written.
+// One row a format: how its deep pictures are read and written (nullptr
+// for a format that is only read).
 struct DeepCodec {
     wxBitmapType type;
     DeepRead (*read)(const Bytes& file, DeepImage& image);
@@ -44,6 +50,9 @@ const DeepCodec kCodecs[] = {
     {wxBITMAP_TYPE_PNM, ReadDeepPnm, WritePnm},
 #if TOSKAVEL_JXL
     {kBitmapTypeJxl, ReadDeepJxl, WriteDeepJxl},
+#endif
+#if TOSKAVEL_RAW
+    {kBitmapTypeRaw, ReadDeepRaw, nullptr},
 #endif
 };
 
@@ -85,7 +94,8 @@ bool WritesDeep(wxBitmapType type)
     if (HeifHandlerOf(type))
         return true;
 #endif
-    return CodecOf(type) != nullptr;
+    const DeepCodec* codec = CodecOf(type);
+    return codec && codec->write;
 }
 
 bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Bytes& encoded,
@@ -93,7 +103,7 @@ bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Bytes& en
 {
     CapturedLog log;
     const DeepCodec* codec = CodecOf(type);
-    if (codec && codec->write(image, quality, encoded))
+    if (codec && codec->write && codec->write(image, quality, encoded))
         return true;
 #if TOSKAVEL_HEIF
     const HeifHandler* handler = HeifHandlerOf(type);

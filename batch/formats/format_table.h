@@ -40,6 +40,14 @@ constexpr MetadataKinds kComment = 1u << 3;
 constexpr MetadataKinds kIccProfile = 1u << 4;
 constexpr MetadataKinds kAllMetadata = kExif | kIptc | kXmp | kComment | kIccProfile;
 
+// The ways a format can describe a picture's colours, as bits; a format of
+// none of them shows its pixels as sRGB.
+using ColourCarriers = unsigned;
+constexpr ColourCarriers kIccColours = 1u << 0;     // an ICC profile
+constexpr ColourCarriers kCicpColours = 1u << 1;    // CICP numbers (nclx)
+constexpr ColourCarriers kGammaColours = 1u << 2;   // PNG's gAMA and cHRM chunks
+constexpr ColourCarriers kGreyWithProfile = 1u << 3;  // a grey profile, written as one channel
+
 struct FormatTraits {
     wxBitmapType type;
     bool writable;               // a file can be written in it, not only read
@@ -54,6 +62,11 @@ struct FormatTraits {
                                  // options (see image_options.h), not exiv2 on the file
     bool orientedByContainer;    // its handler turns the picture as its container says;
                                  // an EXIF orientation in the file is not applied again
+    ColourCarriers colours;      // how a copy in it can describe its colours
+    // A file its handler recognises is read by that handler or not at all:
+    // the handlers after it would take a part of it for the whole (a camera
+    // RAW file's preview, by the TIFF handler).
+    bool claimsWhatItRecognises = false;
 };
 
 // The row of a format. A type without a row (a handler this program does not

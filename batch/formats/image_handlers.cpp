@@ -15,6 +15,9 @@
 #if TOSKAVEL_JXL
 #include "batch/formats/jxl/jxl_handler.h"
 #endif
+#if TOSKAVEL_RAW
+#include "batch/formats/raw/raw_handler.h"
+#endif
 #if TOSKAVEL_WEBP
 #include "batch/formats/webp/webp_handler.h"
 #endif
@@ -37,6 +40,21 @@ void ReplaceHandler(wxImageHandler* replacement)
     wxImage::AddHandler(replacement);
 }
 
+#if TOSKAVEL_RAW
+// Puts `handler` just before the toolkit's handler of `type`, so that the
+// files both recognise are tried with it first.
+void InsertHandlerBefore(wxImageHandler* handler, wxBitmapType type)
+{
+    wxList& handlers = wxImage::GetHandlers();
+    for (wxList::compatibility_iterator node = handlers.GetFirst(); node; node = node->GetNext())
+        if (static_cast<wxImageHandler*>(node->GetData())->GetType() == type) {
+            handlers.Insert(node, handler);
+            return;
+        }
+    wxImage::AddHandler(handler);
+}
+#endif
+
 }  // namespace
 
 void RegisterImageHandlers()
@@ -56,5 +74,9 @@ void RegisterImageHandlers()
 #endif
 #if TOSKAVEL_JXL
     wxImage::AddHandler(new JxlHandler);
+#endif
+#if TOSKAVEL_RAW
+    // Most RAW files are TIFF files too, whose handler would read their preview.
+    InsertHandlerBefore(new RawHandler, wxBITMAP_TYPE_TIFF);
 #endif
 }

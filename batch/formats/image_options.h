@@ -21,6 +21,8 @@ const wxString kImageOptionLoopCount = "LoopCount";
 const wxString kImageOptionExif = "ExifBytes";
 const wxString kImageOptionXmp = "XmpBytes";
 const wxString kImageOptionIccProfile = "IccProfileBytes";
+// 1 when a JPEG is to be written in progressive scans rather than one.
+const wxString kImageOptionProgressive = "Progressive";
 // What a decoder found damaged but read past, one complaint a line, in its
 // own words; absent when the data was whole.
 const wxString kImageOptionDecodeWarnings = "DecodeWarnings";

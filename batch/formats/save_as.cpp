@@ -1,5 +1,6 @@
 #include "batch/formats/save_as.h"
 
+#include "batch/formats/bitmap_types.h"
 #include "batch/formats/writing_handler.h"
 #if TOSKAVEL_HEIF
 #include "batch/formats/heif/heif_handler.h"
@@ -25,6 +26,17 @@ wxImageHandler* FindSaveAsHandler(SaveAs format)
         return nullptr;
 #endif
     return handler;
+}
+
+wxString SameFormatExtension(const wxString& sourceExtension)
+{
+    // TIFF keeps the 16 bits per sample a RAW file is made into, and loses nothing.
+    const wxImageHandler* raw = wxImage::FindHandler(kBitmapTypeRaw);
+    if (raw && !sourceExtension.empty() &&
+        (raw->GetExtension().IsSameAs(sourceExtension, false) ||
+         raw->GetAltExtensions().Index(sourceExtension, false) != wxNOT_FOUND))
+        return "tif";
+    return sourceExtension;
 }
 
 std::vector<SaveAs> WritableSaveAsChoices()

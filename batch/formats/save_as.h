@@ -42,6 +42,11 @@ const SaveAsChoice& ChoiceOf(SaveAs format);
 // encoder for HEIC or AVIF lacks those), in their order.
 std::vector<SaveAs> WritableSaveAsChoices();
 
+// The extension a copy in its source's own format (SaveAs::Same) is
+// written under: the source's, except for a format that is only read and
+// whose copies go to another: a camera RAW file's copy is a TIFF ("tif").
+wxString SameFormatExtension(const wxString& sourceExtension);
+
 // The registered handler that writes files of the chosen format, found by its
 // extension; nullptr for Same, or when no handler for it is registered or
 // the handler has no encoder here.

@@ -31,3 +31,6 @@ void ReadWebpHeader(ByteView& view, ImageHeader& header);
 // AVIF and HEIF: the largest image item's size ('ispe' property).
 void ReadIsoImageHeader(ByteView& view, ImageHeader& header);
 void ReadJxlHeader(ByteView& view, ImageHeader& header);
+// Camera RAW: the size of the picture LibRaw makes of it, turned upright
+// (LibRaw reads every maker's headers; nothing is unpacked).
+void ReadRawHeader(const Bytes& file, ImageHeader& header);

@@ -14,6 +14,8 @@ wxString FindHeaderProblem(const ImageHeader& header)
 {
     if (!header.flaw.empty())
         return header.flaw;
+    if (header.images.size() > kMostImagesInAFile)
+        return wxString::Format(_("it holds more than %zu images or frames"), kMostImagesInAFile);
     long long total = 0;
     for (const ClaimedSize& size : header.images) {
         const long long pixels = PixelCount(size);

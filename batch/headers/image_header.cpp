@@ -89,6 +89,7 @@ void ReadJpegHeader(const Bytes& file, ImageHeader& header)
         header.images.push_back({jpeg->size.width, jpeg->size.height});
         header.quality = EstimateJpegQuality(jpeg->tables);
         header.evenSubsampling = jpeg->evenSubsampling;
+        header.chroma = jpeg->chroma;
         return;
     }
     // libjpeg, as the toolkit uses it, decodes 8-bit samples only; the
@@ -106,6 +107,10 @@ void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHea
         return ReadIsoImageHeader(view, header);
     if (type == kBitmapTypeJxl)
         return ReadJxlHeader(view, header);
+#if TOSKAVEL_RAW
+    if (type == kBitmapTypeRaw)
+        return ReadRawHeader(file, header);
+#endif
     switch (type) {
     case wxBITMAP_TYPE_BMP:
         return AddSize(DibSize(view, 14, false), view, header);

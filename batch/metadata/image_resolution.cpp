@@ -19,3 +19,19 @@ void KeepResolution(const wxImage& source, wxImage& output, bool turnedSideways)
     CopyOption(source, x, output, turnedSideways ? y : x);
     CopyOption(source, y, output, turnedSideways ? x : y);
 }
+
+void SetResolution(wxImage& output, long dpi)
+{
+    output.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_INCHES);
+    output.SetOption(wxIMAGE_OPTION_RESOLUTIONX, static_cast<int>(dpi));
+    output.SetOption(wxIMAGE_OPTION_RESOLUTIONY, static_cast<int>(dpi));
+    output.SetOption(wxIMAGE_OPTION_RESOLUTION, static_cast<int>(dpi));
+}
+
+void SetExifResolution(Exiv2::ExifData& exif, long dpi)
+{
+    const Exiv2::URational perInch(static_cast<uint32_t>(dpi), 1);
+    exif["Exif.Image.XResolution"] = perInch;
+    exif["Exif.Image.YResolution"] = perInch;
+    exif["Exif.Image.ResolutionUnit"] = static_cast<uint16_t>(2);  // inches
+}

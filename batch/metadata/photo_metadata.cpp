@@ -5,7 +5,9 @@
 #include <wx/intl.h>
 
 #include "batch/formats/image_options.h"
+#include "batch/formats/png/png_chunks.h"
 #include "batch/metadata/orientation.h"
+#include "batch/metadata/raw_exif.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ void PrepareExiv2()
     std::call_once(once, [] {
         // Problems come back as exceptions and become one warning per file.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        // For CR3 files; exiv2 leaves its reader of ISO media files off by default.
+        Exiv2::enableBMFF(true);
         Exiv2::XmpParser::initialize(LockXmpToolkit, &xmpMutex);
     });
 }
@@ -81,6 +85,21 @@ Bytes ContentsOf(Exiv2::BasicIo& io)
     return Bytes(data.pData_, data.pData_ + data.size_);
 }
 
+// The containers whose metadata is kept: JPEG, PNG, TIFF, and the camera
+// RAW formats exiv2 knows apart from TIFF (DNG, NEF, ARW, PEF and SRW are
+// TIFF to it; CR3 is an ISO media file).
+bool IsKeptContainer(int type)
+{
+    for (const int kept : {Exiv2::ImageType::jpeg, Exiv2::ImageType::png,
+                           Exiv2::ImageType::tiff, Exiv2::ImageType::cr2,
+                           Exiv2::ImageType::crw, Exiv2::ImageType::mrw,
+                           Exiv2::ImageType::orf, Exiv2::ImageType::raf,
+                           Exiv2::ImageType::rw2, Exiv2::ImageType::bmff})
+        if (type == kept)
+            return true;
+    return false;
+}
+
 // What of the metadata is there.
 MetadataKinds KindsIn(const PhotoMetadata& metadata)
 {
@@ -104,13 +123,15 @@ bool ReadPhotoMetadata(const Bytes& file, MetadataKinds kinds, PhotoMetadata& me
         // Only containers whose metadata is kept are parsed: exiv2's readers
         // of others (its RIFF video reader, for one) can loop forever on a
         // damaged file.
-        if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png &&
-            type != Exiv2::ImageType::tiff)
+        if (!IsKeptContainer(type))
             return true;
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), size);
         image->readMetadata();
+        // Beside JPEG and PNG, only camera RAW files have their EXIF read,
+        // which tells how they store the sensor's data too.
+        const bool cameraRaw = type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png;
         if (kinds & kExif)
-            metadata.exif = image->exifData();
+            metadata.exif = cameraRaw ? PhotoExifOfRaw(image->exifData()) : image->exifData();
         if (kinds & kIptc)
             metadata.iptc = image->iptcData();
         if (kinds & kXmp)
@@ -173,6 +194,11 @@ bool WritePhotoMetadata(Bytes& encoded, MetadataKinds kinds, const PhotoMetadata
             SetIccProfile(*image, metadata.iccProfile);
         image->writeMetadata();
         encoded = ContentsOf(image->io());
+        // exiv2 names a profile only after the one it read, and a fresh
+        // copy has none.
+        if (Exiv2::ImageFactory::getType(encoded.data(), static_cast<long>(encoded.size())) ==
+            Exiv2::ImageType::png)
+            NameIccProfileChunk(encoded);
         return true;
     } catch (const Exiv2::AnyError& error) {
         reason = ReasonFrom(error);

@@ -15,7 +15,11 @@
 //   passed over;
 // - each decoder is tried on its own: the toolkit's own loop crashes when a
 //   handler that recognised the file but failed to read it has emptied the
-//   image and the next one is tried on it.
+//   image and the next one is tried on it;
+// - a decoder in which one of the toolkit's assertions fails is passed over,
+//   the assertion its reason (see CaughtAssertions);
+// - a handler whose format claims what it recognises (see FormatTraits)
+//   is the last one asked, whether it reads the file or not.
 // `decode` gets the type and the header as read for it, and returns false
 // when that decoder cannot read the file. Returns the type that read it, or
 // wxBITMAP_TYPE_INVALID with `refusal` set to the first reason a

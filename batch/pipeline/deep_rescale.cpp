@@ -2,14 +2,19 @@
 
 #include <wx/intl.h>
 
+#include "batch/formats/colour/colour_profiles.h"
 #include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/image_options.h"
+#include "batch/formats/png/png_chunks.h"
 #include "batch/base/deep_orientation.h"
 #include "batch/metadata/exif_thumbnail.h"
+#include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/headers/decoded_size_check.h"
 #include "batch/pipeline/content_load.h"
 #include "batch/resample/deep_resample.h"
 #include "batch/resample/target_size.h"
@@ -52,24 +57,77 @@ void DropAlpha(DeepImage& image)
     image.channels = static_cast<int>(colours);
 }
 
+// A description given as CICP, for a copy whose format cannot state CICP:
+// a profile made from it (into `metadata` too, for the formats whose
+// profile exiv2 writes), or for what no profile says (PQ, HLG) the PNG
+// chunk that states CICP, returned.
+std::vector<PngChunk> DescribeDeepColours(DeepImage& image, ColourCarriers carriers,
+                                          PhotoMetadata& metadata)
+{
+    if (!image.colour || !image.icc.empty() || (carriers & kCicpColours))
+        return {};
+    image.icc = ProfileFromCicp(*image.colour);
+    if (!image.icc.empty()) {
+        metadata.iccProfile = image.icc;
+        return {};
+    }
+    if (!(carriers & kGammaColours))
+        return {};
+    // Its samples are RGB, at the whole range.
+    const ColourDescription& colour = *image.colour;
+    return {{"cICP", {static_cast<unsigned char>(colour.primaries),
+                      static_cast<unsigned char>(colour.transfer), 0, 1}}};
+}
+
+// Whether the picture's colours are other than sRGB's, as its profile or
+// its CICP numbers (PQ and HLG among them) describe them.
+bool ColoursBeyondSrgb(const DeepImage& image)
+{
+    if (!image.icc.empty()) {
+        const ProfileSpace space = SpaceOf(image.icc);
+        return (space == ProfileSpace::Rgb && !ActsAsSrgb(image.icc)) ||
+               (space == ProfileSpace::Grey && !ActsAsSrgb(RgbProfileLikeGrey(image.icc)));
+    }
+    if (!image.colour)
+        return false;
+    const Bytes made = ProfileFromCicp(*image.colour);
+    constexpr int kUnspecified = 2;
+    return made.empty() ? image.colour->transfer != kUnspecified : !ActsAsSrgb(made);
+}
+
 }  // namespace
 
 std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputType,
                                        const RescaleSettings& settings, RescaledBytes& result,
                                        const StopSignal* stop)
 {
-    // Filling and size limits are the 8-bit path's (which says the samples
-    // were reduced).
-    if (!WritesDeep(outputType) || settings.size.fit == Fit::Fill || settings.maxBytes > 0)
+    // Filling, padding, size limits and conversions to sRGB are the 8-bit
+    // path's (which says the samples were reduced).
+    if (!WritesDeep(outputType) || settings.size.fit == Fit::Fill ||
+        settings.size.fit == Fit::Pad || settings.maxBytes > 0 || settings.toSrgb)
         return std::nullopt;
     DeepImage image;
-    const Decode decode = [&](wxBitmapType type, const ImageHeader&) {
+    wxString sizeProblem;
+    const Decode decode = [&](wxBitmapType type, const ImageHeader& header) {
         image = DeepImage();
-        return ReadDeep(type, file, image) == DeepRead::Read;
+        if (ReadDeep(type, file, image) != DeepRead::Read)
+            return false;
+        sizeProblem = FindDecodedSizeProblem(header, {image.width, image.height});
+        return sizeProblem.empty();
     };
     wxString refusal;
     const wxBitmapType sourceType = DecodeByContent(file, decode, refusal);
+    if (!sizeProblem.empty()) {
+        result = RescaledBytes();
+        result.reason = WithDetail(_("it could not be read as an image"), sizeProblem);
+        return FileOutcome::Skipped;
+    }
     if (sourceType == wxBITMAP_TYPE_INVALID)
+        return std::nullopt;
+    const FormatTraits& output = TraitsOf(outputType);
+    // A format that cannot describe the colours takes them converted to
+    // sRGB, which the 8-bit path does.
+    if (output.colours == 0 && ColoursBeyondSrgb(image))
         return std::nullopt;
     const auto stopped = [stop] { return stop && stop->Requested(); };
     result = RescaledBytes();
@@ -86,6 +144,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (!metadataRead)
         result.warnings.push_back(
             WithDetail(_("its metadata could not be read and was left out"), problem));
+    result.taken = PhotoTakenDate(metadata.exif);
 
     image = TurnedUpright(image, orientation);
     const PixelSize own{image.width, image.height};
@@ -95,18 +154,16 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // As for every file: already within the size and staying in its format,
-    // the file itself is the best copy.
-    if (settings.size.onlyShrink && target == own && sourceType == outputType &&
-        !settings.stripPrivate) {
+    // As for every file: at its own size and staying in its format, with
+    // nothing asked that changes its bytes, the file itself is the best copy.
+    if (target == own && sourceType == outputType && KeepsSourceBytes(settings)) {
         result.encoded = file;
         return FileOutcome::Written;
     }
     if (stopped())
         return FileOutcome::Abandoned;
     if (!(target == own))
-        image = RescaledDeep(image, target);
-    const FormatTraits& output = TraitsOf(outputType);
+        image = RescaledDeep(image, target, settings.resampling);
     if (image.HasAlpha() && output.transparency != Transparency::Alpha)
         DropAlpha(image);
     if (stopped())
@@ -114,6 +171,11 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
 
     if (NeedsTurning(orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(EightBitCopy(image)));
+    if (settings.dpi > 0) {
+        image.resolution = {wxIMAGE_RESOLUTION_INCHES, static_cast<double>(settings.dpi),
+                            static_cast<double>(settings.dpi)};
+        SetExifResolution(metadata.exif, settings.dpi);
+    }
     const wxSize size(image.width, image.height);
     wxString reason;
     if (output.metadataInOptions) {
@@ -129,6 +191,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
                 WithDetail(_("its metadata could not be written and was left out"), reason));
         }
     }
+    const std::vector<PngChunk> chunks = DescribeDeepColours(image, output.colours, metadata);
     const int quality = output.takesQuality ? static_cast<int>(settings.quality) : 0;
     // An encoder that does not take so many bits (as some builds of x265)
     // leaves the file to the 8-bit path.
@@ -138,5 +201,6 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
         !WritePhotoMetadata(result.encoded, output.metadata, metadata, size, reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
+    InsertPngChunks(result.encoded, chunks);
     return stopped() ? FileOutcome::Abandoned : FileOutcome::Written;
 }

@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "batch/base/library_prints.h"
+#include "batch/formats/colour/colour_profiles.h"
 #include "batch/formats/decode_scaling.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
@@ -22,14 +23,18 @@
 #include "batch/metadata/exif_thumbnail.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
+#include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_chroma.h"
+#include "batch/pipeline/copy_colours.h"
 #include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/pipeline/size_limit.h"
 #include "batch/pipeline/source_images.h"
 #include "batch/resample/centre_cut.h"
+#include "batch/resample/centre_pad.h"
 #include "batch/resample/high_quality_rescale.h"
 
 namespace {
@@ -105,6 +110,7 @@ struct DecodedFile {
     PixelSize referenceSize;  // the reference image's own size, upright
     int scale = 1;  // 2, 4 or 8 when the reference image is a reduced JPEG decode
     bool transparentToJpeg = false;
+    CopyColours colours;  // as every copy describes them
     std::vector<wxString> warnings;  // about the file, for every copy made from it
 };
 
@@ -128,9 +134,11 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const FormatTraits& traits = TraitsOf(type);
         metadataRead = ReadPhotoMetadata(file, traits.metadataInOptions ? 0 : traits.metadata,
                                          metadata, metadataProblem);
-        orientation = OrientationOf(metadata);
+        orientation = traits.orientedByContainer ? kUpright : OrientationOf(metadata);
         const std::optional<PixelSize> stored = StoredSize(type, header);
-        if (!stored || !settings.speedups)
+        // A reduced decode's pixels are averages: none for nearest's copies,
+        // which hold only the picture's own colours.
+        if (!stored || !settings.speedups || settings.resampling.kernel == ResamplingKernel::Nearest)
             return PixelSize{};
         // Where the handler reads the metadata with the pixels, the picture
         // may yet turn out to lie on its side: either way must be decoded
@@ -192,6 +200,10 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
     // Sizes apply to the picture as it is seen, so it is turned upright first.
     for (wxImage& image : images)
         image = TurnUpright(image, orientation);
+    decoded.colours =
+        ColoursForCopy(ColoursOfSource(file, source.images.front(), metadata.iccProfile),
+                       outputType, settings.toSrgb, images, warnings);
+    metadata.iccProfile = decoded.colours.icc;
 
     decoded.reference = ReferenceIndex(images);
     decoded.referenceSize =
@@ -217,7 +229,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     std::vector<size_t> scaledSizes;
     for (size_t i = 0; i < sizes.size(); ++i) {
         const PixelSize target = TargetSize(sizes[i], decoded.referenceSize);
-        if (sizes[i].fit != Fit::Fill && IsAcceptableSize(target) &&
+        if (sizes[i].fit != Fit::Fill && sizes[i].fit != Fit::Pad && IsAcceptableSize(target) &&
             !(target == decoded.referenceSize) && !(target == SizeOf(image))) {
             targets.push_back(target);
             scaledSizes.push_back(i);
@@ -227,7 +239,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     if (targets.size() < 2)
         return scaled;
     std::vector<wxImage> made =
-        RescaledHighQualityToSizes(image, targets, settings.speedups,
+        RescaledHighQualityToSizes(image, targets, settings.resampling,
                                    DecodeScale{decoded.scale, decoded.referenceSize});
     for (size_t k = 0; k < made.size(); ++k)
         scaled[scaledSizes[k]] = std::move(made[k]);
@@ -256,13 +268,14 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                          target.height);
         return FileOutcome::Skipped;
     }
-    // Already within the size and staying in its format: the file itself is
-    // the best copy. Not so when private details must go: they are in it.
-    if (settings.size.onlyShrink && target == referenceSize && source.type == outputType &&
-        !settings.stripPrivate) {
+    // At its own size and staying in its format, with nothing asked that
+    // changes its bytes: the file itself is the best copy, where decoding
+    // and encoding again would lose some of it.
+    if (target == referenceSize && source.type == outputType && KeepsSourceBytes(settings)) {
         result = RescaledBytes();
         result.encoded = file;
         result.size = target;
+        result.taken = PhotoTakenDate(decoded.metadata.exif);
         return FileOutcome::Written;
     }
     if (decoded.transparentToJpeg)
@@ -272,9 +285,16 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
     const FormatTraits& output = TraitsOf(outputType);
     std::vector<wxImage> images = decoded.images;
     // Filling cuts every image to the target's shape first (after the turn
-    // upright), so that the rest is a plain scaling.
+    // upright), so that the rest is a plain scaling; padding scales the
+    // picture to fit inside the target and then sets it on a picture of
+    // the target's size.
     const bool fill = settings.size.fit == Fit::Fill;
+    const bool pad = settings.size.fit == Fit::Pad;
     const PixelSize scaledFrom = fill ? CutToShape(referenceSize, target) : referenceSize;
+    const PixelSize pictureSize = pad ? CoverSize(settings.size, referenceSize) : target;
+    // Where the format keeps alpha, an unchosen border is left transparent.
+    const bool transparentBorder =
+        !settings.background.chosen && output.transparency == Transparency::Alpha;
     for (size_t i = 0; i < images.size(); ++i) {
         wxImage& image = images[i];
         if (i == reference && scaledReference && scaledReference->IsOk()) {
@@ -283,19 +303,26 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         } else {
             if (fill)
                 image = CutAroundCentre(image, target);
+            const PixelSize ownSize = SizeOf(image);
             const PixelSize size =
-                i == reference ? target : ScaledLike(SizeOf(image), scaledFrom, target);
+                i == reference ? pictureSize : ScaledLike(ownSize, scaledFrom, pictureSize);
             // A reduced decode's pixels stand for blocks of the picture (or
             // of the part of it kept).
             const DecodeScale scale =
                 i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
             if (!(size == SizeOf(image)))
-                image = RescaledHighQuality(image, size, settings.speedups, scale);
+                image = RescaledHighQuality(image, size, settings.resampling, scale);
             else if (shared)
                 image = image.Copy();  // what follows may write into its pixels
+            if (pad)
+                image = PadAroundCentre(
+                    image, i == reference ? target : ScaledLike(ownSize, scaledFrom, target),
+                    settings.background.colour, transparentBorder);
         }
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
+        if (settings.dpi > 0)
+            SetResolution(image, settings.dpi);
         if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
             image.SetOption(kImageOptionFrameDelayMs, source.delaysMs[i]);
             if (source.header.loopCount)
@@ -309,6 +336,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                         : output.takesQuality
                             ? source.header.quality.value_or(kFallbackJpegQuality)
                             : DefaultQualityOf(outputType);
+    if (settings.progressive && outputType == wxBITMAP_TYPE_JPEG)
+        images.front().SetOption(kImageOptionProgressive, 1);
     // A quality asked for applies to every format that has one.
     if (output.takesQuality || (settings.quality > 0 && HasQualityScale(outputType)))
         images.front().SetOption(wxIMAGE_OPTION_QUALITY, quality);
@@ -319,6 +348,8 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, Z_RLE);
 
     PhotoMetadata metadata = decoded.metadata;
+    if (settings.dpi > 0)
+        SetExifResolution(metadata.exif, settings.dpi);
     // A thumbnail still lying on its side would contradict the upright picture.
     if (NeedsTurning(decoded.orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));
@@ -326,8 +357,13 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         !AttachOptionMetadata(images.front(), metadata, images.front().GetSize(), reason))
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
+    DescribeColours(decoded.colours, images.front());
+    SetChromaOption(images.front(),
+                    ChromaForCopy(settings.chroma, source.header.chroma, quality,
+                                  SpaceOf(decoded.colours.icc) == ProfileSpace::Grey));
 
     result.size = target;
+    result.taken = PhotoTakenDate(metadata.exif);
     // The pictures with their metadata, as the file will hold them; what a
     // size limit weighs. Its warnings are those of the last encode.
     std::vector<wxString> encodingWarnings;
@@ -345,6 +381,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
                                 problem))
             encodingWarnings.push_back(
                 WithDetail(_("its metadata could not be written and was left out"), problem));
+        WriteColourChunks(decoded.colours, encoded);
         return true;
     };
     const bool encoded = settings.maxBytes > 0

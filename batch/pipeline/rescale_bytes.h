@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <wx/datetime.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -25,6 +26,7 @@ struct RescaledBytes {
     wxString reason;                 // why nothing could be made
     int encodes = 0;                 // how many times the picture was encoded
     int quality = 0;                 // the one a size limit chose; 0: none was chosen
+    wxDateTime taken;                // when the photo was taken, as its EXIF says; or invalid
 };
 
 // The work of RescaleFile between reading the source and saving the output,

@@ -4,10 +4,12 @@
 
 #include "batch/base/captured_log.h"
 #include "batch/formats/format_table.h"
+#include "batch/formats/frame_sequence_reader.h"
 #include "batch/formats/gif/gif_frames.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/png/png_decoding.h"
 #include "batch/formats/png/png_deep.h"
+#include "batch/headers/decoded_size_check.h"
 #if TOSKAVEL_WEBP
 #include "batch/formats/webp/webp_handler.h"
 #endif
@@ -49,6 +51,18 @@ bool LoadHandlerAnimation(const Bytes& file, PixelSize size, SourceImages& sourc
 #endif
 }
 
+// The frames of an image sequence that its handler decodes in one pass
+// (see FrameSequenceReader), each with its delay; false for every other file.
+bool LoadSequence(const Bytes& file, wxBitmapType type, SourceImages& source)
+{
+    const auto* reader = dynamic_cast<const FrameSequenceReader*>(wxImage::FindHandler(type));
+    if (!reader || !reader->ReadFrames(file, source.images))
+        return false;
+    for (const wxImage& frame : source.images)
+        source.delaysMs.push_back(frame.GetOptionInt(kImageOptionFrameDelayMs));
+    return true;
+}
+
 bool LoadImage(const Bytes& file, wxBitmapType type, int index, wxImage& image)
 {
     wxMemoryInputStream stream(file.data(), file.size());
@@ -85,27 +99,45 @@ bool LoadImages(const Bytes& file, wxBitmapType type, PixelSize size, bool quick
     return true;
 }
 
+// Decodes every image as a decoder of `type` makes them.
+bool LoadEveryImage(const Bytes& file, wxBitmapType type, PixelSize size, bool quickPng,
+                    SourceImages& source)
+{
+    if (TraitsOf(type).several == SeveralImages::Animation)
+        return LoadAnimation(file, source);
+    if (TraitsOf(type).several == SeveralImages::HandlerAnimation)
+        return LoadHandlerAnimation(file, size, source);
+    return LoadSequence(file, type, source) || LoadImages(file, type, size, quickPng, source);
+}
+
 }  // namespace
 
 bool LoadSourceImages(const Bytes& file, SourceImages& source, wxString& reason,
                       const DecodeSizer& sizer, bool quickPng)
 {
     CapturedLog log;
+    wxString sizeProblem;
     const auto decode = [&](wxBitmapType type, const ImageHeader& header) {
         source = SourceImages();
         source.type = type;
         source.header = header;
         const PixelSize size = sizer ? sizer(type, header) : PixelSize{};
-        if (TraitsOf(type).several == SeveralImages::Animation)
-            return LoadAnimation(file, source);
-        if (TraitsOf(type).several == SeveralImages::HandlerAnimation)
-            return LoadHandlerAnimation(file, size, source);
-        return LoadImages(file, type, size, quickPng, source);
+        if (!LoadEveryImage(file, type, size, quickPng, source))
+            return false;
+        for (const wxImage& image : source.images) {
+            const wxString problem =
+                FindDecodedSizeProblem(header, {image.GetWidth(), image.GetHeight()});
+            if (!problem.empty()) {
+                sizeProblem = problem;
+                return false;
+            }
+        }
+        return true;
     };
     wxString refusal;
     if (DecodeByContent(file, decode, refusal) != wxBITMAP_TYPE_INVALID)
         return true;
     source = SourceImages();
-    reason = refusal.empty() ? log.LastError() : refusal;
+    reason = !sizeProblem.empty() ? sizeProblem : refusal.empty() ? log.LastError() : refusal;
     return false;
 }

@@ -17,13 +17,15 @@
 #include "batch/formats/png/png_bands.h"
 #include "batch/formats/pnm/pnm_bands.h"
 #include "batch/formats/tiff/tiff_bands.h"
+#include "batch/headers/decoded_size_check.h"
 #include "batch/headers/image_header.h"
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_chroma.h"
 #include "batch/pipeline/decoding_ahead.h"
 #include "batch/pipeline/image_encoding.h"
-#include "batch/resample/area_average.h"
+#include "batch/resample/separable_resample.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
                        static_cast<long>(header.images[0].height)};
         plan.quality = header.quality;
         plan.evenSubsampling = header.evenSubsampling;
+        plan.chroma = header.chroma;
         return true;
     }
     if (type == wxBITMAP_TYPE_TIFF) {
@@ -100,10 +103,10 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
 }
 
 // The libjpeg scale that ShrinkOnLoadSize picks, as the whole-image path
-// decodes; 1 for the other formats.
+// decodes; 1 for the other formats, and for nearest's copies.
 unsigned DecodeDenominator(const StreamPlan& plan)
 {
-    if (plan.sourceType != wxBITMAP_TYPE_JPEG)
+    if (plan.sourceType != wxBITMAP_TYPE_JPEG || plan.resampling.kernel == ResamplingKernel::Nearest)
         return 1;
     return static_cast<unsigned>(
         ShrinkOnLoadScale(plan.stored,
@@ -149,16 +152,19 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
 }
 
 std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
-                                       int quality, std::vector<wxString>& warnings,
-                                       wxString& problem)
+                                       int quality, Chroma chroma, long dpi,
+                                       std::vector<wxString>& warnings, wxString& problem)
 {
-    const BandPicture& picture = plan.reader->Picture();
+    BandPicture picture = plan.reader->Picture();
+    if (dpi > 0)
+        SetResolution(picture.options, dpi);
     switch (plan.outputType) {
     case wxBITMAP_TYPE_JPEG:
         return OpenJpegBandWriter(output,
                                   {plan.target, quality,
                                    HeadFor(plan.outputType, picture.options, false, quality,
-                                           plan.metadata, plan.target, warnings)},
+                                           plan.metadata, plan.target, warnings),
+                                   chroma},
                                   problem);
     case wxBITMAP_TYPE_PNG:
         return OpenPngBandWriter(output,
@@ -215,6 +221,7 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     const Bytes head = ReadAt(source, 0, kSignatureBytes);
     plan.sourceType = StreamableType(head);
     plan.outputType = outputType;
+    plan.resampling = settings.resampling;
     Bytes jpegHead;
     if (plan.sourceType == wxBITMAP_TYPE_INVALID ||
         !ClaimedSizeOf(source, plan.sourceType, head, plan, jpegHead))
@@ -224,11 +231,12 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     const long long area = PixelCount({plan.stored.width, plan.stored.height});
     if (area < fromArea)
         return StreamChoice::WholeImage;
-    if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide ||
-        (plan.sourceType != wxBITMAP_TYPE_JPEG && area > kMaxStreamedArea)) {
-        refusal = TooLarge(plan.stored, plan.sourceType == wxBITMAP_TYPE_JPEG
-                                            ? static_cast<long long>(kMaxSide) * kMaxSide
-                                            : kMaxStreamedArea);
+    // A JPEG's sides cannot pass kMaxSide: its area is bound by them alone.
+    const long long mostArea = plan.sourceType == wxBITMAP_TYPE_JPEG
+                                   ? static_cast<long long>(kMaxSide) * kMaxSide
+                                   : kMaxStreamedArea;
+    if (plan.stored.width > kMaxSide || plan.stored.height > kMaxSide || area > mostArea) {
+        refusal = TooLarge(plan.stored, mostArea);
         return StreamChoice::Refused;
     }
     // Read from the head as the whole-image path reads it from the file.
@@ -244,9 +252,13 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata = PhotoMetadata();
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
-    // Filling cuts the picture to the target's shape: left to the
-    // whole-image path.
-    if (settings.size.fit == Fit::Fill)
+    if (settings.dpi > 0)
+        SetExifResolution(plan.metadata.exif, settings.dpi);
+    // Filling cuts the picture to the target's shape, padding sets it on a
+    // larger one, and progressive scans are made from the whole picture's
+    // coefficients: left to the whole-image path.
+    if (settings.size.fit == Fit::Fill || settings.size.fit == Fit::Pad ||
+        (settings.progressive && outputType == wxBITMAP_TYPE_JPEG))
         return StreamChoice::WholeImage;
     plan.target = TargetSize(settings.size, plan.stored);
     if (plan.target.width >= plan.stored.width || plan.target.height >= plan.stored.height)
@@ -261,6 +273,14 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         if (area <= kMaxArea)
             return StreamChoice::WholeImage;
         refusal = WithDetail(_("it could not be read as an image"), problem);
+        return StreamChoice::Refused;
+    }
+    ImageHeader claimed;
+    claimed.images.push_back({plan.stored.width, plan.stored.height});
+    const wxString mismatch =
+        FindDecodedSizeProblem(claimed, plan.reader->Picture().size, mostArea);
+    if (!mismatch.empty()) {
+        refusal = WithDetail(_("it could not be read as an image"), mismatch);
         return StreamChoice::Refused;
     }
     // Bands are 8-bit: deeper samples going to a format that keeps them are
@@ -300,14 +320,18 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                             ? static_cast<int>(settings.quality)
                             : plan.quality.value_or(kFallbackJpegQuality);
     std::unique_ptr<BandWriter> writer =
-        OpenWriter(output, plan, keepsAlpha, quality, warnings, reason);
+        OpenWriter(output, plan, keepsAlpha, quality,
+                   ChromaForCopy(settings.chroma, plan.chroma, quality, false), settings.dpi,
+                   warnings, reason);
     if (!writer) {
         reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;
     }
 
-    RowAreaAverage average(picture.size, plan.target, keepsAlpha,
-                           {static_cast<int>(DecodeDenominator(plan)), plan.stored});
+    SeparableResampler resampler(picture.size, plan.target, keepsAlpha ? 4 : 3, keepsAlpha,
+                                 plan.resampling,
+                                 {static_cast<int>(DecodeDenominator(plan)), plan.stored});
+    std::vector<unsigned char> made(static_cast<size_t>(plan.target.width) * (keepsAlpha ? 4 : 3));
     const size_t width = static_cast<size_t>(picture.size.width);
     std::vector<unsigned char> opaque(dropsAlpha ? width * 3 : 0);
     bool transparent = false;
@@ -324,9 +348,13 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                               transparent);
                     row = opaque.data();
                 }
-                if (average.Add(row) && !writer->WriteRows(average.Row(), 1)) {
-                    reason = WithDetail(_("it could not be saved"), writer->Problem());
-                    return FileOutcome::Skipped;
+                resampler.Add(row);
+                while (resampler.HasRow()) {
+                    resampler.TakeRow(made.data());
+                    if (!writer->WriteRows(made.data(), 1)) {
+                        reason = WithDetail(_("it could not be saved"), writer->Problem());
+                        return FileOutcome::Skipped;
+                    }
                 }
             }
             if (stop && stop->Requested())

@@ -50,7 +50,7 @@ PixelSize Unshrunk(const SizeRequest& request, PixelSize original)
     if (request.mode == SizeMode::Percentage)
         return {ScaleSide(original.width, request.width),
                 ScaleSide(original.height, request.height)};
-    if (request.fit == Fit::Inside && HasArea(original))
+    if ((request.fit == Fit::Inside || request.fit == Fit::Pad) && HasArea(original))
         return FitInside(original, request.width, request.height);
     return {request.width, request.height};
 }
@@ -64,12 +64,18 @@ PixelSize NoLargerThan(PixelSize size, PixelSize bound)
 
 PixelSize TargetSize(const SizeRequest& request, PixelSize original)
 {
+    if (request.mode == SizeMode::Pixel && request.fit == Fit::Pad)
+        return {request.width, request.height};
     const PixelSize target = Unshrunk(request, original);
     return request.onlyShrink ? NoLargerThan(target, original) : target;
 }
 
 PixelSize CoverSize(const SizeRequest& request, PixelSize original)
 {
+    if (request.mode == SizeMode::Pixel && request.fit == Fit::Pad) {
+        const PixelSize fitted = Unshrunk(request, original);
+        return request.onlyShrink ? NoLargerThan(fitted, original) : fitted;
+    }
     if (request.mode != SizeMode::Pixel || request.fit != Fit::Fill || !HasArea(original))
         return TargetSize(request, original);
     const PixelSize cover = Cover(original, request.width, request.height);

@@ -13,6 +13,7 @@ enum class Fit {
     Stretch,  // made exactly width x height, distorted if need be
     Inside,   // fitted inside width x height, its proportions kept
     Fill,     // scaled to cover width x height, then cut to it around the centre
+    Pad,      // fitted inside width x height, then centred on a picture of exactly that size
 };
 
 // The size asked for: two numbers and how they are meant.
@@ -27,12 +28,15 @@ struct SizeRequest {
 
 // The size an image of the given size gets. In percentage mode, and when
 // fitting inside, each side is scaled and rounded to the nearest pixel
-// (halves up), and never drops below 1. The result may still exceed the
-// limits.
+// (halves up), and never drops below 1. A padded copy is exactly width x
+// height, even when only shrinking (it is its picture that is not
+// enlarged). The result may still exceed the limits.
 PixelSize TargetSize(const SizeRequest& request, PixelSize original);
 
 // The size the whole picture is scaled to: larger than the target on one side
-// when filling (the rest is cut away), the target itself otherwise.
+// when filling (the rest is cut away), smaller on one side when padding
+// (fitted inside it, and never enlarged when only shrinking), the target
+// itself otherwise.
 PixelSize CoverSize(const SizeRequest& request, PixelSize original);
 
 // The size of the largest part of an image of `size` with the proportions of

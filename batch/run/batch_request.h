@@ -10,6 +10,9 @@
 #include "batch/run/shard.h"
 #include "batch/run/size_preset.h"
 
+// The most dots per inch a copy may be given: JPEG's JFIF density is 16 bits.
+constexpr long kMostDotsPerInch = 65535;
+
 // One rescale job: every image of the source goes, rescaled, into the
 // destination folder under its own name and in its own format (unless the
 // options below say otherwise).
@@ -20,11 +23,14 @@ struct BatchRequest {
     long height = 0;
     SizeMode mode = SizeMode::Pixel;
     bool subfolders = false;       // visit every subfolder, mirrored in the destination
-    Fit fit = Fit::Stretch;        // pixel mode: stretch, fit inside, or fill and cut
+    Fit fit = Fit::Stretch;        // pixel mode: stretch, fit inside, fill and cut, or fit and pad
+    PadBackground background = {}; // the border of padded copies
     bool onlyShrink = false;       // an image already within the target is not enlarged
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;  // leave out location, serial numbers, owner, maker notes
     long quality = 0;           // 1 to 100 for lossy outputs; 0: the source's own estimate
+    long dpi = 0;               // the copies' print resolution; 0: the source's
+    bool progressive = false;   // JPEG copies in progressive scans
     bool keepDates = false;     // each copy gets its source's dates
     long long maxBytes = 0;     // the largest file for lossy outputs; 0: no limit, < 0: unusable
     Shard shard = {};           // the whole listing by default
@@ -33,6 +39,9 @@ struct BatchRequest {
     // of the destination named after it, unless the name pattern gives them
     // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
+    ResamplingKernel kernel = kDefaultKernel;  // how pixels are resampled
+    bool linearLight = false;                  // resampled in linear light
+    bool sharpen = false;                      // mild sharpening after shrinking
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -45,13 +54,19 @@ struct BatchRequest {
     // A run of one size chosen as a preset: its name, which {preset} in the
     // name pattern stands for; empty for a size of the user's own.
     wxString presetName = {};
+    // What {n} in the name pattern stands for in the first file listed.
+    long startNumber = 1;
+    // Every copy's colours converted to sRGB (see RescaleSettings).
+    bool toSrgb = false;
+    std::optional<Chroma> chroma;  // of JPEG copies (see RescaleSettings)
 
     // What is done to each image.
     RescaleSettings Settings() const
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes};
+                maxBytes, {kernel, linearLight, sharpen}, background, dpi, progressive, toSrgb,
+                chroma};
     }
 
     // A copy that shares no string data with this one, for another thread:

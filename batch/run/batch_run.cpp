@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "batch/base/usable_processors.h"
 #include "batch/run/file_rescale.h"
 #include "batch/run/output_plan.h"
 #include "batch/run/sized_output_names.h"
@@ -86,10 +87,11 @@ public:
         WalkedFile file;
         if (!m_walk.Next(file))
             return false;
-        PlannedOutput planned = ClaimsOf(file).Claim(file.path, file.relative).front();
+        fed.index = m_next++;
+        PlannedOutput planned =
+            ClaimsOf(file).Claim(file.path, file.relative, fed.index).front();
         fed.job = {file.path, planned.path, file.relative, {}};
         fed.refusal = planned.skipReason;
-        fed.index = m_next++;
         return true;
     }
 
@@ -188,8 +190,9 @@ private:
         FileJob& job = fed.job;
         const size_t index = fed.index;
         if (m_sizedNames)
-            job.nameBySize = [this, index](PixelSize size, wxString& path, wxString& reason) {
-                return m_sizedNames->Claim(index, 0, size, path, reason);
+            job.nameOnceMade = [this, index](const CopyFacts& facts, wxString& path,
+                                             wxString& reason) {
+                return m_sizedNames->Claim(index, 0, facts, path, reason);
             };
         // Counted now rather than when the job was handed out: another
         // worker may have read further meanwhile and reported it.
@@ -201,7 +204,7 @@ private:
         result.skipReason = fed.refusal;
         try {
             if (result.skipReason.empty())
-                result = RescaleFile(job, request, m_stop);
+                result = RescaleFile(job, request, m_stop, &m_budget);
         } catch (const std::bad_alloc&) {
             result.path = job.sourcePath;
             result.fileName = job.name;
@@ -224,14 +227,14 @@ private:
             copy.skipReason = copy.skipReason.Clone();
         }
         if (m_sizedNames)
-            job.nameBySize = [this, index](size_t copy, PixelSize size, wxString& path,
-                                           wxString& reason) {
-                return m_sizedNames->Claim(index, copy, size, path, reason);
+            job.nameOnceMade = [this, index](size_t copy, const CopyFacts& facts,
+                                             wxString& path, wxString& reason) {
+                return m_sizedNames->Claim(index, copy, facts, path, reason);
             };
         m_observer.OnFileStarted(job.name, index, m_sizedJobs->size());
         std::vector<FileResult> results;
         try {
-            results = RescaleFileToSizes(job, request, m_stop);
+            results = RescaleFileToSizes(job, request, m_stop, &m_budget);
         } catch (const std::bad_alloc&) {
             FileResult result;
             result.path = job.sourcePath;
@@ -265,9 +268,11 @@ private:
     JobFeed* m_feed = nullptr;  // in a run of one size
     mutable std::mutex m_feedMutex;
     const std::vector<SizedFileJob>* m_sizedJobs = nullptr;  // in a run of several sizes
-    SizedOutputNames* m_sizedNames;  // when names hold sizes, else null
+    SizedOutputNames* m_sizedNames;  // when names wait for the copies, else null
     BatchObserver& m_observer;
     const StopSignal* m_stop;
+    // What the workers' files may hold in memory together.
+    MemoryBudget m_budget{DefaultMemoryBudget()};
     std::atomic<size_t> m_next{0};
     std::atomic<size_t> m_written{0};
     std::atomic<size_t> m_failed{0};
@@ -279,11 +284,12 @@ private:
 // walk never reads. Otherwise (a source within the destination, where a copy
 // could land in a folder read earlier or later) the listing is taken in full
 // first, as it is for a choice of files, for several sizes (each in a folder
-// of its own, which may be the source's) and for names made from sizes.
+// of its own, which may be the source's) and for names made from sizes or
+// dates.
 bool CanWalk(const BatchRequest& request)
 {
     if (!request.selection.empty() || !request.presets.empty() ||
-        NamePatternUsesSize(request.namePattern))
+        NamePatternWaitsForCopy(request.namePattern))
         return false;
     if (request.nextToOriginals || !request.subfolders)
         return true;
@@ -301,7 +307,7 @@ bool CanWalk(const BatchRequest& request)
 
 unsigned DefaultWorkerCount()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return UsableProcessors();
 }
 
 BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers,
@@ -331,7 +337,7 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
         listing = request.selection.empty() ? ListSourceFiles(request.source, options)
                                             : ListSelection(request.selection, options);
         plans = PlanOutputs(listing, rules);
-        if (NamePatternUsesSize(request.namePattern))
+        if (NamePatternWaitsForCopy(request.namePattern))
             sizedNames = std::make_unique<SizedOutputNames>(listing, plans, rules);
         if (request.presets.empty()) {
             listed = std::make_unique<ListedJobs>(listing, plans.front());

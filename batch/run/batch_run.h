@@ -41,5 +41,5 @@ struct BatchResult {
 BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsigned workers = 1,
                      const StopSignal* stop = nullptr);
 
-// One worker per processor core.
+// One worker per processor the process may run on (see UsableProcessors).
 unsigned DefaultWorkerCount();

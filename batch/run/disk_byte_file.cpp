@@ -1,5 +1,7 @@
 #include "batch/run/disk_byte_file.h"
 
+#include "batch/run/source_file.h"
+
 bool DiskByteFile::Open(const wxString& path, const char* mode)
 {
     if (!m_file.Open(path, mode))
@@ -9,6 +11,29 @@ bool DiskByteFile::Open(const wxString& path, const char* mode)
     if (length == wxInvalidOffset)
         return false;
     m_size = static_cast<std::uint64_t>(length);
+    return true;
+}
+
+bool DiskByteFile::OpenSource(const wxString& path, wxString& reason)
+{
+    std::FILE* stream = OpenSourceFile(path, reason);
+    if (!stream)
+        return false;
+    m_file.Attach(stream);
+    m_writing = false;
+    const wxFileOffset length = m_file.Length();
+    if (length == wxInvalidOffset)
+        return false;
+    m_size = static_cast<std::uint64_t>(length);
+    return true;
+}
+
+bool DiskByteFile::Attach(std::FILE* stream)
+{
+    if (!stream)
+        return false;
+    m_file.Attach(stream);
+    m_writing = true;
     return true;
 }
 

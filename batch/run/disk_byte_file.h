@@ -13,6 +13,12 @@ public:
     // `mode` as fopen() takes it: "rb" to read, "r+b" to write an existing
     // (empty) file.
     bool Open(const wxString& path, const char* mode);
+    // Opens a source to be read (see OpenSourceFile); false, with the
+    // reason, for anything but a regular file.
+    bool OpenSource(const wxString& path, wxString& reason);
+    // Writes through a stream already open on a file (an empty one); false
+    // for none.
+    bool Attach(std::FILE* stream);
 
     size_t Read(void* buffer, size_t count) override;
     bool Write(const void* data, size_t count) override;

@@ -4,12 +4,16 @@
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/run/source_file.h"
 
 bool ReadFileBytes(const wxString& path, Bytes& bytes, wxString& reason)
 {
     CapturedLog log;
-    wxFFile file(path, "rb");
-    const wxFileOffset length = file.IsOpened() ? file.Length() : wxInvalidOffset;
+    std::FILE* stream = OpenSourceFile(path, reason);
+    if (!stream)
+        return false;
+    wxFFile file(stream);
+    const wxFileOffset length = file.Length();
     if (length == wxInvalidOffset) {
         reason = log.LastError().empty() ? _("it could not be opened") : log.LastError();
         return false;

@@ -1,5 +1,7 @@
 #include "batch/run/file_rescale.h"
 
+#include <algorithm>
+
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -7,6 +9,8 @@
 
 #include "batch/base/captured_log.h"
 #include "batch/formats/writing_handler.h"
+#include "batch/metadata/photo_date.h"
+#include "batch/pipeline/memory_need.h"
 #include "batch/pipeline/streamed_rescale.h"
 #include "batch/run/disk_byte_file.h"
 #include "batch/run/file_bytes.h"
@@ -35,11 +39,38 @@ bool MakeFolder(const wxString& folder)
     return wxFileName::Mkdir(folder, wxS_DIR_DEFAULT) || wxFileName::DirExists(folder);
 }
 
-// Makes the folder a copy goes into; false, with the result set, when it
-// cannot.
-bool PrepareFolder(const wxString& outputPath, FileResult& result)
+// The folder the copies of a source go below: the destination, or the
+// source's own folder.
+wxString CopiesRoot(const BatchRequest& request, const wxString& sourcePath)
+{
+    return request.nextToOriginals ? wxFileName(sourcePath).GetPath() : request.destination;
+}
+
+// A folder between `root` and `folder` (itself included) that is a symbolic
+// link, if there is one: a copy is not written through it into wherever it
+// points.
+wxString LinkOnTheWay(const wxString& root, const wxString& folder)
+{
+    const wxString top = wxFileName::DirName(root).GetPath();
+    for (wxString level = folder; level.length() > top.length() && level.StartsWith(top);
+         level = wxFileName(level).GetPath())
+        if (wxFileName::Exists(level, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW))
+            return level;
+    return wxString();
+}
+
+// Makes the folder a copy goes into, below `root`; false, with the result
+// set, when it cannot or when a folder on the way is a symbolic link.
+bool PrepareFolder(const wxString& outputPath, const wxString& root, FileResult& result)
 {
     const wxString folder = wxFileName(outputPath).GetPath();
+    const wxString link = LinkOnTheWay(root, folder);
+    if (!link.empty()) {
+        result = Skipped(result, wxString::Format(
+                                     _("the folder \"%s\" is a symbolic link, which is not followed"),
+                                     link));
+        return false;
+    }
     if (MakeFolder(folder))
         return true;
     result = Skipped(result, wxString::Format(_("the folder \"%s\" could not be created"), folder));
@@ -63,10 +94,63 @@ KeptDates ReadDates(const wxString& path, bool wanted)
     return dates;
 }
 
-void GiveDates(KeptDates& dates, const wxString& outputPath, FileResult& result)
+// How the copy at `outputPath` is saved below `root` (see CopiesRoot): with
+// the source's dates, if they are wanted.
+SaveDetails DetailsOf(const KeptDates& dates, const wxString& outputPath, const wxString& root)
 {
-    if (dates.wanted && (!dates.read || !WriteFileTimes(outputPath, dates.times, dates.problem)))
+    SaveDetails details;
+    details.intoChosenFolder =
+        wxFileName(outputPath).GetPath() == wxFileName::DirName(root).GetPath();
+    if (dates.read)
+        details.times = dates.times;
+    return details;
+}
+
+// A warning on the saved copy when its dates were wanted but not given.
+void WarnOfDates(const KeptDates& dates, const SaveDetails& details, FileResult& result)
+{
+    if (dates.wanted && !dates.read)
         result.warnings.push_back(WithDetail(_("its dates could not be kept"), dates.problem));
+    else if (!details.datesProblem.empty())
+        result.warnings.push_back(
+            WithDetail(_("its dates could not be kept"), details.datesProblem));
+}
+
+// When the source last changed, for a name that holds the photo's date and
+// a photo that does not say when it was taken; read before its copy may
+// replace it. Invalid when the name needs no date.
+wxDateTime LastChanged(const wxString& path, const BatchRequest& request)
+{
+    FileTimes times;
+    wxString reason;
+    if (!NamePatternUsesDate(request.namePattern) || !ReadFileTimes(path, times, reason))
+        return wxDateTime();
+    return wxDateTime(static_cast<time_t>(times.modifiedNs / 1000000000));
+}
+
+CopyFacts FactsOf(PixelSize size, const wxDateTime& taken, const wxDateTime& lastChanged)
+{
+    return {size, taken.IsValid() ? taken : lastChanged};
+}
+
+// Reserves what the file needs from the budget, if there is one; false,
+// with the result set (abandoned on a stop), when it cannot be had.
+bool ReserveMemory(MemoryBudget* budget, std::uint64_t need, const StopSignal* stop,
+                   MemoryReservation& reservation, FileResult& result)
+{
+    if (!budget || reservation.Take(*budget, need, stop))
+        return true;
+    if (need <= budget->Bytes()) {
+        result.outcome = FileOutcome::Abandoned;
+        return false;
+    }
+    const std::uint64_t mib = std::uint64_t{1} << 20;
+    result = Skipped(
+        result, wxString::Format(_("it would take about %llu MiB of memory, more than the %llu MiB "
+                                   "the run may use"),
+                                 static_cast<unsigned long long>((need + mib - 1) / mib),
+                                 static_cast<unsigned long long>(budget->Bytes() / mib)));
+    return false;
 }
 
 // A large source shrunk a band at a time, its copy written as it is made.
@@ -76,9 +160,13 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
     wxString reason;
     // The copy's size is known before its first row is made.
     wxString outputPath = job.outputPath;
-    if (job.nameBySize && !job.nameBySize(plan.target, outputPath, reason))
+    if (job.nameOnceMade &&
+        !job.nameOnceMade(FactsOf(plan.target, PhotoTakenDate(plan.metadata.exif),
+                                  LastChanged(job.sourcePath, request)),
+                          outputPath, reason))
         return Skipped(result, reason);
-    if (!PrepareFolder(outputPath, result))
+    const wxString root = CopiesRoot(request, job.sourcePath);
+    if (!PrepareFolder(outputPath, root, result))
         return result;
     std::vector<wxString> warnings;
     FileOutcome outcome = FileOutcome::Written;
@@ -86,11 +174,12 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
         outcome = RescaleStreamed(plan, request.Settings(), file, warnings, why, stop);
         return outcome == FileOutcome::Written;
     };
-    KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
-    if (SaveSafely(write, outputPath, reason, stop)) {
+    const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
+    SaveDetails details = DetailsOf(dates, outputPath, root);
+    if (SaveSafely(write, outputPath, reason, stop, &details)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
-        GiveDates(dates, outputPath, result);
+        WarnOfDates(dates, details, result);
         return result;
     }
     if (outcome == FileOutcome::Abandoned || (stop && stop->Requested())) {
@@ -103,15 +192,16 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
                                : WithDetail(_("it could not be saved"), reason));
 }
 
-// Writes a copy made in memory to its place, creating its folder if need be,
-// with its source's dates if they are wanted.
+// Writes a copy made in memory to its place, creating its folder below
+// `root` if need be, with its source's dates if they are wanted.
 FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxString& outputPath,
-                    KeptDates dates, const StopSignal* stop)
+                    const wxString& root, const KeptDates& dates, const StopSignal* stop)
 {
-    if (!PrepareFolder(outputPath, result))
+    if (!PrepareFolder(outputPath, root, result))
         return result;
     wxString reason;
-    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop)) {
+    SaveDetails details = DetailsOf(dates, outputPath, root);
+    if (!SaveBytesSafely(output.encoded, outputPath, reason, stop, &details)) {
         if (stop && stop->Requested()) {
             result.outcome = FileOutcome::Abandoned;
             return result;
@@ -121,8 +211,43 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     result.outcome = FileOutcome::Written;
     result.warnings = output.warnings;
     result.encodes = output.encodes;
-    GiveDates(dates, outputPath, result);
+    WarnOfDates(dates, details, result);
     return result;
+}
+
+// The wanted presets' copies, each with its own resampling or the run's:
+// those that share one are made from one decode, in one pass.
+FileOutcome RescaleToPresets(const Bytes& bytes, wxBitmapType outputType,
+                             const BatchRequest& request, const std::vector<size_t>& wanted,
+                             std::vector<SizedCopy>& copies, wxString& reason,
+                             const StopSignal* stop)
+{
+    copies.assign(wanted.size(), SizedCopy());
+    std::vector<ResamplingKernel> done;
+    for (size_t first = 0; first < wanted.size(); ++first) {
+        const ResamplingKernel kernel =
+            request.presets[wanted[first]].kernel.value_or(request.kernel);
+        if (std::find(done.begin(), done.end(), kernel) != done.end())
+            continue;
+        done.push_back(kernel);
+        std::vector<size_t> these;
+        std::vector<SizeRequest> sizes;
+        for (size_t k = first; k < wanted.size(); ++k)
+            if (request.presets[wanted[k]].kernel.value_or(request.kernel) == kernel) {
+                these.push_back(k);
+                sizes.push_back(request.presets[wanted[k]].size);
+            }
+        RescaleSettings settings = request.Settings();
+        settings.resampling.kernel = kernel;
+        std::vector<SizedCopy> made;
+        const FileOutcome outcome =
+            RescaleBytesToSizes(bytes, outputType, settings, sizes, made, reason, stop);
+        if (outcome != FileOutcome::Written)
+            return outcome;
+        for (size_t j = 0; j < these.size(); ++j)
+            copies[these[j]] = std::move(made[j]);
+    }
+    return FileOutcome::Written;
 }
 
 }  // namespace
@@ -136,7 +261,8 @@ FileResult RescaleFile(const wxString& sourcePath, const BatchRequest& request,
                        request, stop);
 }
 
-FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const StopSignal* stop)
+FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const StopSignal* stop,
+                       MemoryBudget* budget)
 {
     const wxString& sourcePath = job.sourcePath;
     FileResult result;
@@ -157,15 +283,19 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         StreamChoice choice = StreamChoice::WholeImage;
         {
             CapturedLog quiet;
-            if (source.Open(sourcePath, "rb"))
+            if (source.OpenSource(sourcePath, reason))
                 choice = PlanStreamedRescale(source, writer->GetType(), request.Settings(),
                                              kStreamedFromArea, plan, reason);
         }
         switch (choice) {
         case StreamChoice::Refused:
             return Skipped(result, reason);
-        case StreamChoice::Streamed:
+        case StreamChoice::Streamed: {
+            MemoryReservation reservation;
+            if (!ReserveMemory(budget, kBandedMemoryNeed, stop, reservation, result))
+                return result;
             return RescaleInBands(plan, job, request, stop, result);
+        }
         case StreamChoice::WholeImage:
             break;
         }
@@ -174,8 +304,13 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    MemoryReservation reservation;
+    if (!ReserveMemory(budget, MemoryNeed(file, {request.Settings().size}), stop, reservation,
+                       result))
+        return result;
     // Read now: the copy may replace its source.
     KeptDates dates = ReadDates(sourcePath, request.keepDates);
+    const wxDateTime lastChanged = LastChanged(sourcePath, request);
 
     RescaledBytes output;
     result.outcome = RescaleBytes(file, writer->GetType(), request.Settings(), output, stop);
@@ -185,13 +320,14 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
         return result;
 
     wxString outputPath = job.outputPath;
-    if (job.nameBySize && !job.nameBySize(output.size, outputPath, reason))
+    if (job.nameOnceMade &&
+        !job.nameOnceMade(FactsOf(output.size, output.taken, lastChanged), outputPath, reason))
         return Skipped(result, reason);
-    return SaveCopy(result, output, outputPath, dates, stop);
+    return SaveCopy(result, output, outputPath, CopiesRoot(request, sourcePath), dates, stop);
 }
 
 std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchRequest& request,
-                                           const StopSignal* stop)
+                                           const StopSignal* stop, MemoryBudget* budget)
 {
     FileResult file;
     file.path = job.sourcePath;
@@ -226,15 +362,22 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
         results.push_back(Skipped(whole, WithDetail(_("it could not be read"), reason)));
         return results;
     }
-    // Read now: a copy may replace its source.
-    const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
-
     std::vector<SizeRequest> sizes;
     for (size_t i : wanted)
         sizes.push_back(request.presets[i].size);
+    MemoryReservation reservation;
+    if (!ReserveMemory(budget, MemoryNeed(bytes, sizes), stop, reservation, whole)) {
+        if (whole.outcome == FileOutcome::Skipped)
+            results.push_back(whole);
+        return results;
+    }
+    // Read now: a copy may replace its source.
+    const KeptDates dates = ReadDates(job.sourcePath, request.keepDates);
+    const wxDateTime lastChanged = LastChanged(job.sourcePath, request);
+
     std::vector<SizedCopy> copies;
-    const FileOutcome outcome = RescaleBytesToSizes(bytes, writer->GetType(), request.Settings(),
-                                                    sizes, copies, reason, stop);
+    const FileOutcome outcome =
+        RescaleToPresets(bytes, writer->GetType(), request, wanted, copies, reason, stop);
     if (outcome == FileOutcome::Skipped) {
         results.push_back(Skipped(whole, reason));
         return results;
@@ -250,12 +393,15 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
             continue;
         }
         wxString outputPath = job.copies[wanted[k]].path;
-        if (job.nameBySize &&
-            !job.nameBySize(wanted[k], copies[k].bytes.size, outputPath, reason)) {
+        if (job.nameOnceMade &&
+            !job.nameOnceMade(wanted[k],
+                              FactsOf(copies[k].bytes.size, copies[k].bytes.taken, lastChanged),
+                              outputPath, reason)) {
             results.push_back(Skipped(copy, reason));
             continue;
         }
-        copy = SaveCopy(copy, copies[k].bytes, outputPath, dates, stop);
+        copy = SaveCopy(copy, copies[k].bytes, outputPath, CopiesRoot(request, job.sourcePath),
+                        dates, stop);
         if (copy.outcome == FileOutcome::Abandoned)
             break;
         results.push_back(copy);

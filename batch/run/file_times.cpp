@@ -6,7 +6,6 @@
 #include <windows.h>
 #else
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -22,12 +21,6 @@ long long NsOf(const FILETIME& time)
     const long long ticks =
         (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     return (ticks - kTicksTo1970) * 100;
-}
-
-FILETIME FileTimeOf(long long ns)
-{
-    const unsigned long long ticks = static_cast<unsigned long long>(ns / 100 + kTicksTo1970);
-    return {static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
 }
 
 // Opened only for its attributes, shared with every other user of the file.
@@ -54,20 +47,6 @@ bool ReadFileTimes(const wxString& path, FileTimes& times, wxString& reason)
     return read;
 }
 
-bool WriteFileTimes(const wxString& path, const FileTimes& times, wxString& reason)
-{
-    const HANDLE file = OpenForTimes(path, FILE_WRITE_ATTRIBUTES);
-    const FILETIME modified = FileTimeOf(times.modifiedNs);
-    const FILETIME created = FileTimeOf(times.createdNs.value_or(times.modifiedNs));
-    const bool written = file != INVALID_HANDLE_VALUE &&
-                         SetFileTime(file, times.createdNs ? &created : nullptr, nullptr, &modified);
-    if (!written)
-        reason = wxSysErrorMsgStr(GetLastError());
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    return written;
-}
-
 #else
 
 bool ReadFileTimes(const wxString& path, FileTimes& times, wxString& reason)
@@ -79,24 +58,6 @@ bool ReadFileTimes(const wxString& path, FileTimes& times, wxString& reason)
     }
     times = {static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec,
              std::nullopt};
-    return true;
-}
-
-bool WriteFileTimes(const wxString& path, const FileTimes& times, wxString& reason)
-{
-    // Rounded down to the second, so that a time before 1970 has its
-    // nanoseconds counted forwards too.
-    long long seconds = times.modifiedNs / 1000000000LL;
-    if (times.modifiedNs % 1000000000LL < 0)
-        --seconds;
-    // The time it was last read is left as it is.
-    const struct timespec both[2] = {
-        {0, UTIME_OMIT},
-        {static_cast<time_t>(seconds), static_cast<long>(times.modifiedNs - seconds * 1000000000LL)}};
-    if (utimensat(AT_FDCWD, path.fn_str(), both, 0) != 0) {
-        reason = wxSysErrorMsgStr(errno);
-        return false;
-    }
     return true;
 }
 

@@ -11,6 +11,6 @@ struct FileTimes {
     std::optional<long long> createdNs;  // the same count
 };
 
-// On failure each returns false and sets `reason` to the system's words.
+// On failure returns false and sets `reason` to the system's words. A copy
+// is given its dates as it is saved (see SaveSafely).
 bool ReadFileTimes(const wxString& path, FileTimes& times, wxString& reason);
-bool WriteFileTimes(const wxString& path, const FileTimes& times, wxString& reason);

@@ -29,13 +29,24 @@ GivenPaths SortOutPaths(const std::vector<wxString>& paths)
     return sorted;
 }
 
-wxString DescribeUnusablePaths(const GivenPaths& paths)
+// A file manager may hand over thousands of paths at once: a dialog of
+// thousands of lines helps no one, and takes the toolkit minutes to lay out.
+std::vector<wxString> DescribeUnusablePaths(const GivenPaths& paths)
 {
-    wxString text;
-    const auto add = [&text](const wxString& line) { text += (text.empty() ? "" : "\n") + line; };
+    std::vector<wxString> messages;
+    const auto add = [&messages](const wxString& message) {
+        if (messages.size() < kMostNamedUnusablePaths)
+            messages.push_back(message);
+    };
     for (const wxString& path : paths.missing)
         add(wxString::Format(_("\"%s\" was left out: it does not exist."), path));
     for (const wxString& path : paths.neither)
         add(wxString::Format(_("\"%s\" was left out: it is neither a file nor a folder."), path));
-    return text;
+    const size_t unusable = paths.missing.size() + paths.neither.size();
+    if (unusable > kMostNamedUnusablePaths) {
+        const size_t more = unusable - kMostNamedUnusablePaths;
+        messages.push_back(wxString::Format(
+            wxPLURAL("%zu more path was left out.", "%zu more paths were left out.", more), more));
+    }
+    return messages;
 }

@@ -17,5 +17,8 @@ struct GivenPaths {
 // Relative paths are taken from the working folder.
 GivenPaths SortOutPaths(const std::vector<wxString>& paths);
 
-// One line per path left out, naming it and saying why; empty if none is.
-wxString DescribeUnusablePaths(const GivenPaths& paths);
+// One message per path left out, naming it and saying why, for the first
+// kMostNamedUnusablePaths of them, then one counting the others; none if
+// none is left out.
+constexpr size_t kMostNamedUnusablePaths = 30;
+std::vector<wxString> DescribeUnusablePaths(const GivenPaths& paths);

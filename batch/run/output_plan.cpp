@@ -20,7 +20,7 @@ wxString ReplacesSourceReason(const wxString& outputName)
 }
 
 wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wxString& relative,
-                    PixelSize size)
+                    size_t index, const CopyFacts& facts)
 {
     const wxFileName within(relative);
     wxFileName output = wxFileName::DirName(
@@ -32,9 +32,18 @@ wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wx
         for (const wxString& folder : within.GetDirs())
             output.AppendDir(folder);
     const wxString extension =
-        rule.format == SaveAs::Same ? within.GetExt() : wxString(ChoiceOf(rule.format).extension);
+        rule.format == SaveAs::Same ? SameFormatExtension(within.GetExt())
+                                    : wxString(ChoiceOf(rule.format).extension);
     // Built as text: a dot that the pattern's name holds is no extension.
-    wxString name = ApplyNamePattern(rule.namePattern, {within.GetName(), size, rule.preset});
+    const wxArrayString sourceFolders = wxFileName(sourcePath).GetDirs();
+    NameFieldValues values;
+    values.name = within.GetName();
+    values.preset = rule.preset;
+    values.number = rule.startNumber + static_cast<long>(index);
+    values.extension = within.GetExt();
+    values.folder = sourceFolders.empty() ? wxString() : sourceFolders.Last();
+    values.facts = facts;
+    wxString name = ApplyNamePattern(rule.namePattern, values);
     if (within.HasExt() || rule.format != SaveAs::Same)
         name += "." + extension;
     output.SetFullName(name);
@@ -60,7 +69,7 @@ std::vector<OutputRule> OutputRule::AllOf(const BatchRequest& request)
 OutputClaims::OutputClaims(const std::vector<OutputRule>& rules) : m_rules(rules)
 {
     for (const OutputRule& rule : rules)
-        m_sized.push_back(NamePatternUsesSize(rule.namePattern));
+        m_sized.push_back(NamePatternWaitsForCopy(rule.namePattern));
 }
 
 void OutputClaims::AddSource(const wxString& path)
@@ -68,13 +77,17 @@ void OutputClaims::AddSource(const wxString& path)
     m_sources.insert(OutputKey(path));
 }
 
-std::vector<PlannedOutput> OutputClaims::Claim(const wxString& path, const wxString& relative)
+std::vector<PlannedOutput> OutputClaims::Claim(const wxString& path, const wxString& relative,
+                                               size_t index)
 {
     std::vector<PlannedOutput> copies(m_rules.size());
     const wxString sourceKey = OutputKey(path);
     for (size_t r = 0; r < m_rules.size(); ++r) {
         PlannedOutput& planned = copies[r];
-        planned.path = OutputPath(m_rules[r], path, relative, {});
+        // A name that waits for its copy still needs its folder and
+        // extension now; what stands in for its facts is no real copy's.
+        planned.path = OutputPath(m_rules[r], path, relative, index,
+                                  CopyFacts{{}, wxDateTime(static_cast<time_t>(0))});
         if (m_sized[r])
             continue;
         const wxString key = OutputKey(planned.path);
@@ -102,7 +115,7 @@ std::vector<std::vector<PlannedOutput>> PlanOutputs(const SourceListing& listing
     for (const wxString& path : listing.paths)
         claims.AddSource(path);
     for (size_t i = 0; i < listing.paths.size(); ++i) {
-        std::vector<PlannedOutput> copies = claims.Claim(listing.paths[i], listing.relative[i]);
+        std::vector<PlannedOutput> copies = claims.Claim(listing.paths[i], listing.relative[i], i);
         for (size_t r = 0; r < rules.size(); ++r)
             plans[r][i] = std::move(copies[r]);
     }

@@ -24,12 +24,14 @@ struct OutputRule {
     // folder of one size's copies, named after it: in the destination (the
     // source's tree mirrored within it), or in each original's folder.
     wxString presetFolder;
+    long startNumber = 1;  // {n} of the first file listed
 
     // The one rule of a run of one size.
     static OutputRule Of(const BatchRequest& request)
     {
         return {request.destination, request.nextToOriginals, request.namePattern,
-                request.saveAs, request.presetName, wxString()};
+                request.saveAs,      request.presetName,      wxString(),
+                request.startNumber};
     }
 
     // One rule per copy of a file: one for each preset of a run of several
@@ -38,17 +40,18 @@ struct OutputRule {
 };
 
 // The copy of the file at `sourcePath` (known as `relative` within its
-// source), `size` pixels large: its folder, the pattern's name and the
-// extension of the output format.
+// source), at `index` in listing order, with what is known of it once made:
+// its folder, the pattern's name and the extension of the output format.
 wxString OutputPath(const OutputRule& rule, const wxString& sourcePath, const wxString& relative,
-                    PixelSize size);
+                    size_t index, const CopyFacts& facts);
 
 // Where the copy of one listed file goes, decided for the whole listing
 // before anything is written.
 struct PlannedOutput {
-    // The output file. When the name depends on the copy's size, this is its
-    // folder and extension with a name made for a size of 0 x 0: the real one
-    // is given by SizedOutputNames.
+    // The output file. When the name depends on the file's contents or the
+    // copy's size, this is its folder and extension with a name made for a
+    // size of 0 x 0 and the first day of 1970: the real one is given by
+    // SizedOutputNames.
     wxString path;
     wxString skipReason;  // if not empty, the file is skipped, for this reason
 };
@@ -68,8 +71,10 @@ public:
 
     // A listed file, which no copy but its own may replace.
     void AddSource(const wxString& path);
-    // Where the copies of the next file go, one per rule.
-    std::vector<PlannedOutput> Claim(const wxString& path, const wxString& relative);
+    // Where the copies of the next file go, one per rule; `index` is its
+    // place in listing order.
+    std::vector<PlannedOutput> Claim(const wxString& path, const wxString& relative,
+                                     size_t index);
 
 private:
     const std::vector<OutputRule>& m_rules;
@@ -80,7 +85,7 @@ private:
     std::map<wxString, wxString> m_taken;  // output key -> the file that has it, within the source
 };
 
-// The same rule where the name depends on the copy's size.
+// The same rule where the name depends on the file's contents or the copy's size.
 wxString CollisionReason(const wxString& keeperName, const wxString& outputName);
 wxString ReplacesSourceReason(const wxString& outputName);
 

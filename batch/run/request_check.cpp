@@ -30,6 +30,10 @@ wxString FindRequestProblem(const BatchRequest& request)
     }
     if (request.quality < 0 || request.quality > 100)
         return _("The quality must be a whole number from 1 to 100.");
+    if (request.dpi < 0 || request.dpi > kMostDotsPerInch)
+        return wxString::Format(
+            _("The print resolution must be a whole number from 1 to %ld dots per inch."),
+            kMostDotsPerInch);
     if (request.shard.count < 1 || request.shard.index >= request.shard.count)
         return _("The shard must be K/N, with N at least 1 and K from 0 to N-1.");
     if (request.saveAs != SaveAs::Same && !FindSaveAsHandler(request.saveAs))
@@ -42,6 +46,8 @@ wxString FindRequestProblem(const BatchRequest& request)
         return wxString::Format(
             _("%s files have no quality to lower: their size cannot be limited."),
             wxGetTranslation(ChoiceOf(request.saveAs).label));
+    if (request.startNumber < 0)
+        return _("The start number must be a whole number from 0 up.");
     const wxString nameProblem = FindNamePatternProblem(request.namePattern);
     if (!nameProblem.empty())
         return nameProblem;

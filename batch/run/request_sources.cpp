@@ -66,7 +66,7 @@ std::set<wxString> FindReplacedOriginals(const BatchRequest& request)
     const std::vector<std::vector<PlannedOutput>> plans = PlanOutputs(listing, rules);
     std::set<wxString> replaced;
     for (size_t r = 0; r < rules.size(); ++r) {
-        if (NamePatternUsesSize(rules[r].namePattern))
+        if (NamePatternWaitsForCopy(rules[r].namePattern))
             continue;
         for (size_t i = 0; i < listing.paths.size(); ++i) {
             const PlannedOutput& planned = plans[r][i];

@@ -10,70 +10,86 @@
 
 #include "batch/base/captured_log.h"
 #include "batch/run/disk_byte_file.h"
+#include "batch/run/output_folder.h"
 #include "batch/run/read_only.h"
-#include "batch/run/replace_file.h"
 
 namespace {
 
-// Opens a new, hidden file in `folder` that no one else uses. The short name
-// keeps clear of the length limit however long the target's name is, and the
-// leading dot keeps it out of every folder listing, ours included.
-bool CreateTemporaryFile(const wxString& folder, wxFile& file, wxString& path)
+// Opens a new, hidden file in the folder that no one else uses. The short
+// name keeps clear of the length limit however long the target's name is,
+// and the leading dot keeps it out of every folder listing, ours included.
+bool CreateTemporaryFile(OutputFolder& folder, wxFile& file, wxString& name)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const wxString name = wxString::Format(".toskavel-%lu-%u.tmp",
-                                               wxGetProcessId(), counter.fetch_add(1));
-        path = wxFileName(folder, name).GetFullPath();
-        if (wxFileExists(path))
-            continue;
-        // Not overwriting: the file is created exclusively, with the default
-        // permissions that the user's umask allows.
-        if (file.Create(path, false, wxS_DEFAULT))
+        name = wxString::Format(".toskavel-%lu-%u.tmp", wxGetProcessId(), counter.fetch_add(1));
+        bool taken = false;
+        const int descriptor = folder.CreateNew(name, taken);
+        if (descriptor >= 0) {
+            file.Attach(descriptor);
             return true;
-        if (!wxFileExists(path))
+        }
+        if (!taken)
             return false;  // not a name clash: the folder refuses new files
     }
     return false;
 }
 
-bool WriteBytes(const Bytes& bytes, wxFile& file, bool durable, wxString& reason)
+bool WriteBytes(const Bytes& bytes, wxFile& file, wxString& reason)
 {
     CapturedLog log;
-    // Replacing a file: make sure the new contents are on disk before the
-    // rename makes them the only copy.
-    if (file.Write(bytes.data(), bytes.size()) != bytes.size() || (durable && !file.Flush()) ||
-        !file.Close()) {
+    if (file.Write(bytes.data(), bytes.size()) != bytes.size()) {
         reason = log.LastError().empty() ? _("the file could not be written") : log.LastError();
         return false;
     }
     return true;
 }
 
-// Fills the temporary file, open as `file` at `path`, and closes it.
-using TemporaryFilling =
-    std::function<bool(wxFile& file, const wxString& path, bool durable, wxString& reason)>;
+// Fills the open temporary file.
+using TemporaryFilling = std::function<bool(wxFile& file, wxString& reason)>;
 
-// Written through a buffered stream of its own, which may also read back and
-// seek (libtiff does), then synced through the first handle.
-bool WriteInPieces(const FileWriting& write, wxFile& file, const wxString& path, bool durable,
-                   wxString& reason)
+// Written through a buffered stream of its own on the same file, which may
+// also read back and seek (libtiff does).
+bool WriteInPieces(const FileWriting& write, wxFile& file, wxString& reason)
 {
     CapturedLog log;
     DiskByteFile contents;
-    bool written = contents.Open(path, "r+b") && write(contents, reason);
+    bool written = contents.Attach(OutputFolder::StreamOf(file.fd())) && write(contents, reason);
     written = contents.Close() && written;
-    if (!written) {
-        if (reason.empty())
-            reason =
-                log.LastError().empty() ? _("the file could not be written") : log.LastError();
+    if (!written && reason.empty())
+        reason = log.LastError().empty() ? _("the file could not be written") : log.LastError();
+    return written;
+}
+
+// Replacing a file: the new contents are made sure to be on disk before
+// the rename makes them the only copy. Dated last, as writing dates it.
+// Checked, before it is closed, to be the file the folder still holds under
+// its name: someone who may write in the folder could have swapped in
+// another (a link to a file of theirs), which must not take the target's
+// place.
+bool Complete(const OutputFolder& folder, const wxString& name, wxFile& file, bool durable,
+              SaveDetails* details, wxString& reason)
+{
+    CapturedLog log;
+    if (durable && !file.Flush()) {
+        reason = log.LastError().empty() ? _("the file could not be written") : log.LastError();
         return false;
     }
-    return WriteBytes(Bytes(), file, durable, reason);
+    if (details && details->times)
+        OutputFolder::SetTimes(file.fd(), *details->times, details->datesProblem);
+    if (!folder.StillHolds(name, file.fd())) {
+        reason = _("its temporary file was replaced by another while it was written");
+        return false;
+    }
+    if (!file.Close()) {
+        reason = log.LastError().empty() ? _("the file could not be written") : log.LastError();
+        return false;
+    }
+    return true;
 }
 
 bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& target,
-                              wxString& reason, const StopSignal* stop)
+                              wxString& reason, const StopSignal* stop, SaveDetails* details)
 {
     // Replacing by rename would pass over a file marked read-only on some
     // systems and not on others; it is left alone everywhere.
@@ -81,13 +97,20 @@ bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& targ
         reason = wxString::Format(_("\"%s\" is read-only"), target);
         return false;
     }
-    const wxString folder = wxFileName(target).GetPath();
+    const wxFileName targetName(target);
+    const wxString folderPath = targetName.GetPath();
+    OutputFolder folder;
     wxFile file;
-    wxString tempPath;
+    wxString tempName;
     {
         CapturedLog log;
-        if (!CreateTemporaryFile(folder, file, tempPath)) {
-            reason = wxString::Format(_("no new file can be created in \"%s\""), folder);
+        wxString why;
+        if (!folder.Open(folderPath, details && details->intoChosenFolder, why)) {
+            reason = why;
+            return false;
+        }
+        if (!CreateTemporaryFile(folder, file, tempName)) {
+            reason = wxString::Format(_("no new file can be created in \"%s\""), folderPath);
             if (!log.LastError().empty())
                 reason += " (" + log.LastError() + ")";
             return false;
@@ -95,14 +118,14 @@ bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& targ
     }
 
     const bool replacing = wxFileExists(target);
-    bool saved = fill(file, tempPath, replacing, reason);
+    bool saved = fill(file, reason) && Complete(folder, tempName, file, replacing, details, reason);
     if (saved && stop && stop->Requested()) {
         saved = false;
         reason = _("the run was stopped");
     }
     if (saved) {
         wxString why;
-        saved = ReplaceFileWith(target, tempPath, why);
+        saved = folder.Rename(tempName, targetName.GetFullName(), why);
         if (!saved)
             reason = wxString::Format(_("it could not be moved into place as \"%s\" (%s)"), target,
                                       why);
@@ -110,7 +133,7 @@ bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& targ
     if (!saved) {
         CapturedLog log;
         file.Close();
-        wxRemoveFile(tempPath);
+        folder.Remove(tempName);
     }
     return saved;
 }
@@ -118,19 +141,17 @@ bool SaveThroughTemporaryFile(const TemporaryFilling& fill, const wxString& targ
 }  // namespace
 
 bool SaveBytesSafely(const Bytes& bytes, const wxString& target, wxString& reason,
-                     const StopSignal* stop)
+                     const StopSignal* stop, SaveDetails* details)
 {
-    const auto fill = [&bytes](wxFile& file, const wxString&, bool durable, wxString& why) {
-        return WriteBytes(bytes, file, durable, why);
-    };
-    return SaveThroughTemporaryFile(fill, target, reason, stop);
+    const auto fill = [&bytes](wxFile& file, wxString& why) { return WriteBytes(bytes, file, why); };
+    return SaveThroughTemporaryFile(fill, target, reason, stop, details);
 }
 
 bool SaveSafely(const FileWriting& write, const wxString& target, wxString& reason,
-                const StopSignal* stop)
+                const StopSignal* stop, SaveDetails* details)
 {
-    const auto fill = [&write](wxFile& file, const wxString& path, bool durable, wxString& why) {
-        return WriteInPieces(write, file, path, durable, why);
+    const auto fill = [&write](wxFile& file, wxString& why) {
+        return WriteInPieces(write, file, why);
     };
-    return SaveThroughTemporaryFile(fill, target, reason, stop);
+    return SaveThroughTemporaryFile(fill, target, reason, stop, details);
 }

@@ -1,5 +1,7 @@
 #include "batch/run/size_preset.h"
 
+#include <cstring>
+
 #include <wx/intl.h>
 
 namespace {
@@ -16,6 +18,22 @@ SizePreset Square(const char* name, long side)
 
 // Forbidden in a file name on Windows; '/' on every system.
 const char kForbiddenInNames[] = "/\\:*?\"<>|";
+
+// C0 and C1 controls and DEL: they would end a line of --list-presets, or
+// move a terminal's cursor, and have no place in a folder's name.
+bool IsControl(wxUniChar c)
+{
+    const wxUint32 code = c.GetValue();
+    return code < 0x20 || (code >= 0x7f && code < 0xa0);
+}
+
+bool HoldsControl(const wxString& name)
+{
+    for (wxUniChar c : name)
+        if (IsControl(c))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -51,6 +69,9 @@ wxString DescribePresetSize(const SizeRequest& size)
     else if (size.fit == Fit::Fill)
         text = wxString::Format(_("fill %ld x %ld pixels, cut around the centre"), size.width,
                                 size.height);
+    else if (size.fit == Fit::Pad)
+        text = wxString::Format(_("fit inside %ld x %ld pixels, padded to that size"),
+                                size.width, size.height);
     else
         text = wxString::Format(_("%ld x %ld pixels"), size.width, size.height);
     if (size.onlyShrink)
@@ -64,6 +85,8 @@ wxString FindPresetNameProblem(const std::vector<SizePreset>& presets, const wxS
     const wxString trimmed = wxString(name).Trim(true).Trim(false);
     if (trimmed.empty())
         return _("A preset needs a name.");
+    if (HoldsControl(name))
+        return _("A preset's name cannot hold control characters, such as a line break or a tab.");
     if (trimmed != name)
         return _("A preset's name cannot begin or end with a space.");
     if (name.find_first_of(kForbiddenInNames) != wxString::npos || name == "." || name == "..")
@@ -74,4 +97,15 @@ wxString FindPresetNameProblem(const std::vector<SizePreset>& presets, const wxS
         if (i != index && presets[i].name.IsSameAs(name, false))
             return wxString::Format(_("There is already a preset named \"%s\"."), presets[i].name);
     return wxString();
+}
+
+wxString SanitisedPresetName(const wxString& name)
+{
+    wxString sanitised;
+    for (wxUniChar c : name) {
+        const bool forbidden =
+            c.IsAscii() && std::strchr(kForbiddenInNames, static_cast<char>(c.GetValue()));
+        sanitised << (IsControl(c) || forbidden ? wxUniChar(' ') : c);
+    }
+    return sanitised.Trim(true).Trim(false);
 }

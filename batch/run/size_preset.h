@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "batch/resample/resampling_kernel.h"
 #include "batch/resample/target_size.h"
 
 // A size under a name the user picks it by. The name also names the folder
@@ -12,6 +14,8 @@
 struct SizePreset {
     wxString name;
     SizeRequest size;
+    // Its copies' resampling; none: the run's.
+    std::optional<ResamplingKernel> kernel = std::nullopt;
 };
 
 // The presets of a first start: four sizes fitted inside a square (never
@@ -27,6 +31,12 @@ wxString DescribePresetSize(const SizeRequest& size);
 
 // Why `name` cannot name the preset at `index` of `presets` (any other
 // index, such as presets.size(), for a new one): empty, taken by another
-// preset, or not a name a folder can have. Empty when it can.
+// preset, with spaces at either end or control characters, or not a name a
+// folder can have. Empty when it can.
 wxString FindPresetNameProblem(const std::vector<SizePreset>& presets, const wxString& name,
                                size_t index);
+
+// `name` with every control character and every character a folder's name
+// cannot hold made a space, and spaces at either end taken away: what a
+// name read from the store is made into.
+wxString SanitisedPresetName(const wxString& name);

@@ -33,10 +33,11 @@ bool SizedOutputNames::EarlierSettled(size_t entry) const
     return true;
 }
 
-bool SizedOutputNames::Claim(size_t index, size_t copy, PixelSize size, wxString& path,
+bool SizedOutputNames::Claim(size_t index, size_t copy, const CopyFacts& facts, wxString& path,
                              wxString& reason)
 {
-    path = OutputPath(m_rules[copy], m_listing.paths[index], m_listing.relative[index], size);
+    path = OutputPath(m_rules[copy], m_listing.paths[index], m_listing.relative[index], index,
+                      facts);
     const wxString key = OutputKey(path);
     const wxString outputName = wxFileName(path).GetFullName();
     const size_t entry = Entry(index, copy);

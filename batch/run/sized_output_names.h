@@ -8,9 +8,10 @@
 
 #include "batch/run/output_plan.h"
 
-// Names the copies of a run whose name pattern holds the copy's size, once
-// each copy is made, by the rule PlanOutputs follows: of two copies that get
-// one name, the first in listing order (of the files, then of the rules)
+// Names the copies of a run whose name pattern holds the copy's size or the
+// photo's date, once each copy is made, by the rule PlanOutputs follows: of
+// two copies that get one name, the first in listing order (of the files,
+// then of the rules)
 // keeps it and the other is skipped, and no copy replaces a listed source
 // file other than its own. Copies whose names can meet (the same planned
 // path) are named in listing order: a file's copy waits for those of the
@@ -24,9 +25,10 @@ public:
                      const std::vector<std::vector<PlannedOutput>>& plans,
                      const std::vector<OutputRule>& rules);
 
-    // The output path for copy `copy` of the file at `index`, which is
-    // `size` large; false with `reason` set when that copy must be skipped.
-    bool Claim(size_t index, size_t copy, PixelSize size, wxString& path, wxString& reason);
+    // The output path for copy `copy` of the file at `index`, made as
+    // `facts` say; false with `reason` set when that copy must be skipped.
+    bool Claim(size_t index, size_t copy, const CopyFacts& facts, wxString& path,
+               wxString& reason);
     // The file at `index` has claimed every copy it will: the later files of
     // its kind need not wait for it.
     void Settle(size_t index);

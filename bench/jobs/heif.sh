@@ -21,6 +21,6 @@ job_heif() {
                "vipsthumbnail, one per core|run_vipsthumbnail jpg jpg=[Q=90,subsample-mode=on]")
         run_job "50% job, ${format^^} to JPEG" "$heif_corpus/$format" 50 "$format-to-jpeg"
         report_shares "50% ${format^^} to JPEG" "$out/job-$format-to-jpeg" \
-            "vipsthumbnail, one per core|0.50"
+            "vipsthumbnail, one per core|$([[ $format == heic ]] && echo 0.50/0.60 || echo 0.50)"
     done
 }

@@ -14,14 +14,15 @@ job_half() {
     local -a tools=("${photo_tools[@]}")
     need_corpus "$corpus"
     run_job "50% job" "$corpus" 50 50
-    report_shares "50% job" "$out/job-50" "vips_thumbnail, one process|0.30" "decode floor|2.0"
+    report_shares "50% job" "$out/job-50" "vips_thumbnail, one process|0.30/0.12" \
+        "decode floor|2.0"
 }
 
 job_thumbnails() {
     local -a tools=("${photo_tools[@]}")
     need_corpus "$corpus"
     run_job "10% job (thumbnails)" "$corpus" 10 10
-    report_shares "10% job" "$out/job-10" "vipsthumbnail, one per core|0.20" \
+    report_shares "10% job" "$out/job-10" "vipsthumbnail, one per core|0.20/0.45" \
         "vips_thumbnail, one process|0.30" "decode floor|1.3"
 }
 

@@ -5,5 +5,5 @@ job_webp() {
                     "vipsthumbnail, one per core|run_vipsthumbnail - webp=[Q=90]")
     need_corpus "$webp_corpus" --webp
     run_job "50% job, WebP photos" "$webp_corpus" 50 webp
-    report_shares "50% WebP job" "$out/job-webp" "vipsthumbnail, one per core|0.40"
+    report_shares "50% WebP job" "$out/job-webp" "vipsthumbnail, one per core|0.45/0.50"
 }

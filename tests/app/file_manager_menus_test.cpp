@@ -31,6 +31,10 @@ std::set<wxString> ReadableExtensions()
     return extensions;
 }
 
+// Read, but given no type by shared-mime-info (2.2), so that no file
+// manager can offer the program for them: Samsung's RAW files.
+const std::set<wxString> kUntypedExtensions = {"srw"};
+
 // The value of `key` in the group `group` of a desktop-style file.
 wxString ValueIn(const wxString& path, const wxString& group, const wxString& key)
 {
@@ -100,6 +104,8 @@ TEST(FileManagerMenus, EachOffersTheProgramForEveryTypeItReadsAndFolders)
     ASSERT_FALSE(types.empty()) << "shared-mime-info's globs2 is missing";
     std::set<wxString> expected = {"inode/directory"};
     for (const wxString& extension : ReadableExtensions()) {
+        if (kUntypedExtensions.count(extension))
+            continue;
         const auto type = types.find(extension);
         if (type == types.end())
             ADD_FAILURE() << "no type for ." << extension;

@@ -1,14 +1,24 @@
 // The real window program, started several times as a file manager and a
 // terminal start it, on the test's display: one window must come of it.
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,10 +67,14 @@ public:
     }
 
     // In the background, as a file manager starts it; returns its process.
-    pid_t Start(const std::vector<std::string>& args)
+    // Its standard error goes to `errors` when one is named.
+    pid_t Start(const std::vector<std::string>& args, const char* errors = nullptr)
     {
         const pid_t pid = fork();
         if (pid == 0) {
+            if (errors && !freopen(errors, "w", stderr))
+                _exit(126);
+            chmod(m_runtime.Path().utf8_str(), 0700);
             setenv("XDG_RUNTIME_DIR", m_runtime.Path().utf8_str(), 1);
             setenv("HOME", m_home.Path().utf8_str(), 1);
             setenv("XDG_CONFIG_HOME", m_home.Path().utf8_str(), 1);
@@ -142,6 +156,13 @@ public:
         return std::system("eval $(xdotool getwindowgeometry --shell "
                            "$(xdotool search --onlyvisible --name '^Toskavel$' | head -n 1)) && "
                            "xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 48)) click 1") == 0;
+    }
+
+    // The runtime folder its starts use, made private as a session's is.
+    std::string Runtime() const
+    {
+        chmod(m_runtime.Path().utf8_str(), 0700);
+        return std::string(m_runtime.Path().utf8_str());
     }
 
 private:
@@ -277,6 +298,57 @@ TEST(SecondStart, AKilledWindowKeepsNoStartFromOpeningOne)
         EXPECT_EQ(ProgramStarts::WaitForEnd(starts.Start({"/tmp/c.jpg"}), 10), 0);
         EXPECT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
     }
+}
+
+// Another user holds the place (the test, as root, binds the socket and
+// takes the lock, then listens as nobody): a start tells that process
+// nothing, says so on standard error, and opens its own window.
+TEST(SecondStart, APlaceHeldByAnotherUserIsSaidAndAWindowOpensAnyway)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a process of another user (as CI runs the tests)";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ProgramStarts starts;
+    std::string display;
+    for (const char* c = std::getenv("DISPLAY"); c && *c; ++c)
+        if (*c != ':' || !display.empty())
+            display += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '-' ? *c
+                                                                                           : '_';
+    const std::string place = starts.Runtime() + "/toskavel-" + display;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t stranger = fork();
+    if (stranger == 0) {
+        const int lock = open((place + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, (place + ".socket").c_str(), sizeof address.sun_path - 1);
+        if (lock < 0 || flock(lock, LOCK_EX) != 0 ||
+            bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+            setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0 || listen(fd, 4) != 0)
+            _exit(1);
+        (void)!write(ready[1], "l", 1);
+        alarm(30);  // gone by then, should the test end before killing it
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the stranger could not listen";
+    const TempDir dir;
+    const std::string errors = std::string(dir.File("errors").utf8_str());
+    const pid_t start = starts.Start({"/tmp/a.jpg"}, errors.c_str());
+    EXPECT_EQ(ProgramStarts::WindowsAfterStarting(1), 1);
+    EXPECT_TRUE(ProgramStarts::Running(start));
+    std::ifstream said(errors);
+    const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("held by another user; this window stands alone"), std::string::npos)
+        << text;
+    ProgramStarts::Kill(stranger, SIGKILL);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __UNIX__
+#include <sys/stat.h>
+#endif
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
@@ -26,8 +30,12 @@ public:
     OwnPlace()
     {
         static std::atomic<int> made{0};
+#ifdef __UNIX__
+        // Only a folder closed to others is used.
+        chmod(m_folder.Path().fn_str(), 0700);
+#endif
         wxSetEnv("XDG_RUNTIME_DIR", m_folder.Path());
-        m_place = InstancePlace() +
+        m_place = FindInstancePlace().place +
                   wxString::Format("-test-%lu-%d", wxGetProcessId(), made.fetch_add(1));
     }
     const wxString& Place() const { return m_place; }
@@ -65,7 +73,7 @@ TEST(InstanceLink, OnlyOneHoldsThePlaceUntilItGivesItUp)
 TEST(InstanceLink, NothingIsTakenWhereNoOneHolds)
 {
     const OwnPlace own;
-    EXPECT_FALSE(SendToInstance(own.Place(), EncodePaths({"/a.jpg"})));
+    EXPECT_EQ(SendToInstance(own.Place(), EncodePaths({"/a.jpg"})), HandOver::NoAnswer);
 }
 
 // Odd names go over byte for byte: a newline, blanks, bytes that are not
@@ -84,7 +92,7 @@ TEST(InstanceLink, PathsArriveByteForByte)
     for (const std::vector<std::string>& paths : lists) {
         std::string message;
         std::thread receiver([&] { endpoint->Receive(message); });
-        EXPECT_TRUE(SendToInstance(own.Place(), EncodePaths(paths)));
+        EXPECT_EQ(SendToInstance(own.Place(), EncodePaths(paths)), HandOver::Taken);
         receiver.join();
         EXPECT_EQ(DecodePaths(message), paths);
     }

@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "tests/support/batch_program.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 
 // These tests run the program itself, as a script would, and look at its exit
@@ -80,6 +81,10 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"filled and cut",
          {"--fill", "--width", "100", "--height", "100", "<in>", "<out>"},
          {{"chart.png", {100, 100}}, {"photo.jpg", {100, 100}}}},
+        {"fitted and padded",
+         {"--pad", "--background", "#102030", "--width", "100", "--height", "100", "<in>",
+          "<out>"},
+         {{"chart.png", {100, 100}}, {"photo.jpg", {100, 100}}}},
         {"percentages",
          {"--percent", "--width", "50", "--height", "50", "<in>", "<out>"},
          {{"chart.png", {150, 100}}, {"photo.jpg", {320, 240}}}},
@@ -89,9 +94,16 @@ TEST_F(CommandLineTest, GoodRunsWriteEveryImageAtItsSizeAndPrintNothing)
         {"one thread, options after the folders",
          {"<in>", "<out>", "--threads", "1", "--width", "64", "--height", "48"},
          {{"chart.png", {64, 48}}, {"photo.jpg", {64, 48}}}},
+        {"each filter by name",
+         {"--filter", "nearest", "--width", "30", "--height", "20", "<in>", "<out>"},
+         {{"chart.png", {30, 20}}, {"photo.jpg", {30, 20}}}},
         {"a name pattern, quietly",
          {"--quiet", "--percent", "--width", "10", "--height", "10", "<in>/*.png", "<out>"},
          {{"chart.png", {30, 20}}}},
+        {"names counted from a start number",
+         {"--name", "{n:2}-{name}", "--start-number", "5", "--percent", "--width", "10",
+          "--height", "10", "<in>", "<out>"},
+         {{"05-chart.png", {30, 20}}, {"06-photo.jpg", {64, 48}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +131,15 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "'width' requires a value"},
         {"fit and fill together", {"--fit", "--fill", "--width", "5", "--height", "5", "<in>", "<out>"},
          "--fit and --fill cannot be used together: choose one."},
+        {"pad and fit together",
+         {"--pad", "--fit", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "--pad cannot be used with --fit or --fill: choose one."},
+        {"background of no colour",
+         {"--pad", "--background", "purple", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The background must be a colour such as #FFFFFF, white or black, not \"purple\"."},
+        {"background of too few digits",
+         {"--pad", "--background", "#FFF", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The background must be a colour"},
         {"zero width", {"--width", "0", "--height", "50", "<in>", "<out>"},
          "The width must be a whole number greater than 0."},
         {"negative height", {"--width", "50", "--height", "-5", "<in>", "<out>"},
@@ -153,6 +174,18 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
         {"name of an unknown field",
          {"--name", "{size}", "--width", "5", "--height", "5", "<in>", "<out>"},
          "unknown field {size}"},
+        {"start number below 0",
+         {"--start-number", "-3", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The start number must be a whole number from 0 up."},
+        {"start number that is no number",
+         {"--start-number", "first", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The start number must be a whole number from 0 up."},
+        {"counter of no width",
+         {"--name", "{n:0}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "the counter's width must be a whole number from 1 to 9"},
+        {"date of no date format",
+         {"--name", "{date:%Q}", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "which is no date format"},
         {"every source missing",
          {"--width", "5", "--height", "5", "<root>/a.jpg", "<root>/b.jpg", "<out>"},
          "\"<root>/b.jpg\" was left out: it does not exist."},
@@ -174,6 +207,14 @@ TEST_F(CommandLineTest, BadArgumentsAreRefusedWithStatus2BeforeAnythingIsWritten
          "The shard must be K/N"},
         {"unknown format", {"--format", "gif", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The format must be one of same, jpeg, png, webp, avif, jxl and heic, not \"gif\"."},
+        {"unknown filter", {"--filter", "bicubic", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The filter must be one of lanczos3, area, mitchell and nearest, not \"bicubic\"."},
+        {"print resolution of 0",
+         {"--dpi", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
+        {"print resolution beyond JFIF's",
+         {"--dpi", "70000", "--width", "5", "--height", "5", "<in>", "<out>"},
+         "The print resolution must be a whole number from 1 to 65535 dots per inch."},
         {"quality 0", {"--quality", "0", "--width", "5", "--height", "5", "<in>", "<out>"},
          "The quality must be a whole number from 1 to 100."},
         {"quality over 100", {"--quality", "101", "--width", "5", "--height", "5", "<in>", "<out>"},
@@ -339,6 +380,27 @@ TEST_F(CommandLineTest, SourceFolderThatCannotBeReadIsReportedNotTakenForEmpty)
 }
 #endif
 
+TEST_F(CommandLineTest, SrgbConvertsTheColoursAndLeavesTheProfileOut)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    const wxString adobeRgb = "/usr/share/color/icc/ghostscript/a98.icc";
+    if (!wxFileExists(adobeRgb))
+        GTEST_SKIP() << "no Adobe RGB profile at " << adobeRgb;
+    const wxString photo = wxFileName(in, "photo.jpg").GetFullPath();
+    RunExiftool({"-q", "-overwrite_original", "-ICC_Profile<=" + adobeRgb, photo});
+    const wxString copy = wxFileName(out, "photo.png").GetFullPath();
+    const wxString profile = "Artifex Software A98 ICC Profile";
+    for (const bool srgb : {false, true}) {
+        SCOPED_TRACE(srgb ? "--srgb" : "without --srgb");
+        std::vector<wxString> arguments{"--quiet", "--format", "png", "--width", "64",
+                                        "--height", "48", photo, out};
+        if (srgb)
+            arguments.insert(arguments.begin(), "--srgb");
+        ASSERT_EQ(RunBatchProgram(arguments).status, 0);
+        EXPECT_EQ(ExifTag(copy, "ProfileDescription"), srgb ? "" : profile);
+    }
+}
+
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
 {
     const ProgramOutcome help = RunBatchProgram({"--help"});
@@ -347,8 +409,9 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput)
     for (const char* part : {"Usage: toskavel-batch", "SOURCE... DESTINATION",
                              "--next-to-originals SOURCE...", "--width", "--height", "--percent",
                              "--threads", "--quiet", "--version", "--recursive", "--fit", "--fill",
-                             "--keep-dates", "--shrink-only", "--format", "--strip-private",
-                             "--quality", "--shard", "--name"})
+                             "--keep-dates", "--shrink-only", "--format", "--filter", "--strip-private",
+                             "--srgb", "--quality", "--shard", "--name", "--start-number", "--pad",
+                             "--background", "--dpi", "--progressive"})
         EXPECT_TRUE(help.out.Contains(part)) << part;
 
     const ProgramOutcome version = RunBatchProgram({"--version"});

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "batch/formats/save_as.h"
+#include "batch/resample/resampling_kernel.h"
 #include "batch/run/preset_store.h"
 #include "batch/run/size_preset.h"
 #include "tests/support/test_images.h"
@@ -60,13 +61,16 @@ TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
 {
     const Offers all = Complete({"--"});
     for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
-                               "--recursive", "--fit", "--shrink-only", "--format",
-                               "--strip-private", "--quality", "--shard", "--threads", "--quiet",
-                               "--next-to-originals", "--name"})
+                               "--recursive", "--fit", "--shrink-only", "--format", "--filter",
+                               "--linear", "--sharpen", "--strip-private", "--srgb", "--chroma",
+                               "--quality", "--shard", "--threads", "--quiet", "--next-to-originals",
+                               "--name", "--start-number", "--pad", "--background", "--dpi",
+                               "--progressive"})
         EXPECT_EQ(all.count(option), 1u) << option;
     EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
 
-    EXPECT_EQ(Complete({"--width", "800", "--sh"}), (Offers{"--shrink-only", "--shard"}));
+    EXPECT_EQ(Complete({"--width", "800", "--sh"}),
+              (Offers{"--shrink-only", "--shard", "--sharpen"}));
 }
 
 TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
@@ -77,6 +81,23 @@ TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
     EXPECT_EQ(Complete({"--format", ""}), words);
     EXPECT_EQ(Complete({"--format", "="}), words) << "as in --format=";
     EXPECT_EQ(Complete({"--format", "=", "pn"}), Offers{"png"});
+}
+
+TEST_F(CompletionTest, OffersEveryFilterTheCommandLineTakes)
+{
+    Offers words;
+    for (const KernelName& row : KernelNames())
+        words.insert(row.name);
+    EXPECT_EQ(Complete({"--filter", ""}), words);
+    EXPECT_EQ(Complete({"--filter", "=", "m"}), Offers{"mitchell"}) << "as in --filter=m";
+}
+
+TEST_F(CompletionTest, OffersTheBackgroundsByName)
+{
+    EXPECT_EQ(Complete({"--background", ""}), (Offers{"white", "black"}));
+    EXPECT_EQ(Complete({"--pad", "--background", "=", "w"}), Offers{"white"})
+        << "as in --background=w";
+    EXPECT_TRUE(Complete({"--dpi", ""}).empty()) << "a number: nothing to offer";
 }
 
 TEST_F(CompletionTest, OffersThePresetsByName)

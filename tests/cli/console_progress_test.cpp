@@ -49,3 +49,26 @@ TEST(ConsoleProgress, WithoutProgressOnlyTheMessagesAreWritten)
     EXPECT_EQ(Played(false), "\"long-name.png\" was skipped: broken\n"
                              "\"b.gif\" was written, but a frame was lost\n");
 }
+
+// A name that would retitle the terminal, or end the line, shows escaped on
+// the progress line and in its message; the line's length is what it shows.
+TEST(ConsoleProgress, ANamesControlCharactersShowEscaped)
+{
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    {
+        ConsoleProgress progress(stream, true);
+        const wxString name = "\x1b]0;x\x07\n.png";
+        progress.OnFileStarted(name, 0, 1);
+        progress.OnFileFinished({FileOutcome::Skipped, name, "/in/" + name, "broken", {}}, 0);
+        progress.Finish();
+    }
+    std::string written(std::ftell(stream), '\0');
+    std::rewind(stream);
+    EXPECT_EQ(std::fread(&written[0], 1, written.size(), stream), written.size());
+    std::fclose(stream);
+    const std::string line = "[1/1] $'\\033']0;x$'\\a\\n'.png";
+    const std::string erase = "\r" + std::string(line.size(), ' ') + "\r";
+    EXPECT_EQ(written, line + erase + "\"$'\\033']0;x$'\\a\\n'.png\" was skipped: broken\n" + line +
+                           "\n");
+}

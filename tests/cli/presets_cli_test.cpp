@@ -149,6 +149,42 @@ TEST_F(PresetsCommandLine, TakesThePresetsTheWindowKept)
     const ProgramOutcome gone = Run({"--preset", "Small", in, out});
     EXPECT_EQ(gone.status, 2) << "the built-in ones were deleted";
 }
+
+// Damaged stores the audit made: the listing ends, shows what can be read,
+// one preset a line, and says once on standard error what was passed over,
+// with a copy of the file kept beside it. The store itself is left alone.
+TEST_F(PresetsCommandLine, ADamagedStoreIsListedAsFarAsItCanBeRead)
+{
+    struct Damaged {
+        const char* what;
+        std::string store;
+        const char* listed;
+        const char* named;  // on standard error
+    };
+    const std::string two = "[Presets/1]\nName=Banner\nWidth=300\nHeight=100\n"
+                            "[Presets/2]\nName=Tenth\nWidth=10\nHeight=10\nUnit=percent\n";
+    const char* both = "Banner: 300 x 100 pixels\nTenth: 10% x 10% of each image's size\n";
+    const Damaged rows[] = {
+        {"an absurd count", "[Presets]\nCount=2147483647\n" + two, both,
+         "Presets/Count=2147483647"},
+        {"a count that is no number", "[Presets]\nCount=3x\n" + two, both, "Presets/Count=3x"},
+        {"a name over two lines",
+         "[Presets]\nCount=1\n[Presets/1]\nName=Two\\nlines\nWidth=300\nHeight=100\n",
+         "Two lines: 300 x 100 pixels\n", "Presets/1/Name=Two"},
+    };
+    for (const Damaged& row : rows) {
+        SCOPED_TRACE(row.what);
+        const wxString file = wxFileName(config, "toskavel.conf").GetFullPath();
+        WriteBytes(file, row.store);
+        const ProgramOutcome listed = Run({"--list-presets"});
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.out, row.listed);
+        EXPECT_TRUE(listed.err.Contains(row.named)) << listed.err;
+        EXPECT_EQ(listed.err.Freq('\n'), 1) << listed.err;
+        EXPECT_EQ(ReadBytes(file + ".damaged"), row.store);
+        EXPECT_EQ(ReadBytes(file), row.store);
+    }
+}
 #endif
 
 }  // namespace

@@ -37,3 +37,23 @@ TEST(HostileCorpusThroughTheCommandLine, EndsNamesEveryBadFileAndWritesTheRest)
         }
     }
 }
+
+// A damaged XPM fails one of the toolkit's assertions in its decoder: the
+// file is skipped with that as its reason, in one line, without the call
+// stack the toolkit would print.
+TEST(HostileCorpusThroughTheCommandLine, ADecodersFailedAssertionIsTheFilesReasonInOneLine)
+{
+    TempDir dir;
+    const wxString out = dir.MakeSubdir("out");
+    const wxString source =
+        wxFileName(FUZZ_REGRESSIONS_DIR, "xpm-colour-count-assert.xpm").GetFullPath();
+    const ProgramOutcome outcome =
+        RunBatchProgram({"--width", "10", "--height", "10", source, out});
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_TRUE(outcome.err.StartsWith("\"xpm-colour-count-assert.xpm\" was skipped: "))
+        << outcome.err;
+    EXPECT_TRUE(outcome.err.Contains("i == colors_cnt")) << outcome.err;
+    EXPECT_FALSE(outcome.err.Contains("Call stack")) << outcome.err;
+    EXPECT_EQ(outcome.err.Freq('\n'), 1) << outcome.err;
+    EXPECT_FALSE(wxFileExists(wxFileName(out, "xpm-colour-count-assert.xpm").GetFullPath()));
+}

@@ -1,5 +1,6 @@
 #include "tests/support/band_images.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -58,7 +59,11 @@ bool WriteBandJpeg(const wxString& path, long width, long height, int quality)
     return std::fclose(file) == 0;
 }
 
-bool WriteBandPng(const wxString& path, long width, long height, bool alpha)
+namespace {
+
+// Each row as `fill` makes it, into `row` of `channels` bytes a pixel.
+template <class RowFill>
+bool WritePngRows(const wxString& path, long width, long height, bool alpha, RowFill fill)
 {
     FILE* file = std::fopen(path.utf8_str(), "wb");
     if (!file)
@@ -80,12 +85,30 @@ bool WriteBandPng(const wxString& path, long width, long height, bool alpha)
     const int channels = alpha ? 4 : 3;
     std::vector<unsigned char> row(static_cast<size_t>(width) * channels);
     for (long y = 0; y < height; ++y) {
-        FillRow(y, width, height, channels, row.data());
+        fill(y, channels, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+bool WriteBandPng(const wxString& path, long width, long height, bool alpha)
+{
+    return WritePngRows(path, width, height, alpha,
+                        [width, height](long y, int channels, unsigned char* row) {
+                            FillRow(y, width, height, channels, row);
+                        });
+}
+
+bool WriteFlatPng(const wxString& path, long width, long height)
+{
+    return WritePngRows(path, width, height, false,
+                        [width](long, int channels, unsigned char* row) {
+                            std::fill(row, row + width * channels, 128);
+                        });
 }
 
 bool WriteBandTiledTiff(const wxString& path, long width, long height)

@@ -13,5 +13,7 @@ Rgb BandPatternAt(long x, long y, long width, long height);
 // Each returns false (the test should fail) when the file cannot be written.
 bool WriteBandJpeg(const wxString& path, long width, long height, int quality = 85);
 bool WriteBandPng(const wxString& path, long width, long height, bool alpha = false);
+// Grey all over: a few hundred KB however large, as a decompression bomb is.
+bool WriteFlatPng(const wxString& path, long width, long height);
 // Tiles of 256 x 256, deflated.
 bool WriteBandTiledTiff(const wxString& path, long width, long height);

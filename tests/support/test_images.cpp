@@ -52,11 +52,11 @@ void WriteBytes(const wxString& path, const std::string& bytes)
 std::string ReadBytes(const wxString& path)
 {
     wxFFile file(path, "rb");
-    if (!file.IsOpened())
-        return {};
-    std::string bytes(static_cast<size_t>(file.Length()), '\0');
-    if (file.Read(&bytes[0], bytes.size()) != bytes.size())
-        return {};
+    std::string bytes;
+    if (file.IsOpened()) {
+        bytes.resize(static_cast<size_t>(file.Length()));
+        bytes.resize(file.Read(bytes.data(), bytes.size()));
+    }
     return bytes;
 }
 

@@ -26,7 +26,7 @@ void WriteTestImage(const wxString& path, int width, int height, wxBitmapType ty
 
 // Writes raw bytes to `path` (for text files and damaged images).
 void WriteBytes(const wxString& path, const std::string& bytes);
-// The bytes of the file at `path`; empty when it cannot be read.
+// The whole file; empty if it cannot be read.
 std::string ReadBytes(const wxString& path);
 
 // Writes two damaged JPEGs of a 640 x 480 test picture: `cut` ends halfway

@@ -5,7 +5,10 @@
 #include <wx/debug.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
+
+#include "batch/run/preset_store.h"
 
 namespace {
 
@@ -54,12 +57,20 @@ void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogR
 
 TemporaryConfig::TemporaryConfig() : m_file(wxFileName::CreateTempFileName("toskavel-settings"))
 {
-    m_previous = wxConfigBase::Set(new wxFileConfig(wxEmptyString, wxEmptyString, m_file,
-                                                    wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+    m_previous = wxConfigBase::Set(new FileSettingsStore(m_file));
+}
+
+void TemporaryConfig::Hold(const std::string& content)
+{
+    delete wxConfigBase::Set(nullptr);
+    wxFFile(m_file, "wb").Write(content.data(), content.size());
+    wxConfigBase::Set(new FileSettingsStore(m_file));
 }
 
 TemporaryConfig::~TemporaryConfig()
 {
     delete wxConfigBase::Set(m_previous);
     wxRemoveFile(m_file);
+    if (wxFileExists(m_file + ".damaged"))
+        wxRemoveFile(m_file + ".damaged");
 }

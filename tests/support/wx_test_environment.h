@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <wx/log.h>
@@ -41,6 +42,10 @@ public:
     ~TemporaryConfig();
     TemporaryConfig(const TemporaryConfig&) = delete;
     TemporaryConfig& operator=(const TemporaryConfig&) = delete;
+
+    // The store's file, and the store made afresh from `content` written there.
+    const wxString& File() const { return m_file; }
+    void Hold(const std::string& content);
 
 private:
     wxString m_file;

@@ -83,6 +83,20 @@ TEST_F(Arriving, PathsThatComeTogetherAreOpenedOnceTogether)
     }
 }
 
+// A selection of ten thousand files, each handed over twice, is gathered
+// once each, in order, without comparing every path with every other.
+TEST_F(Arriving, TenThousandPathsAreGatheredOnceEach)
+{
+    wxArrayString paths;
+    for (int i = 0; i < 10000; ++i)
+        paths.Add(wxString::Format("/p/%d.jpg", i));
+    arriving.Add(paths);
+    arriving.Add(paths);
+    Pass(ArrivingPaths::kQuietMs * 2);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], paths);
+}
+
 TEST_F(Arriving, NoPathsOpenNothing)
 {
     arriving.Add(List({}));

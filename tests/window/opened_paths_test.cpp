@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include "batch/run/given_paths.h"
 #include "main_window/output_name_panel.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -122,6 +123,36 @@ TEST_F(OpenedPaths, AMissingPathIsNamedOnceAndTheOthersStillCount)
     EXPECT_TRUE(shown[0].message.Contains("\"" + other + "\"")) << shown[0].message;
     EXPECT_TRUE(shown[0].message.Contains("does not exist")) << shown[0].message;
     EXPECT_EQ(Source(), "2 files from 2 folders");
+}
+
+// A hand-over of thousands of paths that are not there (a file manager's
+// selection, gone meanwhile) names a few and counts the rest, in one box.
+TEST_F(OpenedPaths, ThousandsOfMissingPathsAreNamedAFewAndCounted)
+{
+    struct Missing {
+        size_t count;
+        size_t lines;
+        const char* last;  // the box's last line ends so
+    };
+    const Missing rows[] = {
+        {kMostNamedUnusablePaths, kMostNamedUnusablePaths, "it does not exist."},
+        {kMostNamedUnusablePaths + 1, kMostNamedUnusablePaths + 1, "1 more path was left out."},
+        {10000, kMostNamedUnusablePaths + 1, "9970 more paths were left out."},
+    };
+    for (const Missing& row : rows) {
+        SCOPED_TRACE(row.count);
+        wxArrayString paths;
+        for (size_t i = 0; i < row.count; ++i)
+            paths.Add(In(photos, wxString::Format("gone-%zu.jpg", i)));
+        paths.Add(In(photos, "beach.jpg"));
+        frame->OpenPaths(paths);
+        const std::vector<ShownMessage> shown = hook.TakeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        const wxArrayString lines = wxSplit(shown[0].message, '\n', '\0');
+        EXPECT_EQ(lines.size(), row.lines);
+        EXPECT_TRUE(lines.back().EndsWith(row.last)) << lines.back();
+        EXPECT_EQ(Source(), "1 file from Photos");
+    }
 }
 
 TEST_F(OpenedPaths, NothingUsableLeavesTheWindowAsItWas)

@@ -13,6 +13,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/size_limit_option.h"
+#include "main_window/srgb_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -43,6 +44,7 @@ protected:
         {0, KeepDatesOption::kName, wxCLASSINFO(wxCheckBox), "Keep file dates"},
         {0, SizeLimitOption::kBoxName, wxCLASSINFO(wxCheckBox), "At most"},
         {0, SizeLimitOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
+        {0, SrgbOption::kName, wxCLASSINFO(wxCheckBox), "Convert colours to sRGB"},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -53,6 +55,7 @@ protected:
     wxChoice* Shape() const { return Find<wxChoice>(F::ID_CHOICE2); }
     wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
     wxCheckBox* AtMostBox() const { return Named(SizeLimitOption::kBoxName); }
+    wxCheckBox* SrgbBox() const { return Named(SrgbOption::kName); }
     wxTextCtrl* KilobytesBox() const
     {
         return dynamic_cast<wxTextCtrl*>(frame->FindWindow(SizeLimitOption::kNumberName));
@@ -143,7 +146,7 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
     EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Stretch));
     for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX3), Box(F::ID_CHECKBOX4),
-                            KeepDatesBox(), AtMostBox()}) {
+                            KeepDatesBox(), AtMostBox(), SrgbBox()}) {
         EXPECT_FALSE(box->GetValue()) << box->GetLabel();
         EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
@@ -247,7 +250,8 @@ TEST_F(Options, TabReachesEveryOption)
     for (wxWindow* option : {frame->FindWindow(F::ID_CHECKBOX1), frame->FindWindow(F::ID_CHECKBOX3),
                              frame->FindWindow(F::ID_CHECKBOX4), frame->FindWindow(F::ID_CHOICE1),
                              static_cast<wxWindow*>(KeepDatesBox()),
-                             static_cast<wxWindow*>(AtMostBox())}) {
+                             static_cast<wxWindow*>(AtMostBox()),
+                             static_cast<wxWindow*>(SrgbBox())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
 
@@ -286,10 +290,11 @@ TEST_F(Options, AreRememberedAcrossTwoStarts)
     EXPECT_EQ(frame->GetPosition(), position);
 }
 
-TEST_F(Options, FillDatesAndSizeLimitAreRememberedAcrossTwoStarts)
+TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
 {
     ChooseShape(Fit::Fill);
     Tick(KeepDatesBox(), true);
+    Tick(SrgbBox(), true);
     Tick(AtMostBox(), true);
     KilobytesBox()->ChangeValue("750");
     frame->Close();
@@ -300,6 +305,7 @@ TEST_F(Options, FillDatesAndSizeLimitAreRememberedAcrossTwoStarts)
     frame->Show();
     EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Fill));
     EXPECT_TRUE(KeepDatesBox()->GetValue());
+    EXPECT_TRUE(SrgbBox()->GetValue());
     EXPECT_TRUE(AtMostBox()->GetValue());
     EXPECT_EQ(KilobytesBox()->GetValue(), "750");
     EXPECT_TRUE(KilobytesBox()->IsEnabled());

@@ -290,6 +290,48 @@ TEST_F(Presets, TheChosenPresetsNameGoesIntoTheFileName)
     }
 }
 
+// A damaged store, as the audit left one: a count that is no number. The
+// window says so once, keeps a copy, shows the presets that are there, and
+// saves nothing over the file on closing until something was changed.
+TEST_F(Presets, ADamagedStoreIsSaidOnceCopiedAndNotSavedOverUnchanged)
+{
+    const auto restart = [this] {
+        frame->Close();
+        wxTheApp->ProcessIdle();
+        ASSERT_FALSE(frame) << "the window did not close";
+        frame = new ToskavelFrame(nullptr, wxID_ANY);
+        frame->Show();
+    };
+    const std::string damaged =
+        "[Presets]\nCount=3x\n[Presets/1]\nName=Banner\nWidth=1500\nHeight=500\n"
+        "[Presets/2]\nName=Shop\nWidth=800\nHeight=800\n";
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    settings.Hold(damaged);
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(log.Warnings()[0].Contains("Presets/Count=3x")) << log.Warnings()[0];
+    EXPECT_TRUE(log.Warnings()[0].Contains(settings.File() + ".damaged")) << log.Warnings()[0];
+    EXPECT_EQ(ReadBytes(settings.File() + ".damaged"), damaged);
+    const wxArrayString entries = SizeChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()),
+              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
+
+    restart();
+    EXPECT_EQ(ReadBytes(settings.File()), damaged) << "saved over, unchanged";
+    EXPECT_EQ(log.Warnings().size(), 2u) << "said again at the next start";
+
+    ClickBox(Named<wxCheckBox>(frame, "ID_CHECKBOX1"));
+    restart();
+    EXPECT_NE(ReadBytes(settings.File()), damaged) << "a change was not saved";
+    EXPECT_EQ(log.Warnings().size(), 2u) << "the saved store is sound";
+    const wxArrayString again = SizeChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(again.begin(), again.end()),
+              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
+}
+
 TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)
 {
     PresetsDialogHook hook([](PresetsDialog& dialog) {
@@ -386,6 +428,31 @@ TEST_F(Presets, TheDialogRefusesNamesEmptyTakenOrNoFoldersName)
     EXPECT_TRUE(ok->IsEnabled());
     EXPECT_EQ(dialog.Presets()[1].name, "Web");
     EXPECT_EQ(list->GetString(1), "Web");
+}
+
+// Every shape a preset may have is offered, padding too.
+TEST_F(Presets, TheDialogShowsAndSetsEveryShape)
+{
+    std::vector<SizePreset> presets = BuiltInPresets();
+    presets.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, false}});
+    PresetsDialog dialog(frame, presets);
+    auto* list = Named<wxListBox>(&dialog, "preset_list");
+    auto* shape = Named<wxChoice>(&dialog, "preset_shape");
+    const auto select = [list](int index) {
+        list->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    };
+    select(5);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit and pad");
+    select(2);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit inside");
+    shape->SetStringSelection("Fit and pad");
+    wxCommandEvent chosen(wxEVT_CHOICE, shape->GetId());
+    chosen.SetEventObject(shape);
+    shape->ProcessWindowEvent(chosen);
+    EXPECT_EQ(dialog.Presets()[2].size.fit, Fit::Pad);
 }
 
 TEST_F(Presets, TheDialogAddsDeletesAndOrders)

@@ -11,8 +11,12 @@
 
 #include "batch/base/one_line.h"
 #include "batch/base/owned.h"
+#include "batch/base/pixel_size.h"
 #include "batch/formats/bitmap_types.h"
+#include "batch/formats/chroma.h"
+#include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
+#include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/stream_bytes.h"
@@ -44,6 +48,48 @@ Context Open(const Bytes& file)
                                                           nullptr)))
         return nullptr;
     return context;
+}
+
+// A coded picture may pass its container's size by up to one coding block
+// (64 pixels in HEVC, 128 in AV1), which the decoder crops away.
+constexpr int kLargestCodingBlock = 128;
+
+// libheif decodes at the size the coded stream gives, whatever the container
+// claims; it is held to the claim, so that a few bytes claiming a small
+// picture cannot make it allocate gigabytes. The decoded picture is then
+// checked against the claim itself (see FindDecodedSizeProblem).
+void LimitToClaimedSize(heif_context* context, const heif_image_handle* handle)
+{
+    const int claimed = std::max({heif_image_handle_get_ispe_width(handle),
+                                  heif_image_handle_get_ispe_height(handle),
+                                  heif_image_handle_get_width(handle),
+                                  heif_image_handle_get_height(handle)});
+    heif_context_set_maximum_image_size_limit(
+        context, static_cast<int>(std::min<long>(kMaxSide, claimed + kLargestCodingBlock)));
+}
+
+// Decodes the handle's picture as libheif gives it, held to its claimed size.
+bool DecodeClaimed(heif_context* context, const heif_image_handle* handle, heif_chroma chroma,
+                   const heif_decoding_options* options, heif_image** decoded)
+{
+    LimitToClaimedSize(context, handle);
+    const heif_error error = heif_decode_image(handle, decoded, heif_colorspace_RGB, chroma,
+                                               options);
+    if (error.code != heif_error_Ok && error.subcode == heif_suberror_Security_limit_exceeded) {
+        wxLogError(_("its picture is far larger than the %d x %d pixels its header claims"),
+                   heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+        return false;
+    }
+    if (Failed(error))
+        return false;
+    const long long width = heif_image_get_width(*decoded, heif_channel_interleaved);
+    const long long height = heif_image_get_height(*decoded, heif_channel_interleaved);
+    if (width > 0 && height > 0)
+        return true;
+    heif_image_release(*decoded);
+    *decoded = nullptr;
+    wxLogError(_("it decodes to a picture of %lld x %lld pixels"), width, height);
+    return false;
 }
 
 // The top-level images, the primary one first.
@@ -114,11 +160,49 @@ std::optional<heif_color_profile_nclx> NclxOf(const heif_image_handle* handle)
     return *nclx;
 }
 
+ColourDescription CicpOf(const heif_color_profile_nclx& nclx)
+{
+    ColourDescription colour;
+    colour.primaries = nclx.color_primaries;
+    colour.transfer = nclx.transfer_characteristics;
+    colour.matrix = nclx.matrix_coefficients;
+    colour.fullRange = nclx.full_range_flag != 0;
+    return colour;
+}
+
+// Sets the colour description libheif writes in the file (and codes the
+// picture by).
+bool SetNclx(heif_image* image, const ColourDescription& colour)
+{
+    Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
+        heif_nclx_color_profile_alloc());
+    if (!nclx)
+        return false;
+    nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
+    nclx->transfer_characteristics = static_cast<heif_transfer_characteristics>(colour.transfer);
+    nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
+    nclx->full_range_flag = colour.fullRange ? 1 : 0;
+    return !Failed(heif_image_set_nclx_color_profile(image, nclx.get()));
+}
+
 // A picture coded as RGB (the identity matrix) rather than as YUV.
 bool StoredAsRgb(const heif_image_handle* handle)
 {
     const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
     return nclx && nclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
+}
+
+// Whether the picture decoded is of another size than the image declares
+// (its 'ispe', turned and cut as the file says): a layered AV1 picture
+// whose file chooses a lower operating point ('a1op') is decoded at its top
+// layer's size by libheif 1.15.
+bool OfAnotherSize(const heif_image_handle* handle, const heif_image* decoded)
+{
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    return width > 0 && height > 0 &&
+           (heif_image_get_width(decoded, heif_channel_interleaved) != width ||
+            heif_image_get_height(decoded, heif_channel_interleaved) != height);
 }
 
 bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& image)
@@ -140,9 +224,9 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
     Owned<heif_decoding_options, heif_decoding_options_free> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
     heif_image* rawImage = nullptr;
-    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                 options.get())))
+    if (!DecodeClaimed(context.get(), handle.get(),
+                       alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                       options.get(), &rawImage))
         return false;
     const Image decoded(rawImage);
     int stride = 0;
@@ -153,11 +237,17 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
                               heif_image_get_height(decoded.get(), heif_channel_interleaved),
                               pixels, static_cast<size_t>(stride), alpha))
         return false;
+    // The size the file declares is the picture's, as a viewer shows it.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        image.Rescale(heif_image_handle_get_width(handle.get()),
+                      heif_image_handle_get_height(handle.get()), wxIMAGE_QUALITY_HIGH);
     SetBytesOption(image, kImageOptionExif,
                    ExifFromTiffHeader(MetadataBlock(handle.get(), "Exif", nullptr)));
     SetBytesOption(image, kImageOptionXmp,
                    MetadataBlock(handle.get(), "mime", "application/rdf+xml"));
     SetBytesOption(image, kImageOptionIccProfile, IccProfile(handle.get()));
+    if (const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle.get()))
+        SetCicpOption(image, CicpOf(*nclx));
     image.SetOption(kImageOptionLossless, coding.keepsLossless && StoredAsRgb(handle.get()) ? 1 : 0);
     return true;
 }
@@ -200,6 +290,7 @@ struct EncodingChoices {
     bool lossless = false;
     int bits = 8;  // per sample
     bool colourDescribed = false;  // the image carries a colour description (CICP)
+    const char* chroma = nullptr;  // see HeifCoding::tuneEncoder
     Bytes exif, xmp;
 };
 
@@ -231,7 +322,7 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     }
     const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
     if (Failed(coding.tuneEncoder(encoder.get(), std::min(100, std::max(0, choices.quality)),
-                                  choices.lossless, choices.bits)))
+                                  choices.lossless, choices.bits, choices.chroma)))
         return false;
     Owned<heif_encoding_options, heif_encoding_options_free> options(heif_encoding_options_alloc());
     // A picture described already says how it is coded (see WriteDeep).
@@ -261,6 +352,20 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     return !Failed(heif_context_write(context.get(), &writer, &encoded));
 }
 
+// The encoders' word for the chroma a copy is to have: 4:4:0 and grey
+// (whose chroma carries nothing) are written as 4:2:0.
+const char* EncoderChromaOf(const wxImage& source)
+{
+    const std::optional<Chroma> chroma = GetChromaOption(source);
+    if (!chroma)
+        return nullptr;
+    switch (*chroma) {
+    case Chroma::Full: return "444";
+    case Chroma::HalfAcross: return "422";
+    default: return "420";
+    }
+}
+
 bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
             const HeifCoding& coding, Bytes& encoded)
 {
@@ -271,8 +376,25 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     choices.lossless = coding.keepsLossless && source.GetOptionInt(kImageOptionLossless) == 1;
     choices.exif = GetBytesOption(source, kImageOptionExif);
     choices.xmp = GetBytesOption(source, kImageOptionXmp);
+    choices.chroma = EncoderChromaOf(source);
     const Image image = MakeImage(source);
-    return image && EncodeImage(image.get(), findEncoder, coding, choices, encoded);
+    if (!image)
+        return false;
+    // A description given as CICP is written as such, in the picture's own
+    // primaries and transfer, coded as described (see WriteDeep).
+    if (std::optional<ColourDescription> colour = GetCicpOption(source)) {
+        if (choices.lossless) {
+            colour->matrix = heif_matrix_coefficients_RGB_GBR;
+            colour->fullRange = true;
+        } else if (colour->matrix == heif_matrix_coefficients_RGB_GBR ||
+                   colour->matrix == heif_matrix_coefficients_unspecified) {
+            colour->matrix = heif_matrix_coefficients_ITU_R_BT_601_6;
+        }
+        if (!SetNclx(image.get(), *colour))
+            return false;
+        choices.colourDescribed = true;
+    }
+    return EncodeImage(image.get(), findEncoder, coding, choices, encoded);
 }
 
 // The file's colour description, as CICP numbers.
@@ -281,11 +403,7 @@ std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const
     const std::optional<heif_color_profile_nclx> nclx = NclxOf(handle);
     if (!nclx)
         return std::nullopt;
-    ColourDescription colour;
-    colour.primaries = nclx->color_primaries;
-    colour.transfer = nclx->transfer_characteristics;
-    colour.matrix = nclx->matrix_coefficients;
-    colour.fullRange = nclx->full_range_flag != 0;
+    ColourDescription colour = CicpOf(*nclx);
     if (heif_image_has_content_light_level(image)) {
         heif_content_light_level light{};
         heif_image_get_content_light_level(image, &light);
@@ -331,16 +449,7 @@ Image MakeDeepImage(const DeepImage& source, int bits)
         return nullptr;
     if (source.colour) {
         const ColourDescription& colour = *source.colour;
-        Owned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(
-            heif_nclx_color_profile_alloc());
-        if (!nclx)
-            return nullptr;
-        nclx->color_primaries = static_cast<heif_color_primaries>(colour.primaries);
-        nclx->transfer_characteristics =
-            static_cast<heif_transfer_characteristics>(colour.transfer);
-        nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(colour.matrix);
-        nclx->full_range_flag = colour.fullRange ? 1 : 0;
-        if (Failed(heif_image_set_nclx_color_profile(image.get(), nclx.get())))
+        if (!SetNclx(image.get(), colour))
             return nullptr;
         if (colour.maxContentLight || colour.maxFrameAverageLight) {
             heif_content_light_level light{static_cast<uint16_t>(colour.maxContentLight),
@@ -357,13 +466,15 @@ int TenOrTwelveBits(int sourceBits, bool)
     return sourceBits > 10 ? 12 : 10;
 }
 
-heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int)
+heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int, const char* chroma)
 {
-    const heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
+    heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
     // x265's own default preset takes many seconds a photo; another HEVC
     // encoder may not know this parameter, and keeps its own default.
     if (error.code == heif_error_Ok)
         heif_encoder_set_parameter_string(encoder, "preset", kHeicEncoderPreset);
+    if (error.code == heif_error_Ok && chroma)
+        error = heif_encoder_set_parameter_string(encoder, "chroma", chroma);
     return error;
 }
 
@@ -379,6 +490,10 @@ HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
 {
     // Counted by libheif: each handler's start is matched by its end below.
     heif_init(nullptr);
+#if TOSKAVEL_LIBAVCODEC
+    if (coding.compression == heif_compression_HEVC)
+        RegisterHevcDecoder();
+#endif
     SetName(coding.name);
     SetExtension(coding.extension);
     wxArrayString alternatives;
@@ -453,12 +568,15 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
         return DeepRead::NotDeep;
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     heif_image* rawImage = nullptr;
-    if (Failed(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RRGGBBAA_LE
-                                       : heif_chroma_interleaved_RRGGBB_LE,
-                                 nullptr)))
+    if (!DecodeClaimed(context.get(), handle.get(),
+                       alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                             : heif_chroma_interleaved_RRGGBB_LE,
+                       nullptr, &rawImage))
         return DeepRead::Failed;
     const Image decoded(rawImage);
+    // Brought to its declared size by the 8-bit decoder.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        return DeepRead::NotDeep;
     const int bits = heif_image_get_bits_per_pixel_range(decoded.get(), heif_channel_interleaved);
     int stride = 0;
     const uint8_t* plane =

@@ -15,11 +15,11 @@ PixelSize Reduced(PixelSize stored, long denominator)
 
 PixelSize ShrinkOnLoadSize(PixelSize stored, PixelSize target, bool evenSubsampling)
 {
-    const long least = evenSubsampling ? 2 : 3;
+    constexpr long kLeast = 3;
     for (long denominator : {8, 4, 2}) {
         const PixelSize decoded = Reduced(stored, denominator);
-        if ((evenSubsampling || denominator == 2) && decoded.width >= least * target.width &&
-            decoded.height >= least * target.height)
+        if ((evenSubsampling || denominator == 2) && decoded.width >= kLeast * target.width &&
+            decoded.height >= kLeast * target.height)
             return decoded;
     }
     return stored;

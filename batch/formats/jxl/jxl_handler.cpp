@@ -15,6 +15,7 @@
 #include "batch/base/library_prints.h"
 #include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
+#include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
 #include "batch/formats/stream_bytes.h"
@@ -455,6 +456,7 @@ bool Encode(const wxImage& source, Bytes& encoded)
     frame.height = static_cast<uint32_t>(source.GetHeight());
     frame.alpha = HasTransparency(source);
     frame.icc = GetBytesOption(source, kImageOptionIccProfile);
+    frame.colour = GetCicpOption(source);
     frame.exif = GetBytesOption(source, kImageOptionExif);
     frame.xmp = GetBytesOption(source, kImageOptionXmp);
     frame.lossless = source.GetOptionInt(kImageOptionLossless) == 1;

@@ -10,6 +10,7 @@
 #include "batch/formats/jpeg/jpeg_handler.h"
 #include "batch/run/file_bytes.h"
 #include "tests/support/external_tools.h"
+#include "tests/support/progressive_jpeg.h"
 #include "tests/support/test_images.h"
 
 // The program's JPEG handler must give exactly the image the toolkit's gives,
@@ -159,4 +160,22 @@ TEST_F(JpegHandlerTest, UnreadableDataFailsWithLibjpegsReason)
     EXPECT_FALSE(mine.ok);
     EXPECT_FALSE(mine.image.IsOk());
     EXPECT_EQ(mine.error, "Invalid JPEG file structure: missing SOS marker");
+}
+
+// Each scan of a progressive JPEG passes over the whole picture again: one
+// of more scans than kMostJpegScans is refused, saying so, and one of as
+// many is read.
+TEST_F(JpegHandlerTest, AProgressiveJpegOfTooManyScansIsRefused)
+{
+    for (const int scans : {kMostJpegScans, kMostJpegScans + 1, 600}) {
+        SCOPED_TRACE(scans);
+        const wxString path = dir.File(wxString::Format("scans-%d.jpg", scans));
+        ASSERT_TRUE(WriteProgressiveJpeg(path, 64, 48, scans));
+        const Loaded loaded = LoadWith(ours, ReadAll(path), 0, 0);
+        EXPECT_EQ(loaded.ok, scans <= kMostJpegScans);
+        if (scans > kMostJpegScans) {
+            EXPECT_TRUE(loaded.error.Contains(wxString::Format("more than %d scans", kMostJpegScans)))
+                << loaded.error;
+        }
+    }
 }

@@ -72,9 +72,11 @@ TEST(OutsideFiles, PremultipliedJxlComesOutWithStraightColours)
     const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
     const wxString reference = dir.File("reference.png"), copy = dir.File("copy.png");
     WritePremultipliedJxl(wxFileName(in, "glass.jxl").GetFullPath());
-    const FileResult result =
-        RescaleFile(wxFileName(in, "glass.jxl").GetFullPath(),
-                    BatchRequest{in, out, 100, 100, SizeMode::Percentage});
+    // Decoded and written anew, not copied as it is at its own size: leaving
+    // out private details (of which it has none) asks for that.
+    BatchRequest request{in, out, 100, 100, SizeMode::Percentage};
+    request.stripPrivate = true;
+    const FileResult result = RescaleFile(wxFileName(in, "glass.jxl").GetFullPath(), request);
     ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
     RunTool({"djxl", wxFileName(in, "glass.jxl").GetFullPath(), reference});
     RunTool({"djxl", wxFileName(out, "glass.jxl").GetFullPath(), copy});

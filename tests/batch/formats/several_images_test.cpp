@@ -5,6 +5,7 @@
 #include <wx/wfstream.h>
 
 #include "batch/formats/icon/icon_files.h"
+#include "batch/headers/header_check.h"
 #include "batch/run/file_bytes.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/gif_fixture.h"
@@ -173,4 +174,20 @@ TEST_F(SeveralImagesTest, MultiPageTiffKeepsEveryPageScaledLikeItsLargest)
     ASSERT_EQ(Rescale("scan.tif", 120, 88, SizeMode::Pixel), FileOutcome::Written) << problem;
     EXPECT_EQ(ImageSizes(Out("scan.tif"), wxBITMAP_TYPE_TIFF),
               (std::vector<wxSize>{{80, 60}, {40, 20}, {120, 88}}));
+}
+
+// Each frame is decoded and held whole: an animation of more frames than a
+// file may hold is refused before its first is decoded, however small.
+TEST_F(SeveralImagesTest, AnAnimationOfTooManyFramesIsRefused)
+{
+    std::vector<GifFrameSpec> frames(kMostImagesInAFile + 1, {wxRect(0, 0, 4, 4), 0, 1});
+    WriteAnimatedGif(In("long.gif"), wxSize(4, 4), {kRed, kGreen}, frames, 0);
+    EXPECT_EQ(Rescale("long.gif", 50, 50, SizeMode::Percentage), FileOutcome::Skipped);
+    EXPECT_TRUE(problem.Contains(wxString::Format("more than %zu images or frames",
+                                                  kMostImagesInAFile)))
+        << problem;
+
+    ImageHeader header;
+    header.images.assign(kMostImagesInAFile, {4, 4});
+    EXPECT_TRUE(FindHeaderProblem(header).empty());
 }

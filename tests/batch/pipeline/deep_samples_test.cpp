@@ -17,6 +17,7 @@
 #include <libheif/heif.h>
 #endif
 
+#include "batch/resample/high_quality_rescale.h"
 #include "batch/run/file_rescale.h"
 #include "batch/run/result_text.h"
 #include "tests/support/external_tools.h"
@@ -192,7 +193,9 @@ TEST_P(DeepSamples, KeepTheirDepthAndAreTheExactAreaAverage)
         RunConvert(arguments);
     }
 
-    const FileResult result = RescaleFile(made, BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+    BatchRequest request{in, out, 50, 50, SizeMode::Percentage};
+    request.kernel = ResamplingKernel::Area;
+    const FileResult result = RescaleFile(made, request);
     ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
     EXPECT_EQ(DescribeFileResult(result), wxString());
 
@@ -257,9 +260,9 @@ TEST(DeepSamplesReduced, ToJpegAndWebpWithAWarning)
     }
 }
 
-// Enlarged, the 16-bit samples go through the same bicubic filter as 8-bit
+// Enlarged, the 16-bit samples go through the same resampler as 8-bit
 // pictures do, without being reduced to 8 bits on the way.
-TEST(DeepSamplesEnlarged, ByTheToolkitsBicubicFilterOnSixteenBits)
+TEST(DeepSamplesEnlarged, ByTheSameResamplerOnSixteenBits)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();
     TempDir dir;
@@ -284,7 +287,7 @@ TEST(DeepSamplesEnlarged, ByTheToolkitsBicubicFilterOnSixteenBits)
     const wxString back = dir.File("back.pam");
     RunConvert({wxFileName(out, "ramp.png").GetFullPath(), "-depth", "16", back});
     const Samples got = ReadPnm(back);
-    const wxImage expected = eightBit.Scale(100, 75, wxIMAGE_QUALITY_HIGH);
+    const wxImage expected = RescaledHighQuality(eightBit, {100, 75}, {});
     ASSERT_EQ(got.width, 100);
     ASSERT_EQ(got.height, 75);
     int worst = 0;
@@ -333,7 +336,9 @@ TEST(DeepSamplesHdr, TenBitLosslessAvifIsTheAreaAverageInTenBits)
     const wxString made = wxFileName(in, "scan.avif").GetFullPath();
     RunTool({"avifenc", "-d", "10", "-l", "-s", "9", dir.File("source.png"), made});
 
-    const FileResult result = RescaleFile(made, BatchRequest{in, out, 50, 50, SizeMode::Percentage});
+    BatchRequest request{in, out, 50, 50, SizeMode::Percentage};
+    request.kernel = ResamplingKernel::Area;
+    const FileResult result = RescaleFile(made, request);
     ASSERT_EQ(result.outcome, FileOutcome::Written) << DescribeFileResult(result);
     EXPECT_EQ(DescribeFileResult(result), wxString());
     const wxString written = wxFileName(out, "scan.avif").GetFullPath();

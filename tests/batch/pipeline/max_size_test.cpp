@@ -29,6 +29,8 @@ RescaledBytes Halved(const Bytes& photo, wxBitmapType type, long long maxBytes, 
     settings.size = {50, 50, SizeMode::Percentage};
     settings.maxBytes = maxBytes;
     settings.quality = quality;
+    // The pictures the search's steps were measured on.
+    settings.resampling.kernel = ResamplingKernel::Area;
     RescaledBytes result;
     EXPECT_EQ(RescaleBytes(photo, type, settings, result), FileOutcome::Written) << result.reason;
     return result;

@@ -5,6 +5,7 @@
 
 #include <wx/filename.h>
 
+#include "batch/resample/high_quality_rescale.h"
 #include "batch/run/batch_run.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/run_record.h"
@@ -90,8 +91,8 @@ TEST(FillRun, CoversTheSizeAndKeepsTheCentre)
         ASSERT_TRUE(copy.IsOk());
         const wxSize expected = c.onlyShrink ? c.kept.GetSize() : c.target;
         ASSERT_EQ(copy.GetSize(), expected);
-        const wxImage reference =
-            upright.GetSubImage(c.kept).Scale(expected.x, expected.y, wxIMAGE_QUALITY_HIGH);
+        const wxImage reference = RescaledHighQuality(
+            upright.GetSubImage(c.kept), {expected.x, expected.y}, {});
         // A JPEG copy adds its own loss.
         EXPECT_LT(MeanDifference(copy, reference), type == wxBITMAP_TYPE_JPEG ? 4.5 : 0.5);
         // The same comparison tells a cut 10% off the centre apart.

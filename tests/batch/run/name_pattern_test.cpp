@@ -16,6 +16,21 @@ struct AppliedPattern {
     const char* expected;
 };
 
+// beach.JPG of the folder Trip, the seventh file of its run, taken on
+// 2024-07-14 at 10:30:05, made 800 x 600 in the preset Small.
+NameFieldValues BeachValues()
+{
+    NameFieldValues values;
+    values.name = "beach";
+    values.preset = "Small";
+    values.number = 7;
+    values.extension = "JPG";
+    values.folder = "Trip";
+    values.facts.size = {800, 600};
+    values.facts.taken = wxDateTime(14, wxDateTime::Jul, 2024, 10, 30, 5);
+    return values;
+}
+
 TEST(NamePattern, EachFieldTakesItsValue)
 {
     const AppliedPattern cases[] = {
@@ -30,36 +45,60 @@ TEST(NamePattern, EachFieldTakesItsValue)
         {"a}b", "a}b"},
         {"{preset}", "Small"},
         {"{name}-{preset} {width}", "beach-Small 800"},
+        {"shop-{n}", "shop-7"},
+        {"shop-{n:3}", "shop-007"},
+        {"{n:1}", "7"},
+        {"{date} {name}", "2024-07-14 beach"},
+        {"{date:%Y%m%d-%H%M%S}", "20240714-103005"},
+        {"{date:%d.%m.%y}", "14.07.24"},
+        {"{date:%Y}{date:%%}", "2024%"},
+        {"{name}_{ext}", "beach_JPG"},
+        {"{folder} {name}", "Trip beach"},
     };
     for (const AppliedPattern& c : cases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_TRUE(FindNamePatternProblem(c.pattern).empty()) << FindNamePatternProblem(c.pattern);
-        EXPECT_EQ(ApplyNamePattern(c.pattern, {"beach", {800, 600}, "Small"}), c.expected);
+        EXPECT_EQ(ApplyNamePattern(c.pattern, BeachValues()), c.expected);
     }
+}
+
+// The counter is as wide as its number once that has more digits than asked.
+TEST(NamePattern, ACounterOutgrowsItsWidth)
+{
+    NameFieldValues values = BeachValues();
+    values.number = 1234;
+    EXPECT_EQ(ApplyNamePattern("{n:3}", values), "1234");
+    values.number = 0;
+    EXPECT_EQ(ApplyNamePattern("{n:2}-{n}", values), "00-0");
 }
 
 struct PatternKind {
     const char* pattern;
-    bool usesSize;        // waits for the copy
+    bool waitsForCopy;    // named once the file is read and its copy made
     bool usesPreset;      // needs a preset
     bool tellsSizesApart; // several sizes can share a folder
+    bool usesDate;        // needs the photo's date
 };
 
 TEST(NamePattern, WhatEachPatternNeeds)
 {
     const PatternKind cases[] = {
-        {"{name}", false, false, false},
-        {"width height preset", false, false, false},
-        {"{name}-{width}", true, false, true},
-        {"{height}", true, false, true},
-        {"{name}-{preset}", false, true, true},
-        {"{preset} {width}x{height}", true, true, true},
+        {"{name}", false, false, false, false},
+        {"width height preset date", false, false, false, false},
+        {"{name}-{width}", true, false, true, false},
+        {"{height}", true, false, true, false},
+        {"{name}-{preset}", false, true, true, false},
+        {"{preset} {width}x{height}", true, true, true, false},
+        {"{n:3} {ext} {folder}", false, false, false, false},
+        {"{date} {name}", true, false, false, true},
+        {"{date:%Y}-{preset}", true, true, true, true},
     };
     for (const PatternKind& c : cases) {
         SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(NamePatternUsesSize(c.pattern), c.usesSize);
+        EXPECT_EQ(NamePatternWaitsForCopy(c.pattern), c.waitsForCopy);
         EXPECT_EQ(NamePatternUsesPreset(c.pattern), c.usesPreset);
         EXPECT_EQ(NamePatternTellsSizesApart(c.pattern), c.tellsSizesApart);
+        EXPECT_EQ(NamePatternUsesDate(c.pattern), c.usesDate);
     }
 }
 
@@ -85,7 +124,23 @@ TEST(NamePattern, RefusedPatternsSayWhy)
         {"{size}", "unknown field {size}"},
         {"{Name}", "unknown field {Name}"},
         {"tab\there{name}", "control character"},
+        {"{n:0}", "width must be a whole number from 1 to 9"},
+        {"{n:10}", "width must be a whole number from 1 to 9"},
+        {"{n:x}", "width must be a whole number from 1 to 9"},
+        {"{n:-2}", "width must be a whole number from 1 to 9"},
+        {"{n:}", "no format after its colon"},
+        {"{date:}", "no format after its colon"},
+        {"{name:3}", "{name} takes no format"},
+        {"{width:%Y}", "{width} takes no format"},
+        {"{date:%Q}", "no date format"},
+        {"{date:%Y%}", "no date format"},
+        {"{date:%c}", "no date format"},
+        {"{date:%D}", "no date format"},
+        {"{date:%Y/%m}", "folder separator"},
+        {"{date:%d\t}", "control character"},
+        {"{N}", "unknown field {N}"},
 #ifdef __WXMSW__
+        {"{date:%H:%M}", "may not hold"},
         {"small\\{name}", "folder separator"},
         {"{name}?", "may not hold"},
         {"{name}:1", "may not hold"},

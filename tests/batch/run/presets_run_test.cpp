@@ -1,5 +1,6 @@
 #include <atomic>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -63,12 +64,15 @@ TEST(Presets, NamesMustBeFreeAndFitForAFolder)
         {"large", true},       {"Thumbnail", true}, {"a/b", true},     {"a\\b", true},
         {"a:b", true},         {"a*b", true},       {"what?", true},   {"\"quoted\"", true},
         {"<b>", true},         {"a|b", true},       {".", true},       {"..", true},
+        {"Two\nlines", true}, {"Tab\there", true}, {"\x1b]0;title\x07", true},
+        {"Del\x7f", true},    {"C1 \xc2\x9b", true},
     };
     const std::vector<SizePreset> presets = BuiltInPresets();
     for (const NameRow& row : rows) {
         SCOPED_TRACE(row.name);
         // As the name of "Small", the second preset.
-        EXPECT_EQ(!FindPresetNameProblem(presets, row.name, 1).empty(), row.refused);
+        EXPECT_EQ(!FindPresetNameProblem(presets, wxString::FromUTF8(row.name), 1).empty(),
+                  row.refused);
     }
     // A new preset may not take a name that is there.
     EXPECT_TRUE(FindPresetNameProblem(presets, "Shop", presets.size()).empty());
@@ -91,7 +95,7 @@ protected:
 
 TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
 {
-    EXPECT_EQ(LoadPresets(*Open()).size(), BuiltInPresets().size()) << "nothing kept yet";
+    EXPECT_EQ(LoadPresets(*Open()).presets.size(), BuiltInPresets().size()) << "nothing kept yet";
 
     std::vector<SizePreset> edited = BuiltInPresets();
     edited.erase(edited.begin());                                   // deleted
@@ -99,8 +103,11 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
     edited[0].name = "Web";                                         // renamed
     edited.push_back({"Banner", {1500, 500, SizeMode::Pixel, Fit::Fill, false}});  // added
     edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, Fit::Stretch, true}});
+    edited.push_back({"Pixels", {400, 400, SizeMode::Pixel, Fit::Inside, false},
+                      ResamplingKernel::Nearest});
+    edited.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, true}});
     SavePresets(*Open(), edited);
-    const std::vector<SizePreset> loaded = LoadPresets(*Open());
+    const std::vector<SizePreset> loaded = LoadPresets(*Open()).presets;
     ASSERT_EQ(loaded.size(), edited.size());
     for (size_t i = 0; i < loaded.size(); ++i) {
         SCOPED_TRACE(edited[i].name);
@@ -110,10 +117,11 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
         EXPECT_EQ(loaded[i].size.mode, edited[i].size.mode);
         EXPECT_EQ(loaded[i].size.fit, edited[i].size.fit);
         EXPECT_EQ(loaded[i].size.onlyShrink, edited[i].size.onlyShrink);
+        EXPECT_EQ(loaded[i].kernel, edited[i].kernel);
     }
 
     SavePresets(*Open(), {});
-    EXPECT_TRUE(LoadPresets(*Open()).empty()) << "every preset deleted stays so";
+    EXPECT_TRUE(LoadPresets(*Open()).presets.empty()) << "every preset deleted stays so";
 }
 
 TEST_F(PresetStore, PassesOverEntriesNoOneCouldHaveMade)
@@ -132,9 +140,72 @@ TEST_F(PresetStore, PassesOverEntriesNoOneCouldHaveMade)
         config->Write("/Presets/3/Height", 0L);
         // The fourth is missing altogether.
     }
-    const std::vector<SizePreset> loaded = LoadPresets(*Open());
+    const std::vector<SizePreset> loaded = LoadPresets(*Open()).presets;
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0].name, "Good");
+}
+
+// A store edited by hand, cut short or damaged: what can be read is read,
+// whatever the count says, and each entry passed over is named once.
+TEST_F(PresetStore, ADamagedStoreKeepsWhatCanBeReadAndNamesTheRest)
+{
+    struct Damage {
+        const char* what;
+        const char* count;   // the entry's value
+        const char* second;  // the entries of the second of three presets
+        std::vector<wxString> loaded;
+        std::vector<wxString> damagedKeys;
+    };
+    const char* sound = "Name=Two\nWidth=20\nHeight=20\n";
+    const std::vector<wxString> all = {"One", "Two", "Three"};
+    const Damage rows[] = {
+        {"a sound store", "3", sound, all, {}},
+        {"no count", nullptr, sound, all, {"Presets/Count"}},
+        {"a count that is no number", "3x", sound, all, {"Presets/Count"}},
+        {"a negative count", "-1", sound, all, {"Presets/Count"}},
+        {"a count too small", "1", sound, all, {"Presets/Count"}},
+        {"an absurd count", "2147483647", sound, all, {"Presets/Count"}},
+        {"a width that is no number", "3", "Name=Two\nWidth=3x\nHeight=20\n", {"One", "Three"},
+         {"Presets/2/Width"}},
+        {"a negative height", "3", "Name=Two\nWidth=20\nHeight=-5\n", {"One", "Three"},
+         {"Presets/2/Height"}},
+        {"an absurd width", "3", "Name=Two\nWidth=99999999999\nHeight=20\n", {"One", "Three"},
+         {"Presets/2/Width"}},
+        {"a name with a line break and a separator", "3", "Name=a\\nb/c\nWidth=20\nHeight=20\n",
+         {"One", "a b c", "Three"}, {"Presets/2/Name"}},
+        {"a name with spaces around", "3", "Name=\"  Two  \"\nWidth=20\nHeight=20\n", all,
+         {"Presets/2/Name"}},
+    };
+    for (const Damage& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteBytes(file, std::string("[Presets]\n") +
+                             (row.count ? std::string("Count=") + row.count + "\n" : "") +
+                             "[Presets/1]\nName=One\nWidth=10\nHeight=10\n[Presets/2]\n" +
+                             row.second + "[Presets/3]\nName=Three\nWidth=30\nHeight=30\n");
+        const StoredPresets stored = LoadPresets(*Open());
+        std::vector<wxString> names, keys;
+        for (const SizePreset& preset : stored.presets)
+            names.push_back(preset.name);
+        for (const DamagedEntry& entry : stored.damaged)
+            keys.push_back(entry.key);
+        EXPECT_EQ(names, row.loaded);
+        EXPECT_EQ(keys, row.damagedKeys);
+    }
+}
+
+TEST_F(PresetStore, AtMostAThousandPresetsAreRead)
+{
+    std::string entries = "[Presets]\nCount=1001\n";
+    for (int i = 1; i <= 1001; ++i)
+        entries += "[Presets/" + std::to_string(i) + "]\nName=P" + std::to_string(i) +
+                   "\nWidth=10\nHeight=10\n";
+    WriteBytes(file, entries);
+    const StoredPresets stored = LoadPresets(*Open());
+    ASSERT_EQ(stored.presets.size(), static_cast<size_t>(kMostPresets));
+    EXPECT_EQ(stored.presets.back().name, "P1000");
+    ASSERT_EQ(stored.damaged.size(), 1u);
+    EXPECT_EQ(stored.damaged[0].key, "Presets/Count");
+    EXPECT_EQ(stored.damaged[0].value, "1001");
 }
 
 // Counts the BMP decoder's runs: the seam is the toolkit's handler list.
@@ -233,6 +304,53 @@ TEST_F(SeveralSizes, EveryFileGoesIntoEachPresetsFolderFromOneDecode)
         }
         EXPECT_TRUE(FileNamesIn(out).empty()) << "no copy outside the presets' folders";
     }
+}
+
+// The colours of an image, as 0xRRGGBB.
+std::set<unsigned> ColoursOf(const wxImage& image)
+{
+    std::set<unsigned> colours;
+    const unsigned char* rgb = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, rgb += 3)
+        colours.insert(unsigned(rgb[0]) << 16 | unsigned(rgb[1]) << 8 | rgb[2]);
+    return colours;
+}
+
+// A preset that names its own resampling makes its copies with it, the
+// others with the run's, every size still from one decode per resampling.
+TEST_F(SeveralSizes, APresetsOwnFilterMakesItsCopies)
+{
+    // Three colours scattered at random: any averaging makes new ones.
+    wxImage dots(400, 300, false);
+    const unsigned char palette[3][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 255}};
+    unsigned state = 12345;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            state = state * 1103515245 + 12345;
+            const unsigned char* colour = palette[(state >> 16) % 3];
+            dots.SetRGB(x, y, colour[0], colour[1], colour[2]);
+        }
+    ASSERT_TRUE(dots.SaveFile(In("dots.bmp"), wxBITMAP_TYPE_BMP));
+    BatchRequest request = Request({"Small", "Thumbnail", "Half"});
+    request.source = in + "/dots.bmp";
+    request.presets[0].kernel = ResamplingKernel::Nearest;
+    request.presets[2].kernel = ResamplingKernel::Nearest;
+    RunRecord record;
+    decodes = 0;
+    const BatchResult result = RunBatch(request, record);
+    EXPECT_EQ(result.written, 3u);
+    EXPECT_TRUE(record.messages.empty());
+    EXPECT_EQ(decodes.load(), 2) << "once for nearest's sizes, once for the other";
+    const std::set<unsigned> source = ColoursOf(dots);
+    for (const char* folder : {"Small", "Half"}) {
+        SCOPED_TRACE(folder);
+        const wxImage copy(Out(folder, "dots.bmp"));
+        ASSERT_TRUE(copy.IsOk());
+        EXPECT_EQ(ColoursOf(copy), source);
+    }
+    const wxImage thumbnail(Out("Thumbnail", "dots.bmp"));
+    ASSERT_TRUE(thumbnail.IsOk());
+    EXPECT_GT(ColoursOf(thumbnail).size(), 100u);
 }
 
 struct PatternPlaceRow {

@@ -104,6 +104,37 @@ TEST(TargetSize, FillCoversTheSizeAndKeepsExactlyIt)
     }
 }
 
+// A padded copy is exactly the size asked for, its picture fitted inside.
+TEST(TargetSize, PadFitsThePictureAndKeepsTheSizeExactly)
+{
+    const struct {
+        const char* what;
+        SizeRequest request;
+        PixelSize original;
+        PixelSize expected;  // what is written
+        PixelSize picture;   // what the whole picture is scaled to
+    } cases[] = {
+        {"landscape into a square", {80, 80, SizeMode::Pixel, Fit::Pad}, {400, 300}, {80, 80},
+         {80, 60}},
+        {"portrait into a square", {80, 80, SizeMode::Pixel, Fit::Pad}, {300, 400}, {80, 80},
+         {60, 80}},
+        {"a wide band", {120, 40, SizeMode::Pixel, Fit::Pad}, {400, 300}, {120, 40}, {53, 40}},
+        {"a small one enlarged", {800, 800, SizeMode::Pixel, Fit::Pad}, {400, 300}, {800, 800},
+         {800, 600}},
+        {"only shrink pads without enlarging", {800, 800, SizeMode::Pixel, Fit::Pad, true},
+         {400, 300}, {800, 800}, {400, 300}},
+        {"only shrink, larger", {200, 200, SizeMode::Pixel, Fit::Pad, true}, {400, 300},
+         {200, 200}, {200, 150}},
+        {"percentages are not padded", {50, 50, SizeMode::Percentage, Fit::Pad}, {400, 300},
+         {200, 150}, {200, 150}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TargetSize(c.request, c.original), c.expected);
+        EXPECT_EQ(CoverSize(c.request, c.original), c.picture);
+    }
+}
+
 TEST(RequestCheck, AnOutputFormatWithoutAHandlerIsRefusedByName)
 {
     TempDir dir;

@@ -1,0 +1,70 @@
+#include "batch/formats/colour/colour_conversion.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <lcms2.h>
+
+namespace {
+
+struct ProfileClose {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileClose>;
+
+struct TransformDelete {
+    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Transform = std::unique_ptr<void, TransformDelete>;
+
+// Little CMS counts pixels in 32 bits.
+constexpr size_t kStep = size_t{1} << 24;
+
+void ConvertInSteps(cmsHTRANSFORM transform, const unsigned char* from, size_t fromBytes,
+                    unsigned char* to, size_t pixels)
+{
+    for (size_t done = 0; done < pixels; done += kStep)
+        cmsDoTransform(transform, from + done * fromBytes, to + done * 3,
+                       static_cast<cmsUInt32Number>(std::min(kStep, pixels - done)));
+}
+
+cmsHTRANSFORM ToSrgb(const unsigned char* icc, size_t size, cmsColorSpaceSignature space,
+                     cmsUInt32Number fromFormat)
+{
+    if (!icc || size == 0)
+        return nullptr;
+    const Profile source(cmsOpenProfileFromMem(icc, static_cast<cmsUInt32Number>(size)));
+    const Profile srgb(cmsCreate_sRGBProfile());
+    if (!source || !srgb || cmsGetColorSpace(source.get()) != space)
+        return nullptr;
+    return cmsCreateTransform(source.get(), fromFormat, srgb.get(), TYPE_RGB_8,
+                              INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+}
+
+}  // namespace
+
+bool ConvertRgbToSrgb(unsigned char* rgb, size_t pixels, const Bytes& from)
+{
+    const Transform transform(ToSrgb(from.data(), from.size(), cmsSigRgbData, TYPE_RGB_8));
+    if (!transform)
+        return false;
+    ConvertInSteps(transform.get(), rgb, 3, rgb, pixels);
+    return true;
+}
+
+CmykConversion OpenCmykConversion(const unsigned char* profile, size_t size, bool inverted)
+{
+    return ToSrgb(profile, size, cmsSigCmykData, inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8);
+}
+
+void ConvertCmyk(CmykConversion conversion, const unsigned char* cmyk, unsigned char* rgb,
+                 size_t pixels)
+{
+    ConvertInSteps(conversion, cmyk, 4, rgb, pixels);
+}
+
+void CloseCmykConversion(CmykConversion conversion)
+{
+    if (conversion)
+        cmsDeleteTransform(conversion);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+#include "batch/base/bytes.h"
+
+// Pixel conversions through Little CMS, all into sRGB, relative
+// colorimetric with black-point compensation (what a colour-managed viewer
+// shows of colours sRGB holds; those beyond it are clipped).
+
+// Converts 8-bit RGB pixels in place from the RGB profile `from`. Returns
+// false, leaving them as they are, when `from` is not an RGB profile.
+bool ConvertRgbToSrgb(unsigned char* rgb, size_t pixels, const Bytes& from);
+
+// A conversion of 8-bit CMYK pixels through a CMYK profile into RGB ones, as
+// a plain handle, for code that libjpeg's errors jump through (which must
+// hold nothing with a destructor). `inverted` for the inverted samples
+// Adobe's JPEGs store. Null when `profile` is not a CMYK profile.
+using CmykConversion = void*;
+CmykConversion OpenCmykConversion(const unsigned char* profile, size_t size, bool inverted);
+void ConvertCmyk(CmykConversion conversion, const unsigned char* cmyk, unsigned char* rgb,
+                 size_t pixels);
+void CloseCmykConversion(CmykConversion conversion);

@@ -1,0 +1,94 @@
+#include "batch/formats/raw/raw_handler.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "batch/formats/bitmap_types.h"
+#include "batch/formats/interleaved_pixels.h"
+#include "batch/formats/raw/raw_decoder.h"
+#include "batch/formats/stream_bytes.h"
+
+namespace {
+
+// The extensions of the RAW files LibRaw reads that cameras write most.
+const char* const kAlternativeExtensions[] = {"cr2", "cr3", "crw", "nef", "nrw", "arw",
+                                              "srf", "sr2", "orf", "raf", "rw2", "pef",
+                                              "srw", "mrw", "kdc", "dcr", "x3f"};
+
+// Whether the image's options ask for less than the picture's own size, so
+// that a half-size decode does.
+bool HalfSizeWanted(const wxImage& image, PixelSize own)
+{
+    const int maxWidth = image.GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH);
+    const int maxHeight = image.GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT);
+    return maxWidth > 0 && maxHeight > 0 && maxWidth < own.width && maxHeight < own.height;
+}
+
+}  // namespace
+
+RawHandler::RawHandler()
+{
+    SetName("Camera RAW file");
+    SetExtension("dng");
+    wxArrayString alternatives;
+    for (const char* extension : kAlternativeExtensions)
+        alternatives.Add(extension);
+    SetAltExtensions(alternatives);
+    SetType(kBitmapTypeRaw);
+    SetMimeType("image/x-dcraw");
+}
+
+bool RawHandler::DoCanRead(wxInputStream& stream)
+{
+    Bytes file;
+    return ReadRemainingBytes(stream, file) && ReadRawPictureSize(file).has_value();
+}
+
+bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int)
+{
+    Bytes file;
+    if (!ReadRemainingBytes(stream, file))
+        return false;
+    std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
+    const std::optional<PixelSize> own = ReadRawPictureSize(file);
+    RawDecoding decoding;
+    decoding.halfSize = own && HalfSizeWanted(*image, *own);
+    RawPicture picture;
+    wxString problem;
+    if (!DecodeRaw(file, decoding, picture, problem)) {
+        wxLogError("%s", problem);
+        return false;
+    }
+    if (!ImageFromInterleaved(*image, picture.width, picture.height, picture.pixels.data(),
+                              static_cast<size_t>(picture.width) * 3, false))
+        return false;
+    if (decoding.halfSize) {
+        image->SetOption(wxIMAGE_OPTION_ORIGINAL_WIDTH, static_cast<int>(own->width));
+        image->SetOption(wxIMAGE_OPTION_ORIGINAL_HEIGHT, static_cast<int>(own->height));
+    }
+    return true;
+}
+
+DeepRead ReadDeepRaw(const Bytes& file, DeepImage& image)
+{
+    RawDecoding decoding;
+    decoding.bits = 16;
+    RawPicture picture;
+    wxString problem;
+    if (!DecodeRaw(file, decoding, picture, problem)) {
+        wxLogError("%s", problem);
+        return DeepRead::Failed;
+    }
+    if (!image.Allocate(picture.width, picture.height, 3) ||
+        picture.pixels.size() != image.samples.size() * sizeof(std::uint16_t))
+        return DeepRead::Failed;
+    image.bits = 16;
+    // LibRaw gives 16-bit samples in the machine's order, as DeepImage keeps them.
+    std::memcpy(image.samples.data(), picture.pixels.data(),
+                image.samples.size() * sizeof(std::uint16_t));
+    return DeepRead::Read;
+}

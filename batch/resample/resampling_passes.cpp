@@ -1,0 +1,68 @@
+#include "batch/resample/resampling_passes.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TOSKAVEL_RESAMPLE_SSE2 1
+#endif
+
+#ifdef TOSKAVEL_RESAMPLE_SSE2
+
+// A pixel's four channels in one register: one multiply and add per tap.
+void ResampleAcross(const float* oldRow, const AxisWeights& weights, float* newRow)
+{
+    const int taps = weights.taps;
+    const float* w = weights.weights.data();
+    for (size_t i = 0; i < weights.first.size(); ++i, w += taps, newRow += 4) {
+        const float* pixel = oldRow + 4 * static_cast<size_t>(weights.first[i]);
+        __m128 sum0 = _mm_setzero_ps();
+        __m128 sum1 = _mm_setzero_ps();
+        int k = 0;
+        for (; k + 2 <= taps; k += 2, pixel += 8) {
+            sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_set1_ps(w[k]), _mm_loadu_ps(pixel)));
+            sum1 = _mm_add_ps(sum1, _mm_mul_ps(_mm_set1_ps(w[k + 1]), _mm_loadu_ps(pixel + 4)));
+        }
+        if (k < taps)
+            sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_set1_ps(w[k]), _mm_loadu_ps(pixel)));
+        _mm_storeu_ps(newRow, _mm_add_ps(sum0, sum1));
+    }
+}
+
+void AddDown(const float* row, float weight, size_t floats, float* sum)
+{
+    const __m128 w = _mm_set1_ps(weight);
+    size_t x = 0;
+    for (; x + 8 <= floats; x += 8) {
+        _mm_storeu_ps(sum + x,
+                      _mm_add_ps(_mm_loadu_ps(sum + x), _mm_mul_ps(w, _mm_loadu_ps(row + x))));
+        _mm_storeu_ps(sum + x + 4, _mm_add_ps(_mm_loadu_ps(sum + x + 4),
+                                              _mm_mul_ps(w, _mm_loadu_ps(row + x + 4))));
+    }
+    for (; x < floats; x += 4)
+        _mm_storeu_ps(sum + x,
+                      _mm_add_ps(_mm_loadu_ps(sum + x), _mm_mul_ps(w, _mm_loadu_ps(row + x))));
+}
+
+#else
+
+void ResampleAcross(const float* oldRow, const AxisWeights& weights, float* newRow)
+{
+    const int taps = weights.taps;
+    const float* w = weights.weights.data();
+    for (size_t i = 0; i < weights.first.size(); ++i, w += taps, newRow += 4) {
+        const float* pixel = oldRow + 4 * static_cast<size_t>(weights.first[i]);
+        float sum[4] = {};
+        for (int k = 0; k < taps; ++k, pixel += 4)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w[k] * pixel[c];
+        for (int c = 0; c < 4; ++c)
+            newRow[c] = sum[c];
+    }
+}
+
+void AddDown(const float* row, float weight, size_t floats, float* sum)
+{
+    for (size_t x = 0; x < floats; ++x)
+        sum[x] += weight * row[x];
+}
+
+#endif

@@ -1,0 +1,190 @@
+#include "tests/batch/colour/colour_sources.h"
+
+#include <csetjmp>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <libheif/heif.h>
+#include <png.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include "tests/support/external_tools.h"
+
+namespace {
+
+unsigned char Ramp(int at, int length)
+{
+    return static_cast<unsigned char>(90 + 80 * at / (length - 1));
+}
+
+Bytes CompressJpeg(const Bytes& samples, int channels, J_COLOR_SPACE space, const Bytes& icc,
+                   int quality, int chromaH, int chromaV)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = kSourceWidth;
+    info.image_height = kSourceHeight;
+    info.input_components = channels;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    for (int c = 0; c < info.num_components; ++c) {
+        const bool chroma = space == JCS_RGB && c > 0;
+        info.comp_info[c].h_samp_factor = chroma ? 1 : chromaH;
+        info.comp_info[c].v_samp_factor = chroma ? 1 : chromaV;
+    }
+    jpeg_start_compress(&info, TRUE);
+    if (!icc.empty())
+        jpeg_write_icc_profile(&info, icc.data(), static_cast<unsigned>(icc.size()));
+    const size_t row = static_cast<size_t>(kSourceWidth) * channels;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW at = const_cast<unsigned char*>(samples.data()) + row * info.next_scanline;
+        jpeg_write_scanlines(&info, &at, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes jpeg(buffer, buffer + size);
+    std::free(buffer);
+    return jpeg;
+}
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void Flush(png_structp) {}
+
+Bytes ReadAllBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    Bytes bytes(static_cast<size_t>(file.IsOpened() ? file.Length() : 0));
+    if (!bytes.empty())
+        file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+}  // namespace
+
+Bytes RampSamples(bool grey)
+{
+    Bytes samples;
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x) {
+            if (grey) {
+                samples.push_back(Ramp(x + y, kSourceWidth + kSourceHeight - 1));
+                continue;
+            }
+            samples.push_back(Ramp(x, kSourceWidth));
+            samples.push_back(Ramp(y, kSourceHeight));
+            samples.push_back(Ramp(kSourceWidth + kSourceHeight - 2 - x - y,
+                                   kSourceWidth + kSourceHeight - 1));
+        }
+    return samples;
+}
+
+Bytes JpegOf(const Bytes& samples, int channels, const Bytes& icc, int quality, int chromaH,
+             int chromaV)
+{
+    return CompressJpeg(samples, channels, channels == 1 ? JCS_GRAYSCALE : JCS_RGB, icc, quality,
+                        chromaH, chromaV);
+}
+
+Bytes CmykJpegOf(const Bytes& icc)
+{
+    Bytes inks;
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x)
+            for (const int ink : {40 + 120 * x / 63, 30 + 130 * y / 47, 160 - 120 * x / 63,
+                                  20 + 40 * y / 47})
+                inks.push_back(static_cast<unsigned char>(255 - ink));
+    return CompressJpeg(inks, 4, JCS_CMYK, icc, 95, 1, 1);
+}
+
+Bytes PngOf(const Bytes& samples, const Bytes& icc, double gamma)
+{
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &file, WriteToMemory, Flush);
+    png_set_IHDR(png, info, kSourceWidth, kSourceHeight, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!icc.empty())
+        png_set_iCCP(png, info, "Test profile", 0, icc.data(), static_cast<png_uint_32>(icc.size()));
+    else if (gamma > 0)
+        png_set_gAMA(png, info, gamma);
+    png_write_info(png, info);
+    for (int y = 0; y < kSourceHeight; ++y)
+        png_write_row(png, samples.data() + static_cast<size_t>(y) * kSourceWidth * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+Bytes NclxAvifOf(const Bytes& samples, int bits, const wxString& scratch)
+{
+    const wxString png = wxFileName(scratch, "nclx-source.png").GetFullPath();
+    const wxString avif = wxFileName(scratch, "nclx-source.avif").GetFullPath();
+    const Bytes plain = PngOf(samples, {});
+    wxFFile(png, "wb").Write(plain.data(), plain.size());
+    RunTool({"avifenc", "-d", wxString::Format("%d", bits), "-y", "444", "--cicp", "12/13/6",
+             "--min", "0", "--max", "0", "-s", "8", png, avif});
+    return ReadAllBytes(avif);
+}
+
+Bytes NclxHeicOf(const Bytes& samples, int bits)
+{
+    heif_context* context = heif_context_alloc();
+    heif_image* image = nullptr;
+    heif_image_create(kSourceWidth, kSourceHeight, heif_colorspace_RGB,
+                      bits > 8 ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB,
+                      &image);
+    heif_image_add_plane(image, heif_channel_interleaved, kSourceWidth, kSourceHeight, bits);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int i = 0; i < kSourceWidth * 3; ++i) {
+            const unsigned value = samples[static_cast<size_t>(y) * kSourceWidth * 3 + i];
+            if (bits > 8) {
+                const unsigned deep = value * 1023 / 255;
+                plane[y * stride + 2 * i] = static_cast<uint8_t>(deep & 0xFF);
+                plane[y * stride + 2 * i + 1] = static_cast<uint8_t>(deep >> 8);
+            } else {
+                plane[y * stride + i] = static_cast<uint8_t>(value);
+            }
+        }
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    nclx->color_primaries = heif_color_primaries_SMPTE_EG_432_1;
+    nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    nclx->full_range_flag = 1;
+    heif_image_set_nclx_color_profile(image, nclx);
+    heif_nclx_color_profile_free(nclx);
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 95);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    heif_context_encode_image(context, image, encoder, options, nullptr);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    heif_image_release(image);
+    Bytes file;
+    heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* bytes) {
+                           const auto* begin = static_cast<const unsigned char*>(data);
+                           static_cast<Bytes*>(bytes)->insert(static_cast<Bytes*>(bytes)->end(),
+                                                              begin, begin + size);
+                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                       }};
+    heif_context_write(context, &writer, &file);
+    heif_context_free(context);
+    return file;
+}

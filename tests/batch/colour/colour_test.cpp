@@ -1,0 +1,159 @@
+// Each copy, read as a colour-managed viewer reads it, must look like its
+// source read so: the mean CIEDE2000 difference of their blocks at most 1,
+// the 95th percentile at most 3.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include "batch/formats/bitmap_types.h"
+#include "batch/pipeline/rescale_bytes.h"
+#include "tests/batch/colour/colour_sources.h"
+#include "tests/batch/colour/colour_viewer.h"
+#include "tests/support/external_tools.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+struct OutputFormat {
+    wxBitmapType type;
+    const char* extension;
+    bool describesColours;  // else the copy is sRGB, and a warning says so
+};
+
+const OutputFormat kOutputs[] = {
+    {wxBITMAP_TYPE_JPEG, "jpg", true}, {wxBITMAP_TYPE_PNG, "png", true},
+    {wxBITMAP_TYPE_TIFF, "tif", true}, {kBitmapTypeWebp, "webp", true},
+    {kBitmapTypeAvif, "avif", true},   {kBitmapTypeHeif, "heic", true},
+    {kBitmapTypeJxl, "jxl", true},     {wxBITMAP_TYPE_BMP, "bmp", false},
+    {wxBITMAP_TYPE_PNM, "pnm", false},
+};
+
+struct SourceKind {
+    const char* name;
+    const char* extension;
+    std::function<Bytes(const wxString& scratch)> make;
+    bool wideGamut;  // not sRGB: a copy that cannot say so is converted, with a warning
+    bool stripPrivate = false;
+};
+
+const SourceKind kSources[] = {
+    {"DisplayP3Jpeg", "jpg",
+     [](const wxString&) { return JpegOf(RampSamples(), 3, TestProfile(TestSpace::DisplayP3)); },
+     true},
+    {"AdobeRgbJpeg", "jpg",
+     [](const wxString&) { return JpegOf(RampSamples(), 3, TestProfile(TestSpace::AdobeRgb)); },
+     true},
+    {"DisplayP3PngWithoutPrivateDetails", "png",
+     [](const wxString&) { return PngOf(RampSamples(), TestProfile(TestSpace::DisplayP3)); },
+     true, true},
+    {"ProPhotoPng", "png",
+     [](const wxString&) { return PngOf(RampSamples(), TestProfile(TestSpace::ProPhoto)); },
+     true},
+    {"NclxDisplayP3Avif8", "avif",
+     [](const wxString& scratch) { return NclxAvifOf(RampSamples(), 8, scratch); }, true},
+    {"NclxDisplayP3Avif10", "avif",
+     [](const wxString& scratch) { return NclxAvifOf(RampSamples(), 10, scratch); }, true},
+    {"NclxDisplayP3Heic8", "heic", [](const wxString&) { return NclxHeicOf(RampSamples(), 8); },
+     true},
+    {"CmykJpegWithProfile", "jpg",
+     [](const wxString&) {
+         wxFFile file(kCmykProfilePath, "rb");
+         Bytes icc(static_cast<size_t>(file.Length()));
+         file.Read(icc.data(), icc.size());
+         return CmykJpegOf(icc);
+     },
+     false},
+    {"PngOfGammaOne", "png", [](const wxString&) { return PngOf(RampSamples(), {}, 1.0); },
+     true},
+    {"PngOfGammaOneOver18", "png",
+     [](const wxString&) { return PngOf(RampSamples(), {}, 1 / 1.8); }, true},
+    {"GreyJpegWithGreyProfile", "jpg",
+     [](const wxString&) { return JpegOf(RampSamples(true), 1, TestProfile(TestSpace::Grey)); },
+     true},
+};
+
+void WriteFile(const wxString& path, const Bytes& bytes)
+{
+    wxFFile file(path, "wb");
+    ASSERT_TRUE(file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size())
+        << path;
+}
+
+class ColourKept : public testing::TestWithParam<SourceKind> {};
+
+TEST_P(ColourKept, EveryCopyLooksLikeItsSource)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    const SourceKind& kind = GetParam();
+    if (std::string(kind.name).rfind("Cmyk", 0) == 0 && !wxFileExists(kCmykProfilePath))
+        GTEST_SKIP() << "no CMYK profile at " << kCmykProfilePath;
+    TempDir dir;
+    const Bytes source = kind.make(dir.Path());
+    ASSERT_FALSE(source.empty());
+    const wxString sourcePath = dir.File(wxString("source.") + kind.extension);
+    WriteFile(sourcePath, source);
+    const ViewedPicture original = ViewFile(sourcePath, dir.Path());
+
+    RescaleSettings settings;
+    settings.size = {50, 50, SizeMode::Percentage, Fit::Stretch, false};
+    settings.stripPrivate = kind.stripPrivate;
+    settings.quality = 95;
+    for (const OutputFormat& output : kOutputs) {
+        SCOPED_TRACE(output.extension);
+        RescaledBytes copy;
+        ASSERT_EQ(RescaleBytes(source, output.type, settings, copy), FileOutcome::Written)
+            << copy.reason;
+        const wxString copyPath = dir.File(wxString("copy.") + output.extension);
+        WriteFile(copyPath, copy.encoded);
+        const ViewedPicture viewed = ViewFile(copyPath, dir.Path());
+        ASSERT_EQ(viewed.width, kSourceWidth / 2);
+        const Difference difference = CompareBlocks(original, viewed);
+        EXPECT_LE(difference.mean, 1.0);
+        EXPECT_LE(difference.percentile95, 3.0);
+        const bool converted = kind.wideGamut && !output.describesColours;
+        int warnings = 0;
+        for (const wxString& warning : copy.warnings)
+            warnings += warning.Contains("converted to sRGB") ? 1 : 0;
+        EXPECT_EQ(warnings, converted ? 1 : 0);
+    }
+}
+
+TEST(ConvertColoursToSrgb, LeavesEveryCopyLookingAlikeWithoutAProfile)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    RescaleSettings settings;
+    settings.size = {50, 50, SizeMode::Percentage, Fit::Stretch, false};
+    settings.quality = 95;
+    settings.toSrgb = true;
+    for (const SourceKind& kind : {kSources[0], kSources[4]}) {
+        SCOPED_TRACE(kind.name);
+        const Bytes source = kind.make(dir.Path());
+        const wxString sourcePath = dir.File(wxString("source.") + kind.extension);
+        WriteFile(sourcePath, source);
+        const ViewedPicture original = ViewFile(sourcePath, dir.Path());
+        for (const OutputFormat& output : kOutputs) {
+            SCOPED_TRACE(output.extension);
+            RescaledBytes copy;
+            ASSERT_EQ(RescaleBytes(source, output.type, settings, copy), FileOutcome::Written);
+            EXPECT_TRUE(copy.warnings.empty()) << copy.warnings.front();
+            const wxString copyPath = dir.File(wxString("copy.") + output.extension);
+            WriteFile(copyPath, copy.encoded);
+            EXPECT_EQ(ExifTag(copyPath, "ProfileDescription"), "");
+            const Difference difference = CompareBlocks(original, ViewFile(copyPath, dir.Path()));
+            EXPECT_LE(difference.mean, 1.0);
+            EXPECT_LE(difference.percentile95, 3.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ColourKept, testing::ValuesIn(kSources),
+                         [](const testing::TestParamInfo<SourceKind>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
