@@ -23,7 +23,7 @@ namespace {
 
 // Around the window's contents, between groups, between a row's parts.
 constexpr int kMargin = 6;
-constexpr int kGroupGap = 10;
+constexpr int kGroupGap = 8;
 constexpr int kGap = 6;
 
 // A box for a folder: wide enough to read a folder's name, growing with the

@@ -156,10 +156,14 @@ void ToskavelFrame::CreateOptionControls()
     m_resamplingRow = MakeCaptionGrid();
     m_runOptions.push_back(std::make_unique<ResamplingOption>(*this, *m_resamplingRow));
 
-    m_formatRows = MakeCaptionGrid();
-    m_formatRows->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
-    m_formatRows->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
-    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *m_formatRows));
+    // The choices with their captions in a grid; boxes that say what they
+    // do on rows of their own under it, so that they do not widen it.
+    auto* formatGrid = MakeCaptionGrid();
+    formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
+    formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
+    m_formatRows = new wxBoxSizer(wxVERTICAL);
+    m_formatRows->Add(formatGrid, wxSizerFlags().Expand());
     m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
 
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
