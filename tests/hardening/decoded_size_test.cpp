@@ -1,6 +1,8 @@
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <wx/filename.h>
 
@@ -21,13 +23,15 @@ Bytes Regression(const char* name)
     return file;
 }
 
-// The largest this process has been, in MiB.
+#ifndef _WIN32
+// The largest this process has been, in MiB, as POSIX tells it.
 long PeakMib()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
+#endif
 
 // Every way a HEIC picture is written: on its deep samples (HEIC, PNG,
 // TIFF) and through 8 bits (JPEG).
@@ -96,6 +100,8 @@ TEST(DecodedSize, AHeicCodedFarLargerThanItsHeaderIsRefusedBeforeItsPixelsAreMad
                   FileOutcome::Skipped);
         EXPECT_NE(result.reason.Find("61 x 47"), wxNOT_FOUND) << result.reason;
     }
+#ifndef _WIN32
     // Its pixels alone would take 540 MiB at 8 bits.
     EXPECT_LT(PeakMib(), 400);
+#endif
 }
