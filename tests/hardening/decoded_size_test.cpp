@@ -37,6 +37,13 @@ long PeakMib()
 // TIFF) and through 8 bits (JPEG).
 const char* const kOutputs[] = {"out.heic", "out.png", "out.tif", "out.jpg"};
 
+RescaleSettings Halving()
+{
+    RescaleSettings settings;
+    settings.size = {50, 50, SizeMode::Percentage};
+    return settings;
+}
+
 }  // namespace
 
 TEST(DecodedSize, IsHeldToTheSizeTheHeaderClaims)
@@ -77,7 +84,7 @@ TEST(DecodedSize, AHeicThatDecodesToNoPixelsIsSkippedWithItsReason)
         const wxImageHandler* writer = FindWritingHandler(output);
         ASSERT_NE(writer, nullptr);
         RescaledBytes result;
-        EXPECT_EQ(RescaleBytes(file, writer->GetType(), {{50, 50, SizeMode::Percentage}}, result),
+        EXPECT_EQ(RescaleBytes(file, writer->GetType(), Halving(), result),
                   FileOutcome::Skipped);
         EXPECT_NE(result.reason.Find("0 x 0"), wxNOT_FOUND) << result.reason;
     }
@@ -96,7 +103,7 @@ TEST(DecodedSize, AHeicCodedFarLargerThanItsHeaderIsRefusedBeforeItsPixelsAreMad
         const wxImageHandler* writer = FindWritingHandler(output);
         ASSERT_NE(writer, nullptr);
         RescaledBytes result;
-        EXPECT_EQ(RescaleBytes(file, writer->GetType(), {{50, 50, SizeMode::Percentage}}, result),
+        EXPECT_EQ(RescaleBytes(file, writer->GetType(), Halving(), result),
                   FileOutcome::Skipped);
         EXPECT_NE(result.reason.Find("61 x 47"), wxNOT_FOUND) << result.reason;
     }
