@@ -9,8 +9,8 @@ class wxWindow;
 // "Progressive JPEG": JPEG copies are written in progressive scans.
 class ProgressiveOption : public RunOption {
 public:
-    // Adds the box to the format group's grid of captions and controls.
-    ProgressiveOption(wxWindow& frame, wxSizer& grid);
+    // Adds the box on a row of its own to the format group's rows.
+    ProgressiveOption(wxWindow& frame, wxSizer& rows);
 
     void Apply(const RememberedSettings& settings) override;
     void Collect(RememberedSettings& settings) const override;

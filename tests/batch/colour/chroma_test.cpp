@@ -95,6 +95,9 @@ TEST(Chroma, AQuarterChromaJpegIsWrittenAsTheToolkitWritesIt)
     const Bytes source = JpegOf(RampSamples(), 3, {}, 90, 2, 2);
     RescaleSettings settings;
     settings.size = {kSourceWidth, kSourceHeight, SizeMode::Pixel, Fit::Stretch, false};
+    // A quality asked for, so that the copy is encoded rather than the
+    // source's own bytes.
+    settings.quality = 90;
     RescaledBytes copy;
     ASSERT_EQ(RescaleBytes(source, wxBITMAP_TYPE_JPEG, settings, copy), FileOutcome::Written);
 
