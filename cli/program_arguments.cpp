@@ -24,6 +24,7 @@ void SetProgramArguments(wxCmdLineParser& parser, int argc, char** argv)
         LocalFree(wide);
         return;
     }
+    parser.SetCmdLine(argc, argv);
 #else
     // Through the file names' own conversion (see KeepFileNamesExact), so
     // that a path in bytes that are no text in the locale's encoding (a
