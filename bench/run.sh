@@ -26,7 +26,7 @@ tree_corpus=$here/corpus-tree
 huge_corpus=$here/corpus-huge
 out=$here/out
 runs=${RUNS:-5}
-default_jobs="half thumbnails window webp heif many_pngs tree huge several_sizes max_size"
+default_jobs="quality half thumbnails window webp heif many_pngs tree huge several_sizes max_size"
 # The presets are the built-in ones, whatever the user running this keeps.
 export XDG_CONFIG_HOME=$out/no-settings
 export out decode_floor

@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 
 #include "batch/base/whole_number.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/save_as.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/given_paths.h"
@@ -61,12 +62,18 @@ void Describe(wxCmdLineParser& parser)
     parser.AddOption("", "filter",
                      _("NAME: how pixels are resampled: lanczos3 (default, sharp), area (no "
                        "haloes), mitchell (softer) or nearest (pixel art)"));
+    parser.AddSwitch("", "linear",
+                     _("resample in linear light: fine light and dark detail keeps its brightness"));
+    parser.AddSwitch("", "sharpen", _("sharpen the finest detail of smaller copies a little"));
     parser.AddOption("", "format", _("write every copy as same (default), jpeg, png, webp, avif, jxl or heic"));
     parser.AddSwitch("", "keep-dates", _("give each copy its source's modification time"));
     parser.AddSwitch("", "strip-private",
                      _("leave out location, serial numbers, owner's name and maker notes"));
     parser.AddSwitch("", "srgb",
                      _("convert every copy's colours to sRGB, described by no profile"));
+    parser.AddOption("", "chroma",
+                     _("444, 422 or 420: how JPEG copies sample the colour (default: the "
+                       "source's; from other formats 444 at quality 90 and above, else 420)"));
     parser.AddOption("", "quality",
                      _("1 to 100, for JPEG, WebP and AVIF output (default: the source's)"));
     parser.AddSwitch("", "progressive",
@@ -349,6 +356,8 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
                 filter));
         line.request.kernel = *kernel;
     }
+    line.request.linearLight = parser.Found("linear");
+    line.request.sharpen = parser.Found("sharpen");
     if (presets.size() == 1) {
         line.request.fit = presets.front().size.fit;
         line.request.onlyShrink = presets.front().size.onlyShrink;
@@ -365,6 +374,13 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
     }
     line.request.stripPrivate = parser.Found("strip-private");
     line.request.toSrgb = parser.Found("srgb");
+    wxString chroma;
+    if (parser.Found("chroma", &chroma)) {
+        line.request.chroma = ChromaFromWord(chroma);
+        if (!line.request.chroma)
+            return Refusal(wxString::Format(
+                _("The chroma must be one of 444, 422 and 420, not \"%s\"."), chroma));
+    }
     line.request.keepDates = parser.Found("keep-dates");
     wxString format, quality, shard;
     if (parser.Found("format", &format) && !ReadSaveAs(format, line.request.saveAs))

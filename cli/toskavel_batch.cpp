@@ -11,6 +11,7 @@
 #include "batch/formats/image_handlers.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/memory_reuse.h"
+#include "batch/run/request_sources.h"
 #include "batch/run/result_text.h"
 #include "cli/command_line.h"
 #include "cli/console_progress.h"
@@ -20,6 +21,7 @@
 #include "cli/exact_file_names.h"
 #include "cli/exit_status.h"
 #include "cli/interruption.h"
+#include "cli/replaced_originals_count.h"
 #include "cli/terminal.h"
 
 namespace {
@@ -86,7 +88,10 @@ int main(int argc, char** argv)
     StopSignal stop;
     const InterruptionStopsRun interruption(stop);
     EncodeCount counted(progress);
-    const BatchResult result = RunBatch(line.request, counted, line.threads, &stop);
+    // Scripts rely on originals being replaced without a question; they are
+    // told how many were.
+    ReplacedOriginalsCount replaced(counted, FindReplacedOriginals(line.request));
+    const BatchResult result = RunBatch(line.request, replaced, line.threads, &stop);
     progress.Finish();
     interruption.PassOn();
 
@@ -94,6 +99,11 @@ int main(int argc, char** argv)
         PrintMessage(stderr, DescribeUnreadableSource(result.unreadableFolder));
     if (line.countEncodes)
         PrintMessage(stdout, wxString::Format("%.2f encodes per file", counted.PerFile()));
+    if (const size_t originals = replaced.Count())
+        PrintMessage(stderr, wxString::Format(wxPLURAL("%zu original was replaced by its copy.",
+                                                       "%zu originals were replaced by their copies.",
+                                                       originals),
+                                              originals));
     if (result.nothingMatched)
         PrintMessage(stderr, wxString::Format(_("No file matches \"%s\"."), line.request.source));
     const ExitStatus status = ExitStatusOf(result);

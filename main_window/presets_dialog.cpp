@@ -61,13 +61,16 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     m_nameProblem->SetForegroundColour(*wxRED);
     // Room for a reason of three lines, so that the dialog does not jump.
     m_nameProblem->SetMinSize(wxSize(kProblemWidth, 3 * m_nameProblem->GetCharHeight()));
-    m_widthBox = MakeNumberBox(this, "preset_width");
     m_heightBox = MakeNumberBox(this, "preset_height");
-    const wxString units[] = {_("Pixels"), _("Percent")};
+    m_widthBox = MakeNumberBox(this, "preset_width");
+    // The main window's words and order: Height before Width, the mode as
+    // "Choice:", the shape, then "Only shrink".
+    const wxString units[] = {_("Pixel"), _("Percentage")};
     m_unitChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 WXSIZEOF(units), units, 0, wxDefaultValidator, "preset_unit");
     // In the order of Fit.
-    const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop")};
+    const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop"),
+                               _("Fit and pad")};
     m_shapeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  WXSIZEOF(shapes), shapes, 0, wxDefaultValidator, "preset_shape");
     m_onlyShrinkBox = new wxCheckBox(this, wxID_ANY, _("Only shrink"), wxDefaultPosition,
@@ -86,11 +89,11 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     fields->Add(m_nameBox, wxSizerFlags().Expand());
     fields->AddSpacer(0);
     fields->Add(m_nameProblem, wxSizerFlags().Expand());
-    fields->Add(caption(_("Width:")), centred);
-    fields->Add(m_widthBox);
     fields->Add(caption(_("Height:")), centred);
     fields->Add(m_heightBox);
-    fields->Add(caption(_("Unit:")), centred);
+    fields->Add(caption(_("Width:")), centred);
+    fields->Add(m_widthBox);
+    fields->Add(caption(_("Choice:")), centred);
     fields->Add(m_unitChoice);
     fields->Add(caption(_("Shape:")), centred);
     fields->Add(m_shapeChoice);
@@ -125,6 +128,11 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     if (!m_presets.empty())
         m_list->SetSelection(0);
     ShowSelected();
+    // It opens on the list, where a keyboard user picks the preset to edit.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        m_list->SetFocus();
+    });
 }
 
 int PresetsDialog::Selected() const

@@ -21,9 +21,15 @@ SetCompressor /SOLID lzma
 ; build's image handlers).
 !macro ForEachImageExtension DO
   !insertmacro ${DO} ani
+  !insertmacro ${DO} arw
   !insertmacro ${DO} avif
   !insertmacro ${DO} bmp
+  !insertmacro ${DO} cr2
+  !insertmacro ${DO} cr3
+  !insertmacro ${DO} crw
   !insertmacro ${DO} cur
+  !insertmacro ${DO} dcr
+  !insertmacro ${DO} dng
   !insertmacro ${DO} gif
   !insertmacro ${DO} heic
   !insertmacro ${DO} heif
@@ -33,17 +39,29 @@ SetCompressor /SOLID lzma
   !insertmacro ${DO} jpeg
   !insertmacro ${DO} jpg
   !insertmacro ${DO} jxl
+  !insertmacro ${DO} kdc
+  !insertmacro ${DO} mrw
+  !insertmacro ${DO} nef
+  !insertmacro ${DO} nrw
+  !insertmacro ${DO} orf
   !insertmacro ${DO} pbm
   !insertmacro ${DO} pcx
+  !insertmacro ${DO} pef
   !insertmacro ${DO} pgm
   !insertmacro ${DO} png
   !insertmacro ${DO} pnm
   !insertmacro ${DO} ppm
+  !insertmacro ${DO} raf
+  !insertmacro ${DO} rw2
+  !insertmacro ${DO} sr2
+  !insertmacro ${DO} srf
+  !insertmacro ${DO} srw
   !insertmacro ${DO} tga
   !insertmacro ${DO} tif
   !insertmacro ${DO} tiff
   !insertmacro ${DO} tpic
   !insertmacro ${DO} webp
+  !insertmacro ${DO} x3f
   !insertmacro ${DO} xpm
 !macroend
 

@@ -22,7 +22,7 @@ const FormatTraits kFormats[] = {
     {wxBITMAP_TYPE_PNG,  true,  SI::FirstOnly,        TR::Alpha, false, false, kIccProfile,
                          DS::None, false, false, kIccColours | kGammaColours},
     {wxBITMAP_TYPE_JPEG, true,  SI::FirstOnly,        TR::None,  false, true,  kAllMetadata,
-                         DS::Eighths, false, false, kIccColours},
+                         DS::Eighths, false, false, kIccColours | kGreyWithProfile},
     {wxBITMAP_TYPE_TIFF, true,  SI::Pages,            TR::Alpha, false, false, kIccProfile,
                          DS::None, false, false, kIccColours},
     {wxBITMAP_TYPE_GIF,  true,  SI::Animation,        TR::Mask,  true,  false, 0,

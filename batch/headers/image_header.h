@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "batch/base/bytes.h"
+#include "batch/formats/chroma.h"
 
 // A width and height as a header states them, before anyone checks them:
 // they may be zero, negative or far beyond what a decoder should be asked for.
@@ -28,6 +29,7 @@ struct ImageHeader {
     std::optional<int> loopCount;  // how often an animation repeats (0: forever)
     std::optional<int> quality;    // the quality (1 to 100) a lossy encoder was given
     bool evenSubsampling = true;   // a JPEG's (see JpegHeader)
+    std::optional<Chroma> chroma;  // a JPEG's
 };
 
 // Reads the header the way the toolkit's decoder for `type` would see it

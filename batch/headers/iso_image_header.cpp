@@ -1,4 +1,9 @@
 #include <cstdint>
+#include <initializer_list>
+
+#include <wx/intl.h>
+
+#include "batch/formats/frame_sequence_reader.h"
 
 #include "batch/headers/format_header_readers.h"
 
@@ -31,10 +36,56 @@ Box FindBox(ByteView& view, size_t from, size_t to, const char* type)
     return Box();
 }
 
+// The box at the end of a path of boxes from the top, each inside the one
+// before (only the first of each type is looked into).
+Box FindPath(ByteView& view, std::initializer_list<const char*> path)
+{
+    Box box{0, view.Size(), true};
+    for (const char* type : path) {
+        box = FindBox(view, box.start, box.end, type);
+        if (!box.found)
+            return box;
+    }
+    return box;
+}
+
+// An image sequence's frames (AVIF's avis): its first track's frame count
+// (stsz) and the size its first sample entry gives them (stsd). False when
+// the file has no such track.
+bool ReadTrackFrames(ByteView& view, ImageHeader& header)
+{
+    const Box table = FindPath(view, {"moov", "trak", "mdia", "minf", "stbl"});
+    if (!table.found)
+        return false;
+    // Both full boxes: 4 bytes of version and flags first.
+    const Box sizes = FindBox(view, table.start, table.end, "stsz");
+    const Box descriptions = FindBox(view, table.start, table.end, "stsd");
+    if (!sizes.found || !descriptions.found)
+        return false;
+    const std::uint32_t frames = view.U32(sizes.start + 8, true);
+    // After the entry count, a visual sample entry: its size and type, 6
+    // reserved bytes, a reference index, 16 bytes, then width and height.
+    const size_t entry = descriptions.start + 8;
+    const ClaimedSize size{view.U16(entry + 32, true), view.U16(entry + 34, true)};
+    if (view.CutShort() || frames == 0)
+        return false;
+    if (frames > kMostSequenceFrames) {
+        header.flaw = wxString::Format(_("it claims %u frames, more than the %u a sequence may have"),
+                                       frames, kMostSequenceFrames);
+        return true;
+    }
+    header.images.assign(frames, size);
+    return true;
+}
+
 }  // namespace
 
 void ReadIsoImageHeader(ByteView& view, ImageHeader& header)
 {
+    // A sequence's frames are what a reader of sequences decodes; they are
+    // weighed so in builds without one too.
+    if (ReadTrackFrames(view, header))
+        return;
     // meta (a full box: 4 bytes of version and flags) > iprp > ipco > ispe.
     const Box meta = FindBox(view, 0, view.Size(), "meta");
     if (!meta.found)

@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "batch/base/library_prints.h"
+#include "batch/formats/colour/colour_profiles.h"
 #include "batch/formats/decode_scaling.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/gif/gif_timing.h"
@@ -25,6 +26,7 @@
 #include "batch/metadata/photo_date.h"
 #include "batch/metadata/photo_metadata.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_chroma.h"
 #include "batch/pipeline/copy_colours.h"
 #include "batch/pipeline/deep_rescale.h"
 #include "batch/pipeline/format_preparation.h"
@@ -136,7 +138,7 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
         const std::optional<PixelSize> stored = StoredSize(type, header);
         // A reduced decode's pixels are averages: none for nearest's copies,
         // which hold only the picture's own colours.
-        if (!stored || !settings.speedups || settings.kernel == ResamplingKernel::Nearest)
+        if (!stored || !settings.speedups || settings.resampling.kernel == ResamplingKernel::Nearest)
             return PixelSize{};
         // Where the handler reads the metadata with the pixels, the picture
         // may yet turn out to lie on its side: either way must be decoded
@@ -237,7 +239,7 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     if (targets.size() < 2)
         return scaled;
     std::vector<wxImage> made =
-        RescaledHighQualityToSizes(image, targets, settings.kernel,
+        RescaledHighQualityToSizes(image, targets, settings.resampling,
                                    DecodeScale{decoded.scale, decoded.referenceSize});
     for (size_t k = 0; k < made.size(); ++k)
         scaled[scaledSizes[k]] = std::move(made[k]);
@@ -309,7 +311,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
             const DecodeScale scale =
                 i == reference ? DecodeScale{decoded.scale, scaledFrom} : DecodeScale{};
             if (!(size == SizeOf(image)))
-                image = RescaledHighQuality(image, size, settings.kernel, scale);
+                image = RescaledHighQuality(image, size, settings.resampling, scale);
             else if (shared)
                 image = image.Copy();  // what follows may write into its pixels
             if (pad)
@@ -356,6 +358,9 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         result.warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
     DescribeColours(decoded.colours, images.front());
+    SetChromaOption(images.front(),
+                    ChromaForCopy(settings.chroma, source.header.chroma, quality,
+                                  SpaceOf(decoded.colours.icc) == ProfileSpace::Grey));
 
     result.size = target;
     result.taken = PhotoTakenDate(metadata.exif);

@@ -4,6 +4,7 @@
 
 #include "batch/base/captured_log.h"
 #include "batch/formats/format_table.h"
+#include "batch/formats/frame_sequence_reader.h"
 #include "batch/formats/gif/gif_frames.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/png/png_decoding.h"
@@ -50,6 +51,18 @@ bool LoadHandlerAnimation(const Bytes& file, PixelSize size, SourceImages& sourc
 #endif
 }
 
+// The frames of an image sequence that its handler decodes in one pass
+// (see FrameSequenceReader), each with its delay; false for every other file.
+bool LoadSequence(const Bytes& file, wxBitmapType type, SourceImages& source)
+{
+    const auto* reader = dynamic_cast<const FrameSequenceReader*>(wxImage::FindHandler(type));
+    if (!reader || !reader->ReadFrames(file, source.images))
+        return false;
+    for (const wxImage& frame : source.images)
+        source.delaysMs.push_back(frame.GetOptionInt(kImageOptionFrameDelayMs));
+    return true;
+}
+
 bool LoadImage(const Bytes& file, wxBitmapType type, int index, wxImage& image)
 {
     wxMemoryInputStream stream(file.data(), file.size());
@@ -94,7 +107,7 @@ bool LoadEveryImage(const Bytes& file, wxBitmapType type, PixelSize size, bool q
         return LoadAnimation(file, source);
     if (TraitsOf(type).several == SeveralImages::HandlerAnimation)
         return LoadHandlerAnimation(file, size, source);
-    return LoadImages(file, type, size, quickPng, source);
+    return LoadSequence(file, type, source) || LoadImages(file, type, size, quickPng, source);
 }
 
 }  // namespace

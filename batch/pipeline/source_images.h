@@ -11,7 +11,8 @@
 #include "batch/headers/image_header.h"
 
 // Every image a source file holds, in file order: the frames of an animated
-// GIF or WebP (each composed as it is shown), the pages of a TIFF, the sizes
+// GIF or WebP (each composed as it is shown) or of an AVIF image sequence
+// (see FrameSequenceReader), the pages of a TIFF, the sizes
 // of an icon, the images of a HEIF file (its primary one first); a single
 // image for the other formats.
 struct SourceImages {

@@ -22,6 +22,7 @@
 #include "batch/metadata/image_resolution.h"
 #include "batch/metadata/orientation.h"
 #include "batch/metadata/private_details.h"
+#include "batch/pipeline/copy_chroma.h"
 #include "batch/pipeline/decoding_ahead.h"
 #include "batch/pipeline/image_encoding.h"
 #include "batch/resample/separable_resample.h"
@@ -82,6 +83,7 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
                        static_cast<long>(header.images[0].height)};
         plan.quality = header.quality;
         plan.evenSubsampling = header.evenSubsampling;
+        plan.chroma = header.chroma;
         return true;
     }
     if (type == wxBITMAP_TYPE_TIFF) {
@@ -104,7 +106,7 @@ bool ClaimedSizeOf(ByteFile& source, wxBitmapType type, const Bytes& head, Strea
 // decodes; 1 for the other formats, and for nearest's copies.
 unsigned DecodeDenominator(const StreamPlan& plan)
 {
-    if (plan.sourceType != wxBITMAP_TYPE_JPEG || plan.kernel == ResamplingKernel::Nearest)
+    if (plan.sourceType != wxBITMAP_TYPE_JPEG || plan.resampling.kernel == ResamplingKernel::Nearest)
         return 1;
     return static_cast<unsigned>(
         ShrinkOnLoadScale(plan.stored,
@@ -150,8 +152,8 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
 }
 
 std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
-                                       int quality, long dpi, std::vector<wxString>& warnings,
-                                       wxString& problem)
+                                       int quality, Chroma chroma, long dpi,
+                                       std::vector<wxString>& warnings, wxString& problem)
 {
     BandPicture picture = plan.reader->Picture();
     if (dpi > 0)
@@ -161,7 +163,8 @@ std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan,
         return OpenJpegBandWriter(output,
                                   {plan.target, quality,
                                    HeadFor(plan.outputType, picture.options, false, quality,
-                                           plan.metadata, plan.target, warnings)},
+                                           plan.metadata, plan.target, warnings),
+                                   chroma},
                                   problem);
     case wxBITMAP_TYPE_PNG:
         return OpenPngBandWriter(output,
@@ -218,7 +221,7 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     const Bytes head = ReadAt(source, 0, kSignatureBytes);
     plan.sourceType = StreamableType(head);
     plan.outputType = outputType;
-    plan.kernel = settings.kernel;
+    plan.resampling = settings.resampling;
     Bytes jpegHead;
     if (plan.sourceType == wxBITMAP_TYPE_INVALID ||
         !ClaimedSizeOf(source, plan.sourceType, head, plan, jpegHead))
@@ -317,14 +320,16 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                             ? static_cast<int>(settings.quality)
                             : plan.quality.value_or(kFallbackJpegQuality);
     std::unique_ptr<BandWriter> writer =
-        OpenWriter(output, plan, keepsAlpha, quality, settings.dpi, warnings, reason);
+        OpenWriter(output, plan, keepsAlpha, quality,
+                   ChromaForCopy(settings.chroma, plan.chroma, quality, false), settings.dpi,
+                   warnings, reason);
     if (!writer) {
         reason = WithDetail(_("it could not be saved"), reason);
         return FileOutcome::Skipped;
     }
 
     SeparableResampler resampler(picture.size, plan.target, keepsAlpha ? 4 : 3, keepsAlpha,
-                                 plan.kernel,
+                                 plan.resampling,
                                  {static_cast<int>(DecodeDenominator(plan)), plan.stored});
     std::vector<unsigned char> made(static_cast<size_t>(plan.target.width) * (keepsAlpha ? 4 : 3));
     const size_t width = static_cast<size_t>(picture.size.width);

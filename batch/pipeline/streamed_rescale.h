@@ -36,7 +36,8 @@ struct StreamPlan {
     wxString metadataProblem;  // why the metadata could not be read, if it could not
     std::optional<int> quality;  // a JPEG source's own
     bool evenSubsampling = true;  // a JPEG source's (see JpegHeader)
-    ResamplingKernel kernel = kDefaultKernel;
+    std::optional<Chroma> chroma;  // a JPEG source's
+    Resampling resampling;
 };
 
 enum class StreamChoice {

@@ -2,10 +2,10 @@
 
 #include "batch/resample/separable_resample.h"
 
-DeepImage RescaledDeep(const DeepImage& image, PixelSize size, ResamplingKernel kernel)
+DeepImage RescaledDeep(const DeepImage& image, PixelSize size, const Resampling& resampling)
 {
     SeparableResampler resampler({image.width, image.height}, size, image.channels,
-                                 image.HasAlpha(), kernel);
+                                 image.HasAlpha(), resampling);
     DeepImage result = image;
     result.samples.clear();
     result.Allocate(static_cast<int>(size.width), static_cast<int>(size.height), image.channels);

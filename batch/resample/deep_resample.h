@@ -7,4 +7,4 @@
 // A picture of more than 8 bits at a new size, on its 16-bit samples,
 // through the same separable resampler as 8-bit ones. Colours are weighted
 // by their alpha.
-DeepImage RescaledDeep(const DeepImage& image, PixelSize size, ResamplingKernel kernel);
+DeepImage RescaledDeep(const DeepImage& image, PixelSize size, const Resampling& resampling);

@@ -60,15 +60,15 @@ void TakeReadyRows(SizeInProgress& size, std::vector<unsigned char>& rgba)
 
 }  // namespace
 
-wxImage RescaledHighQuality(const wxImage& image, PixelSize size, ResamplingKernel kernel,
+wxImage RescaledHighQuality(const wxImage& image, PixelSize size, const Resampling& resampling,
                             DecodeScale decoded)
 {
-    return RescaledHighQualityToSizes(image, {size}, kernel, decoded).front();
+    return RescaledHighQualityToSizes(image, {size}, resampling, decoded).front();
 }
 
 std::vector<wxImage> RescaledHighQualityToSizes(const wxImage& image,
                                                 const std::vector<PixelSize>& sizes,
-                                                ResamplingKernel kernel, DecodeScale decoded)
+                                                const Resampling& resampling, DecodeScale decoded)
 {
     const bool alpha = image.HasAlpha();
     const PixelSize from{image.GetWidth(), image.GetHeight()};
@@ -77,7 +77,7 @@ std::vector<wxImage> RescaledHighQualityToSizes(const wxImage& image,
     size_t widest = 0;
     for (size_t i = 0; i < sizes.size(); ++i) {
         made[i].resampler = std::make_unique<SeparableResampler>(from, sizes[i], alpha ? 4 : 3,
-                                                                 alpha, kernel, decoded);
+                                                                 alpha, resampling, decoded);
         made[i].target.Create(static_cast<int>(sizes[i].width),
                               static_cast<int>(sizes[i].height), false);
         if (alpha)

@@ -8,15 +8,15 @@
 #include "batch/resample/resampling_kernel.h"
 #include "batch/resample/resampling_weights.h"
 
-// The image at the new size, through the separable resampler with
-// `kernel`, shrinking or enlarging; a cursor's hot spot moves with it.
+// The image at the new size, through the separable resampler, shrinking or
+// enlarging; a cursor's hot spot moves with it.
 // `decoded` tells how a reduced decode's pixels stand for the picture's.
-wxImage RescaledHighQuality(const wxImage& image, PixelSize size, ResamplingKernel kernel,
+wxImage RescaledHighQuality(const wxImage& image, PixelSize size, const Resampling& resampling,
                             DecodeScale decoded = {});
 
 // The image at each of `sizes`, each as RescaledHighQuality makes it, all
 // made in one pass over the image.
 std::vector<wxImage> RescaledHighQualityToSizes(const wxImage& image,
                                                 const std::vector<PixelSize>& sizes,
-                                                ResamplingKernel kernel,
+                                                const Resampling& resampling,
                                                 DecodeScale decoded = {});

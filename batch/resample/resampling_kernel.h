@@ -14,6 +14,19 @@ enum class ResamplingKernel {
 
 constexpr ResamplingKernel kDefaultKernel = ResamplingKernel::Lanczos3;
 
+// The kernel and what may be done beside it (neither for nearest, whose
+// copies hold the picture's own pixels).
+struct Resampling {
+    ResamplingKernel kernel = kDefaultKernel;
+    // In linear light rather than on the stored (sRGB) values, so that fine
+    // light and dark detail keeps its brightness; each new pixel is then
+    // held within the old pixels under the kernel's middle, against the
+    // haloes that light does not hide there.
+    bool linearLight = false;
+    // A mild boost of the finest detail a smaller copy keeps.
+    bool sharpen = false;
+};
+
 struct KernelName {
     ResamplingKernel kernel;
     const char* name;  // as the command line, presets and settings write it

@@ -1,5 +1,7 @@
 #include "batch/resample/resampling_passes.h"
 
+#include <cmath>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define TOSKAVEL_RESAMPLE_SSE2 1
@@ -27,30 +29,24 @@ void ResampleAcross(const float* oldRow, const AxisWeights& weights, float* newR
     }
 }
 
-// Sixteen floats at a time summed over all the rows in registers, stored
-// once.
-void ResampleDown(const float* const* rows, const float* weights, int taps, size_t floats,
-                  float* newRow)
+int RoundedToNearest(float value)
 {
+    return _mm_cvtss_si32(_mm_set_ss(value));
+}
+
+void AddDown(const float* row, float weight, size_t floats, float* sum)
+{
+    const __m128 w = _mm_set1_ps(weight);
     size_t x = 0;
-    for (; x + 16 <= floats; x += 16) {
-        __m128 sum[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(),
-                         _mm_setzero_ps()};
-        for (int k = 0; k < taps; ++k) {
-            const __m128 w = _mm_set1_ps(weights[k]);
-            const float* row = rows[k] + x;
-            for (int j = 0; j < 4; ++j)
-                sum[j] = _mm_add_ps(sum[j], _mm_mul_ps(w, _mm_loadu_ps(row + 4 * j)));
-        }
-        for (int j = 0; j < 4; ++j)
-            _mm_storeu_ps(newRow + x + 4 * j, sum[j]);
+    for (; x + 8 <= floats; x += 8) {
+        _mm_storeu_ps(sum + x,
+                      _mm_add_ps(_mm_loadu_ps(sum + x), _mm_mul_ps(w, _mm_loadu_ps(row + x))));
+        _mm_storeu_ps(sum + x + 4, _mm_add_ps(_mm_loadu_ps(sum + x + 4),
+                                              _mm_mul_ps(w, _mm_loadu_ps(row + x + 4))));
     }
-    for (; x < floats; x += 4) {
-        __m128 sum = _mm_setzero_ps();
-        for (int k = 0; k < taps; ++k)
-            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weights[k]), _mm_loadu_ps(rows[k] + x)));
-        _mm_storeu_ps(newRow + x, sum);
-    }
+    for (; x < floats; x += 4)
+        _mm_storeu_ps(sum + x,
+                      _mm_add_ps(_mm_loadu_ps(sum + x), _mm_mul_ps(w, _mm_loadu_ps(row + x))));
 }
 
 #else
@@ -70,15 +66,15 @@ void ResampleAcross(const float* oldRow, const AxisWeights& weights, float* newR
     }
 }
 
-void ResampleDown(const float* const* rows, const float* weights, int taps, size_t floats,
-                  float* newRow)
+int RoundedToNearest(float value)
 {
-    for (size_t x = 0; x < floats; ++x) {
-        float sum = 0;
-        for (int k = 0; k < taps; ++k)
-            sum += weights[k] * rows[k][x];
-        newRow[x] = sum;
-    }
+    return static_cast<int>(std::lrint(value));
+}
+
+void AddDown(const float* row, float weight, size_t floats, float* sum)
+{
+    for (size_t x = 0; x < floats; ++x)
+        sum[x] += weight * row[x];
 }
 
 #endif

@@ -46,10 +46,55 @@ Run NearestRun(double centre, int oldLength)
     return {std::clamp(static_cast<int>(std::floor(centre)), 0, oldLength - 1), {1.0}};
 }
 
+// The sharpening after shrinking, along the new pixels: 1 + a (1 - cos 2 pi f)
+// + b (1 - cos 4 pi f) + c (1 - cos 6 pi f) at f cycles a pixel, which lifts
+// the top of the band (1.20 at 0.9 of the Nyquist frequency, 1.08 at 0.7)
+// and leaves the rest (within 0.5% up to half of it), so that a copy keeps
+// 0.8 of the top without lifting what a grating above the Nyquist frequency
+// leaves at 0.8 of it (1.14) by much.
+constexpr double kSharpenA = 0.094;
+constexpr double kSharpenB = -0.057;
+constexpr double kSharpenC = 0.020;
+constexpr int kSharpenReach = 3;
+constexpr double kSharpening[2 * kSharpenReach + 1] = {
+    -kSharpenC / 2, -kSharpenB / 2, -kSharpenA / 2, 1 + kSharpenA + kSharpenB + kSharpenC,
+    -kSharpenA / 2, -kSharpenB / 2, -kSharpenC / 2};
+
+// Each run, normalised, made the sum of its neighbours' by the sharpening
+// weights (the first and last new pixels standing in beyond the ends).
+std::vector<Run> Sharpened(const std::vector<Run>& runs)
+{
+    const int count = static_cast<int>(runs.size());
+    std::vector<Run> sharpened(runs.size());
+    for (int i = 0; i < count; ++i) {
+        int first = runs[i].first, last = first;
+        for (int k = -kSharpenReach; k <= kSharpenReach; ++k) {
+            const Run& run = runs[static_cast<size_t>(std::clamp(i + k, 0, count - 1))];
+            first = std::min(first, run.first);
+            last = std::max(last, run.first + static_cast<int>(run.weights.size()) - 1);
+        }
+        Run& made = sharpened[static_cast<size_t>(i)];
+        made.first = first;
+        made.weights.assign(static_cast<size_t>(last - first + 1), 0.0);
+        for (int k = -kSharpenReach; k <= kSharpenReach; ++k) {
+            const Run& run = runs[static_cast<size_t>(std::clamp(i + k, 0, count - 1))];
+            double total = 0;
+            for (double weight : run.weights)
+                total += weight;
+            for (size_t j = 0; j < run.weights.size(); ++j)
+                made.weights[static_cast<size_t>(run.first - first) + j] +=
+                    kSharpening[k + kSharpenReach] * run.weights[j] / total;
+        }
+    }
+    return sharpened;
+}
+
 }  // namespace
 
-AxisWeights WeightsAlong(ResamplingKernel kernel, int oldLength, int newLength, double extent)
+AxisWeights WeightsAlong(const Resampling& resampling, int oldLength, int newLength,
+                         double extent)
 {
+    const ResamplingKernel kernel = resampling.kernel;
     const double step = extent / newLength;
     std::vector<Run> runs(static_cast<size_t>(newLength));
     for (int i = 0; i < newLength; ++i) {
@@ -74,7 +119,20 @@ AxisWeights WeightsAlong(ResamplingKernel kernel, int oldLength, int newLength, 
             ++run.first;
         }
     }
+    const bool blends = kernel != ResamplingKernel::Nearest;
+    if (resampling.sharpen && blends && step > 1)
+        runs = Sharpened(runs);
     AxisWeights axis;
+    if (resampling.linearLight && blends)
+        for (int i = 0; i < newLength; ++i) {
+            const double centre = (i + 0.5) * step, width = std::max(1.0, step);
+            const int last = std::clamp(static_cast<int>(std::floor(centre + width - 0.5)), 0,
+                                        oldLength - 1);
+            axis.lobeLast.push_back(last);
+            axis.lobeFirst.push_back(std::min(
+                last, std::clamp(static_cast<int>(std::ceil(centre - width - 0.5)), 0,
+                                 oldLength - 1)));
+        }
     for (const Run& run : runs)
         axis.taps = std::max(axis.taps, static_cast<int>(run.weights.size()));
     axis.first.resize(runs.size());

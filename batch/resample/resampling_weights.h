@@ -22,6 +22,10 @@ struct AxisWeights {
     int taps = 0;
     std::vector<int> first;
     std::vector<float> weights;
+    // Where asked for, the old pixels [lobeFirst[i], lobeLast[i]] under the
+    // middle of the kernel: those within its width of the centre.
+    std::vector<int> lobeFirst;
+    std::vector<int> lobeLast;
 
     const float* Of(size_t i) const { return weights.data() + i * static_cast<size_t>(taps); }
 };
@@ -31,7 +35,9 @@ struct AxisWeights {
 // pixel lies partly outside the picture). Made once per side, for any
 // factor: a kernel is widened by the factor when shrinking, so that it
 // keeps out what the new pixels cannot hold.
-AxisWeights WeightsAlong(ResamplingKernel kernel, int oldLength, int newLength, double extent);
+// `resampling` may ask for sharpening (when shrinking) and for the lobes.
+AxisWeights WeightsAlong(const Resampling& resampling, int oldLength, int newLength,
+                         double extent);
 
 // That extent for one side of a source `length` pixels long.
 double ExtentOf(int length, const DecodeScale& decoded, long pictureLength);

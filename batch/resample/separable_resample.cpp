@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "batch/resample/linear_light.h"
 #include "batch/resample/resampling_passes.h"
 
 namespace {
@@ -12,39 +13,180 @@ size_t RowFloats(long width)
     return 4 * static_cast<size_t>(width);
 }
 
+const float* LightOf(const uint8_t*)
+{
+    return LightOfEightBitValues();
+}
+
+const float* LightOf(const uint16_t*)
+{
+    return LightOfSixteenBitValues();
+}
+
+// An old row as four floats a pixel, the colours through `value` (the
+// samples themselves, or their light) and multiplied by their alpha; a
+// loop for each layout, as this runs for every sample of the picture.
+template <int Channels, bool Alpha, typename Sample, typename Value>
+void Widen(const Sample* row, size_t width, float top, const Value& value, float* pixel)
+{
+    constexpr int colours = Alpha ? Channels - 1 : Channels;
+    const float toOpacity = 1 / top;
+    for (size_t x = 0; x < width; ++x, row += Channels, pixel += 4) {
+        const float opacity = Alpha ? row[colours] * toOpacity : 1.0f;
+        for (int c = 0; c < colours; ++c)
+            pixel[c] = value(row[c]) * opacity;
+        for (int c = colours; c < 4; ++c)
+            pixel[c] = c < Channels ? static_cast<float>(row[c]) : 0.0f;
+    }
+}
+
+template <typename Sample, typename Value>
+void WidenAny(const Sample* row, size_t width, int channels, bool alpha, float top,
+              const Value& value, float* pixel)
+{
+    // Grey, grey and alpha, colour, colour and alpha (see DeepImage).
+    if (channels == 3 && !alpha)
+        return Widen<3, false>(row, width, top, value, pixel);
+    if (channels == 4 && alpha)
+        return Widen<4, true>(row, width, top, value, pixel);
+    if (channels == 1 && !alpha)
+        return Widen<1, false>(row, width, top, value, pixel);
+    if (channels == 2 && alpha)
+        return Widen<2, true>(row, width, top, value, pixel);
+    const int colours = alpha ? channels - 1 : channels;
+    for (size_t x = 0; x < width; ++x, row += channels, pixel += 4) {
+        const float opacity = alpha ? row[colours] / top : 1.0f;
+        for (int c = 0; c < 4; ++c)
+            pixel[c] = c < colours ? value(row[c]) * opacity
+                       : c < channels ? static_cast<float>(row[c])
+                                      : 0.0f;
+    }
+}
+
+// How far below the least of the old samples under the kernel's middle a
+// new one may go, as a share of their spread: what keeps a sinusoid whole
+// while a dark edge barely rings.
+constexpr float kGive = 0.018f;
+
+float Held(float value, float least, float most)
+{
+    return std::max(least - kGive * (most - least), value);
+}
+
+// The most new rows whose sums are under way at once: those whose runs of
+// old rows overlap at some old row.
+size_t MostUnderWay(const AxisWeights& down, int oldLength)
+{
+    size_t most = 1, started = 0, done = 0;
+    const size_t count = down.first.size();
+    for (int row = 0; row < oldLength; ++row) {
+        while (started < count && down.first[started] <= row)
+            ++started;
+        while (done < started && down.first[done] + down.taps <= row)
+            ++done;
+        most = std::max(most, started - done);
+    }
+    return most;
+}
+
 }  // namespace
 
 SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                                       ResamplingKernel kernel, DecodeScale decoded)
+                                       const Resampling& resampling, DecodeScale decoded)
     : m_channels(channels), m_alpha(alpha),
-      m_across(WeightsAlong(kernel, static_cast<int>(from.width), static_cast<int>(to.width),
+      m_linear(resampling.linearLight && resampling.kernel != ResamplingKernel::Nearest),
+      m_across(WeightsAlong(resampling, static_cast<int>(from.width), static_cast<int>(to.width),
                             ExtentOf(static_cast<int>(from.width), decoded,
                                      decoded.picture.width))),
-      m_down(WeightsAlong(kernel, static_cast<int>(from.height), static_cast<int>(to.height),
+      m_down(WeightsAlong(resampling, static_cast<int>(from.height), static_cast<int>(to.height),
                           ExtentOf(static_cast<int>(from.height), decoded,
                                    decoded.picture.height))),
-      m_oldWidth(static_cast<size_t>(from.width)), m_old(RowFloats(from.width)),
-      m_ring(RowFloats(to.width) * static_cast<size_t>(m_down.taps)),
-      m_rows(static_cast<size_t>(m_down.taps)), m_new(RowFloats(to.width))
+      m_oldWidth(static_cast<size_t>(from.width)), m_floats(RowFloats(to.width)),
+      m_old(RowFloats(from.width)), m_wide(m_floats),
+      m_slots(MostUnderWay(m_down, static_cast<int>(from.height))),
+      m_sums(m_floats * m_slots),
+      m_least(m_down.lobeFirst.empty() ? 0 : m_floats * m_slots),
+      m_most(m_least.size())
 {
+}
+
+float* SeparableResampler::Slot(std::vector<float>& rows, size_t newRow)
+{
+    return rows.data() + m_floats * (newRow % m_slots);
 }
 
 template <typename Sample>
 void SeparableResampler::AddSamples(const Sample* row, float top)
 {
-    const int colours = m_alpha ? m_channels - 1 : m_channels;
-    float* pixel = m_old.data();
-    for (size_t x = 0; x < m_oldWidth; ++x, row += m_channels, pixel += 4) {
-        const float opacity = m_alpha ? row[colours] / top : 1.0f;
-        for (int c = 0; c < colours; ++c)
-            pixel[c] = row[c] * opacity;
-        for (int c = colours; c < 4; ++c)
-            pixel[c] = c < m_channels ? row[c] : 0.0f;
+    if (m_linear) {
+        const float* light = LightOf(row);
+        WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
+                 [light](Sample v) { return light[v]; }, m_old.data());
+    } else {
+        WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
+                 [](Sample v) { return static_cast<float>(v); }, m_old.data());
     }
-    const size_t floats = RowFloats(static_cast<long>(m_across.first.size()));
-    ResampleAcross(m_old.data(), m_across,
-                   m_ring.data() + floats * static_cast<size_t>(m_added % m_down.taps));
+    ResampleAcross(m_old.data(), m_across, m_wide.data());
+    if (!m_across.lobeFirst.empty())
+        HoldAcross(m_wide.data());
+    AddDownToSums(m_wide.data());
     ++m_added;
+}
+
+void SeparableResampler::AddDownToSums(const float* row)
+{
+    const int at = m_added;
+    const size_t count = m_down.first.size();
+    for (; m_started < count && m_down.first[m_started] <= at; ++m_started)
+        std::fill_n(Slot(m_sums, m_started), m_floats, 0.0f);
+    for (size_t i = m_taken; i < m_started; ++i) {
+        const int k = at - m_down.first[i];
+        if (k >= m_down.taps)
+            continue;  // done, not yet taken
+        const float weight = m_down.Of(i)[k];
+        if (weight != 0)
+            AddDown(row, weight, m_floats, Slot(m_sums, i));
+        if (m_least.empty() || at < m_down.lobeFirst[i] || at > m_down.lobeLast[i])
+            continue;
+        float* least = Slot(m_least, i);
+        float* most = Slot(m_most, i);
+        if (at == m_down.lobeFirst[i]) {
+            std::copy_n(row, m_floats, least);
+            std::copy_n(row, m_floats, most);
+            continue;
+        }
+        for (size_t x = 0; x < m_floats; ++x) {
+            least[x] = std::min(least[x], row[x]);
+            most[x] = std::max(most[x], row[x]);
+        }
+    }
+}
+
+void SeparableResampler::HoldAcross(float* row) const
+{
+    for (size_t x = 0; x < m_across.lobeFirst.size(); ++x, row += 4) {
+        const float* from = m_old.data() + 4 * static_cast<size_t>(m_across.lobeFirst[x]);
+        float least[4], most[4];
+        for (int c = 0; c < 4; ++c)
+            least[c] = most[c] = from[c];
+        for (int k = m_across.lobeFirst[x] + 1; k <= m_across.lobeLast[x]; ++k) {
+            from += 4;
+            for (int c = 0; c < 4; ++c) {
+                least[c] = std::min(least[c], from[c]);
+                most[c] = std::max(most[c], from[c]);
+            }
+        }
+        for (int c = 0; c < 4; ++c)
+            row[c] = Held(row[c], least[c], most[c]);
+    }
+}
+
+void SeparableResampler::HoldDown(size_t slot, float* row) const
+{
+    const float* least = m_least.data() + m_floats * slot;
+    const float* most = m_most.data() + m_floats * slot;
+    for (size_t x = 0; x < m_floats; ++x)
+        row[x] = Held(row[x], least[x], most[x]);
 }
 
 void SeparableResampler::Add(const uint8_t* row)
@@ -65,32 +207,29 @@ bool SeparableResampler::HasRow() const
 template <typename Sample>
 void SeparableResampler::TakeSamples(Sample* row, float top)
 {
-    const size_t floats = m_new.size();
-    const int first = m_down.first[m_taken];
-    for (int k = 0; k < m_down.taps; ++k)
-        m_rows[static_cast<size_t>(k)] =
-            m_ring.data() + floats * static_cast<size_t>((first + k) % m_down.taps);
-    ResampleDown(m_rows.data(), m_down.Of(m_taken), m_down.taps, floats, m_new.data());
+    float* sums = Slot(m_sums, m_taken);
+    if (!m_least.empty())
+        HoldDown(m_taken % m_slots, sums);
     ++m_taken;
 
     // To the nearest, halves to the even neighbour: whole-factor averages
     // fall on halves often enough that rounding them all up would brighten.
     const auto rounded = [top](float value) {
-        return static_cast<Sample>(std::lrint(std::min(top, std::max(0.0f, value))));
+        return static_cast<Sample>(RoundedToNearest(std::min(top, std::max(0.0f, value))));
     };
     const int colours = m_alpha ? m_channels - 1 : m_channels;
-    const float* pixel = m_new.data();
-    for (size_t x = 0; x < floats / 4; ++x, pixel += 4, row += m_channels) {
-        if (!m_alpha) {
-            for (int c = 0; c < colours; ++c)
-                row[c] = rounded(pixel[c]);
-            continue;
+    const float* pixel = sums;
+    for (size_t x = 0; x < m_floats / 4; ++x, pixel += 4, row += m_channels) {
+        float unmultiply = 1;
+        if (m_alpha) {
+            const Sample alpha = rounded(pixel[colours]);
+            row[colours] = alpha;
+            unmultiply = alpha > 0 ? top / pixel[colours] : 0.0f;
         }
-        const Sample alpha = rounded(pixel[colours]);
-        row[colours] = alpha;
-        const float unmultiply = alpha > 0 ? top / pixel[colours] : 0.0f;
-        for (int c = 0; c < colours; ++c)
-            row[c] = rounded(pixel[c] * unmultiply);
+        for (int c = 0; c < colours; ++c) {
+            const float value = pixel[c] * unmultiply;
+            row[c] = rounded(m_linear ? StoredValueOfLight(value, top) : value);
+        }
     }
 }
 

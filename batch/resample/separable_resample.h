@@ -8,44 +8,63 @@
 #include "batch/resample/resampling_weights.h"
 
 // Rescales a picture that comes a row at a time, top down: each old row is
-// resampled across as it comes, and each new row made down as soon as the
-// last old row under it has come in. Holds one old row and as many new-width
-// rows as one new row is made of, nothing more, so that the whole-image,
-// band-by-band and deep paths all make the same pixels. Samples are 8- or
-// 16-bit, `channels` to a pixel (1 to 4), alpha last where there is one;
-// colours are multiplied by their alpha before and divided by it after, and
-// results rounded to the nearest value (halves to even) and held within the
-// range.
+// resampled across as it comes and added, by its weight, into the sum of
+// every new row it has a part in; a new row is done when the last old row
+// under it has come in. Holds one old row and the sums of the new rows
+// under way (about seven when shrinking, whatever the factor), so that the
+// whole-image, band-by-band and deep paths all make the same pixels in
+// little memory. Samples are 8- or 16-bit, `channels` to a pixel (1 to 4),
+// alpha last where there is one; colours are multiplied by their alpha
+// before and divided by it after, and results rounded to the nearest value
+// (halves to even) and held within the range.
 class SeparableResampler {
 public:
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                       ResamplingKernel kernel, DecodeScale decoded = {});
+                       const Resampling& resampling, DecodeScale decoded = {});
 
     // The next old row. Only while HasRow() is false: new rows are taken as
-    // they are ready.
+    // they are done.
     void Add(const uint8_t* row);
     void Add(const uint16_t* row);
 
-    // Whether the next new row can be made, and making it (advancing).
+    // Whether the next new row is done, and taking it (advancing).
     bool HasRow() const;
     void TakeRow(uint8_t* row);
     void TakeRow(uint16_t* row);
+
+    // How many new rows' sums it holds at once, each of the new width: all
+    // the memory it takes besides one old row.
+    size_t RowsHeld() const { return m_slots; }
 
 private:
     template <typename Sample>
     void AddSamples(const Sample* row, float top);
     template <typename Sample>
     void TakeSamples(Sample* row, float top);
+    // Each new sample held no lower than the old ones under the kernel's
+    // middle (see Resampling::linearLight).
+    void HoldAcross(float* row) const;
+    void HoldDown(size_t slot, float* row) const;
+    void AddDownToSums(const float* row);
+    float* Slot(std::vector<float>& rows, size_t newRow);
 
     int m_channels;
     bool m_alpha;
+    bool m_linear;
     AxisWeights m_across;
     AxisWeights m_down;
     size_t m_oldWidth;
+    size_t m_floats;            // of a new row, four to a pixel
     std::vector<float> m_old;   // the old row, four floats to a pixel
-    std::vector<float> m_ring;  // the last m_down.taps rows resampled across
-    std::vector<const float*> m_rows;
-    std::vector<float> m_new;
+    std::vector<float> m_wide;  // the old row resampled across
+    // The new rows under way, each in its slot (its number modulo their
+    // count): their sums, and for the hold the least and most of the old
+    // rows under their middle.
+    size_t m_slots = 1;
+    std::vector<float> m_sums;
+    std::vector<float> m_least;
+    std::vector<float> m_most;
     int m_added = 0;
+    size_t m_started = 0;  // new rows whose first old row has come
     size_t m_taken = 0;
 };

@@ -40,6 +40,8 @@ struct BatchRequest {
     // names of their own. A run of one size leaves this empty.
     std::vector<SizePreset> presets = {};
     ResamplingKernel kernel = kDefaultKernel;  // how pixels are resampled
+    bool linearLight = false;                  // resampled in linear light
+    bool sharpen = false;                      // mild sharpening after shrinking
     // Off only to measure what the fast paths gain (see RescaleSettings).
     bool speedups = true;
     // Files and folders chosen one by one (a file manager's selection); when
@@ -56,13 +58,15 @@ struct BatchRequest {
     long startNumber = 1;
     // Every copy's colours converted to sRGB (see RescaleSettings).
     bool toSrgb = false;
+    std::optional<Chroma> chroma;  // of JPEG copies (see RescaleSettings)
 
     // What is done to each image.
     RescaleSettings Settings() const
     {
         const Fit pixelFit = mode == SizeMode::Pixel ? fit : Fit::Stretch;
         return {{width, height, mode, pixelFit, onlyShrink}, speedups, stripPrivate, quality,
-                maxBytes, kernel, background, dpi, progressive, toSrgb};
+                maxBytes, {kernel, linearLight, sharpen}, background, dpi, progressive, toSrgb,
+                chroma};
     }
 
     // A copy that shares no string data with this one, for another thread:

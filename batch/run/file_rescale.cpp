@@ -238,7 +238,7 @@ FileOutcome RescaleToPresets(const Bytes& bytes, wxBitmapType outputType,
                 sizes.push_back(request.presets[wanted[k]].size);
             }
         RescaleSettings settings = request.Settings();
-        settings.kernel = kernel;
+        settings.resampling.kernel = kernel;
         std::vector<SizedCopy> made;
         const FileOutcome outcome =
             RescaleBytesToSizes(bytes, outputType, settings, sizes, made, reason, stop);

@@ -450,3 +450,38 @@ TEST_F(CommandLineTest, ThreeShardsWriteTheWholeTreeEachFileOnce)
     EXPECT_EQ(written["photo.jpg"], 1);
     EXPECT_EQ(written["chart.png"], 1);
 }
+
+// The program replaces originals without asking, as scripts expect, but says
+// how many it replaced.
+TEST_F(CommandLineTest, OriginalsReplacedByTheirCopiesAreCountedOnStandardError)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> args;
+        const char* told;  // nullptr: nothing said about originals
+    } rows[] = {
+        {"into the source folder", {"<in>", "<in>"}, "2 originals were replaced by their copies."},
+        {"one file into its own folder", {"<in>/photo.jpg", "<in>"},
+         "1 original was replaced by its copy."},
+        {"next to the originals under their names", {"--next-to-originals", "--name", "{name}", "<in>"},
+         "2 originals were replaced by their copies."},
+        {"next to the originals under new names", {"--next-to-originals", "<in>"}, nullptr},
+        {"into another folder", {"<in>", "<out>"}, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteTestImage(wxFileName(in, "photo.jpg").GetFullPath(), 640, 480, wxBITMAP_TYPE_JPEG);
+        WriteTestImage(wxFileName(in, "chart.png").GetFullPath(), 300, 200, wxBITMAP_TYPE_PNG);
+        std::vector<const char*> args = {"--width", "32", "--height", "24"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const ProgramOutcome outcome = RunBatchProgram(Expand(args));
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        if (row.told) {
+            EXPECT_EQ(outcome.err, wxString(row.told) + "\n");
+            EXPECT_EQ(ReadImageSize(wxFileName(in, "photo.jpg").GetFullPath()), wxSize(32, 24));
+        } else {
+            EXPECT_FALSE(outcome.err.Contains("original")) << outcome.err;
+            EXPECT_EQ(ReadImageSize(wxFileName(in, "photo.jpg").GetFullPath()), wxSize(640, 480));
+        }
+    }
+}

@@ -62,12 +62,15 @@ TEST_F(CompletionTest, OffersTheOptionsTheProgramLists)
     const Offers all = Complete({"--"});
     for (const char* option : {"--help", "--version", "--width", "--height", "--percent",
                                "--recursive", "--fit", "--shrink-only", "--format", "--filter",
-                               "--strip-private", "--srgb", "--quality", "--shard", "--threads", "--quiet",
-                               "--next-to-originals", "--name"})
+                               "--linear", "--sharpen", "--strip-private", "--srgb", "--chroma",
+                               "--quality", "--shard", "--threads", "--quiet", "--next-to-originals",
+                               "--name", "--start-number", "--pad", "--background", "--dpi",
+                               "--progressive"})
         EXPECT_EQ(all.count(option), 1u) << option;
     EXPECT_EQ(all.count("--baseline"), 0u) << "a hidden switch is not offered";
 
-    EXPECT_EQ(Complete({"--width", "800", "--sh"}), (Offers{"--shrink-only", "--shard"}));
+    EXPECT_EQ(Complete({"--width", "800", "--sh"}),
+              (Offers{"--shrink-only", "--shard", "--sharpen"}));
 }
 
 TEST_F(CompletionTest, OffersEveryFormatTheCommandLineTakes)
@@ -87,6 +90,14 @@ TEST_F(CompletionTest, OffersEveryFilterTheCommandLineTakes)
         words.insert(row.name);
     EXPECT_EQ(Complete({"--filter", ""}), words);
     EXPECT_EQ(Complete({"--filter", "=", "m"}), Offers{"mitchell"}) << "as in --filter=m";
+}
+
+TEST_F(CompletionTest, OffersTheBackgroundsByName)
+{
+    EXPECT_EQ(Complete({"--background", ""}), (Offers{"white", "black"}));
+    EXPECT_EQ(Complete({"--pad", "--background", "=", "w"}), Offers{"white"})
+        << "as in --background=w";
+    EXPECT_TRUE(Complete({"--dpi", ""}).empty()) << "a number: nothing to offer";
 }
 
 TEST_F(CompletionTest, OffersThePresetsByName)

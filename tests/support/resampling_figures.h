@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "batch/pipeline/rescale_settings.h"
 #include "tests/support/resampling_measures.h"
 
@@ -38,8 +40,10 @@ struct ResamplingFigures {
     double linesFromLanczos = 0;
 };
 
-// `settings` gives the kernel and options; its size is set to `percent`.
-ResamplingFigures MeasureResampling(RescaleSettings settings, SourceFormat format, int percent);
+// The figures of each of `settings` (their kernel and options; the size is
+// set to `percent`), every picture encoded once for all.
+std::vector<ResamplingFigures> MeasureResampling(const std::vector<RescaleSettings>& settings,
+                                                 SourceFormat format, int percent);
 
 // The picture encoded in `format`, rescaled to `percent` with `settings`,
 // decoded again; empty when the pipeline refused it.

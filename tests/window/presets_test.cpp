@@ -359,6 +359,9 @@ TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)
     const std::vector<wxString> expected = {"Custom", "Avatar", "Small", "Medium",
                                             "Large",  "Half",   "Shop"};
     EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()), expected);
+    Several()->Update();
+    EXPECT_GE(Several()->GetClientSize().y, 6 * Several()->GetCharHeight())
+        << "the sixth preset is in sight too";
     Choose(SizeChoice(), "Shop");
     EXPECT_EQ(WidthBox()->GetValue(), "1600");
     EXPECT_EQ(HeightBox()->GetValue(), "1024");
@@ -427,6 +430,31 @@ TEST_F(Presets, TheDialogRefusesNamesEmptyTakenOrNoFoldersName)
     EXPECT_EQ(list->GetString(1), "Web");
 }
 
+// Every shape a preset may have is offered, padding too.
+TEST_F(Presets, TheDialogShowsAndSetsEveryShape)
+{
+    std::vector<SizePreset> presets = BuiltInPresets();
+    presets.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, false}});
+    PresetsDialog dialog(frame, presets);
+    auto* list = Named<wxListBox>(&dialog, "preset_list");
+    auto* shape = Named<wxChoice>(&dialog, "preset_shape");
+    const auto select = [list](int index) {
+        list->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    };
+    select(5);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit and pad");
+    select(2);
+    EXPECT_EQ(shape->GetStringSelection(), "Fit inside");
+    shape->SetStringSelection("Fit and pad");
+    wxCommandEvent chosen(wxEVT_CHOICE, shape->GetId());
+    chosen.SetEventObject(shape);
+    shape->ProcessWindowEvent(chosen);
+    EXPECT_EQ(dialog.Presets()[2].size.fit, Fit::Pad);
+}
+
 TEST_F(Presets, TheDialogAddsDeletesAndOrders)
 {
     PresetsDialog dialog(frame, BuiltInPresets());
@@ -460,6 +488,34 @@ TEST_F(Presets, TheDialogAddsDeletesAndOrders)
                                               "New size"}));
     EXPECT_FALSE(wxWindow::FindWindowByName("preset_up", &dialog)->IsEnabled())
         << "the first cannot go up";
+}
+
+}  // namespace
+
+namespace {
+
+// The window's words in the window's order, and the focus on the list, where
+// a keyboard user starts.
+TEST_F(Presets, TheDialogSpeaksTheWindowsWordsInItsOrderAndOpensOnItsList)
+{
+    auto* dialog = new PresetsDialog(frame, BuiltInPresets());
+    std::vector<wxString> captions;
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* caption = dynamic_cast<wxStaticText*>(child))
+            if (!caption->GetLabel().empty())
+                captions.push_back(caption->GetLabel());
+    EXPECT_EQ(captions, (std::vector<wxString>{"Name:", "Height:", "Width:", "Choice:", "Shape:"}));
+    const wxArrayString units = Named<wxChoice>(dialog, "preset_unit")->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(units.begin(), units.end()),
+              (std::vector<wxString>{"Pixel", "Percentage"}));
+    auto* height = Named<wxSpinCtrl>(dialog, "preset_height");
+    auto* width = Named<wxSpinCtrl>(dialog, "preset_width");
+    EXPECT_LT(height->GetPosition().y, width->GetPosition().y) << "Height before Width";
+
+    dialog->Show();
+    wxWindow* list = wxWindow::FindWindowByName("preset_list", dialog);
+    EXPECT_TRUE(WaitUntil([list] { return wxWindow::FindFocus() == list; }));
+    dialog->Destroy();
 }
 
 }  // namespace

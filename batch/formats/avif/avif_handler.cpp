@@ -6,6 +6,9 @@
 #if TOSKAVEL_DAV1D
 #include "batch/formats/avif/av1_decoder.h"
 #endif
+#if TOSKAVEL_AVIF_SEQUENCES
+#include "batch/formats/avif/avif_sequence.h"
+#endif
 
 namespace {
 
@@ -24,7 +27,8 @@ int AvifDeepBits(int sourceBits, bool lossless)
     return lossless || sourceBits > 10 ? 12 : 10;
 }
 
-heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless, int bits)
+heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless, int bits,
+                   const char* chroma)
 {
     // The run already gives each processor core a file of its own.
     heif_error error = heif_encoder_set_parameter_integer(encoder, "threads", 1);
@@ -37,8 +41,10 @@ heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless, int bits)
             error = heif_encoder_set_parameter_string(encoder, "chroma", "444");
         return error;
     }
-    if (bits == 10 && error.code == heif_error_Ok)
-        error = heif_encoder_set_parameter_string(encoder, "chroma", "422");
+    if (bits == 10)
+        chroma = "422";
+    if (chroma && error.code == heif_error_Ok)
+        error = heif_encoder_set_parameter_string(encoder, "chroma", chroma);
     // One quantizer for the whole picture, colour and alpha alike, rather
     // than a range around it: the same file size for the same quality.
     const int quantizer = QuantizerFor(quality);
@@ -62,4 +68,26 @@ AvifHandler::AvifHandler(EncoderLookup findEncoder) : HeifHandler(findEncoder, k
 #if TOSKAVEL_DAV1D
     RegisterAv1Decoder();
 #endif
+}
+
+bool AvifHandler::ReadFrames(const Bytes& file, std::vector<wxImage>& frames) const
+{
+#if TOSKAVEL_AVIF_SEQUENCES
+    return ReadAvifSequence(file, frames);
+#else
+    (void)file;
+    (void)frames;
+    return false;
+#endif
+}
+
+DeepRead AvifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
+{
+    // Several frames go to the 8-bit path, as several images do, which
+    // keeps them where the output can hold them and says so where not.
+#if TOSKAVEL_AVIF_SEQUENCES
+    if (IsAvifSequence(file))
+        return DeepRead::NotDeep;
+#endif
+    return HeifHandler::ReadDeep(file, image);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch/formats/frame_sequence_reader.h"
 #include "batch/formats/heif/heif_handler.h"
 
 // AVIF files: HEIF files of AV1 pictures, read and written through libheif
@@ -8,9 +9,16 @@
 // stores one without loss (full-resolution colour in RGB, not YUV). Saving
 // writes without loss when kImageOptionLossless is 1, else at
 // wxIMAGE_OPTION_QUALITY (kDefaultAvifQuality when not set).
-class AvifHandler : public HeifHandler {
+// An image sequence's frames are read through libavif where this build has
+// it (see ReadAvifSequence); elsewhere a sequence is read as its primary
+// image, where it has one.
+class AvifHandler : public HeifHandler, public FrameSequenceReader {
 public:
     explicit AvifHandler(EncoderLookup findEncoder = heif_context_get_encoder_for_format);
+
+    bool ReadFrames(const Bytes& file, std::vector<wxImage>& frames) const override;
+    // As HeifHandler's, but a sequence, of several frames, is NotDeep.
+    DeepRead ReadDeep(const Bytes& file, DeepImage& image) const override;
 };
 
 extern const HeifCoding kAvifCoding;

@@ -13,6 +13,7 @@
 #include "batch/base/owned.h"
 #include "batch/base/pixel_size.h"
 #include "batch/formats/bitmap_types.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
 #include "batch/formats/heif/hevc_decoder.h"
@@ -191,6 +192,19 @@ bool StoredAsRgb(const heif_image_handle* handle)
     return nclx && nclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
 }
 
+// Whether the picture decoded is of another size than the image declares
+// (its 'ispe', turned and cut as the file says): a layered AV1 picture
+// whose file chooses a lower operating point ('a1op') is decoded at its top
+// layer's size by libheif 1.15.
+bool OfAnotherSize(const heif_image_handle* handle, const heif_image* decoded)
+{
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    return width > 0 && height > 0 &&
+           (heif_image_get_width(decoded, heif_channel_interleaved) != width ||
+            heif_image_get_height(decoded, heif_channel_interleaved) != height);
+}
+
 bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& image)
 {
     const Context context = Open(file);
@@ -223,6 +237,10 @@ bool Decode(const Bytes& file, int index, const HeifCoding& coding, wxImage& ima
                               heif_image_get_height(decoded.get(), heif_channel_interleaved),
                               pixels, static_cast<size_t>(stride), alpha))
         return false;
+    // The size the file declares is the picture's, as a viewer shows it.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        image.Rescale(heif_image_handle_get_width(handle.get()),
+                      heif_image_handle_get_height(handle.get()), wxIMAGE_QUALITY_HIGH);
     SetBytesOption(image, kImageOptionExif,
                    ExifFromTiffHeader(MetadataBlock(handle.get(), "Exif", nullptr)));
     SetBytesOption(image, kImageOptionXmp,
@@ -272,6 +290,7 @@ struct EncodingChoices {
     bool lossless = false;
     int bits = 8;  // per sample
     bool colourDescribed = false;  // the image carries a colour description (CICP)
+    const char* chroma = nullptr;  // see HeifCoding::tuneEncoder
     Bytes exif, xmp;
 };
 
@@ -303,7 +322,7 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     }
     const Owned<heif_encoder, heif_encoder_release> encoder(rawEncoder);
     if (Failed(coding.tuneEncoder(encoder.get(), std::min(100, std::max(0, choices.quality)),
-                                  choices.lossless, choices.bits)))
+                                  choices.lossless, choices.bits, choices.chroma)))
         return false;
     Owned<heif_encoding_options, heif_encoding_options_free> options(heif_encoding_options_alloc());
     // A picture described already says how it is coded (see WriteDeep).
@@ -333,6 +352,20 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     return !Failed(heif_context_write(context.get(), &writer, &encoded));
 }
 
+// The encoders' word for the chroma a copy is to have: 4:4:0 and grey
+// (whose chroma carries nothing) are written as 4:2:0.
+const char* EncoderChromaOf(const wxImage& source)
+{
+    const std::optional<Chroma> chroma = GetChromaOption(source);
+    if (!chroma)
+        return nullptr;
+    switch (*chroma) {
+    case Chroma::Full: return "444";
+    case Chroma::HalfAcross: return "422";
+    default: return "420";
+    }
+}
+
 bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
             const HeifCoding& coding, Bytes& encoded)
 {
@@ -343,6 +376,7 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     choices.lossless = coding.keepsLossless && source.GetOptionInt(kImageOptionLossless) == 1;
     choices.exif = GetBytesOption(source, kImageOptionExif);
     choices.xmp = GetBytesOption(source, kImageOptionXmp);
+    choices.chroma = EncoderChromaOf(source);
     const Image image = MakeImage(source);
     if (!image)
         return false;
@@ -432,13 +466,15 @@ int TenOrTwelveBits(int sourceBits, bool)
     return sourceBits > 10 ? 12 : 10;
 }
 
-heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int)
+heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int, const char* chroma)
 {
-    const heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
+    heif_error error = heif_encoder_set_lossy_quality(encoder, quality);
     // x265's own default preset takes many seconds a photo; another HEVC
     // encoder may not know this parameter, and keeps its own default.
     if (error.code == heif_error_Ok)
         heif_encoder_set_parameter_string(encoder, "preset", kHeicEncoderPreset);
+    if (error.code == heif_error_Ok && chroma)
+        error = heif_encoder_set_parameter_string(encoder, "chroma", chroma);
     return error;
 }
 
@@ -538,6 +574,9 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
                        nullptr, &rawImage))
         return DeepRead::Failed;
     const Image decoded(rawImage);
+    // Brought to its declared size by the 8-bit decoder.
+    if (OfAnotherSize(handle.get(), decoded.get()))
+        return DeepRead::NotDeep;
     const int bits = heif_image_get_bits_per_pixel_range(decoded.get(), heif_channel_interleaved);
     int stride = 0;
     const uint8_t* plane =

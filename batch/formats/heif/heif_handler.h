@@ -27,8 +27,10 @@ struct HeifCoding {
     // `sourceBits` (more than 8).
     int (*deepBits)(int sourceBits, bool lossless);
     // Sets the encoder's quality (0 to 100), speed and the like, for
-    // samples of `bits`.
-    heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless, int bits);
+    // samples of `bits`, and its chroma ("444", "422", "420"; nullptr: its
+    // default) where it can take it.
+    heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless, int bits,
+                              const char* chroma);
 };
 
 // HEIC and other HEIF files of HEVC pictures.
@@ -36,8 +38,8 @@ extern const HeifCoding kHeicCoding;
 
 // HEIF files through libheif. Each top-level image of a file can be loaded
 // (index 0 is the primary one, the one a viewer shows), turned and mirrored
-// as the file says, with alpha, EXIF, XMP and the ICC profile (as the options
-// of image_options.h). Saving writes one image at wxIMAGE_OPTION_QUALITY
+// as the file says, at the size it declares, with alpha, EXIF, XMP and the
+// ICC profile (as the options of image_options.h). Saving writes one image at wxIMAGE_OPTION_QUALITY
 // (the coding's default when not set), when libheif offers an encoder for the
 // coding at run time; otherwise it writes nothing and logs that no encoder is
 // available. Keeps no state: threads may share it.
@@ -60,8 +62,9 @@ public:
     // Pictures of more than 8 bits per sample (see DeepImage): the primary
     // image of a file whose luma has more than 8 bits (10- and 12-bit AVIF
     // and HEIC), turned as the file says, with its colour description
-    // (CICP), content light levels and metadata; any other file is NotDeep.
-    DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
+    // (CICP), content light levels and metadata; any other file is NotDeep,
+    // and so is one decoded at another size than it declares.
+    virtual DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
     // Writes the picture at 10 or 12 bits per sample (see
     // HeifCoding::deepBits), with its colour description. Returns
     // false, logging why, when it cannot.

@@ -302,6 +302,10 @@ public:
         m_info.in_color_space = JCS_RGB;
         jpeg_set_defaults(&m_info);
         jpeg_set_quality(&m_info, settings.quality, TRUE);
+        const ChromaFactors factors =
+            FactorsOf(settings.chroma == Chroma::None ? Chroma::Full : settings.chroma);
+        m_info.comp_info[0].h_samp_factor = factors.across;
+        m_info.comp_info[0].v_samp_factor = factors.down;
         // The head's own JFIF segment, as the toolkit wrote it, comes below.
         m_info.write_JFIF_header = FALSE;
         jpeg_start_compress(&m_info, TRUE);

@@ -6,6 +6,7 @@
 
 #include "batch/base/byte_file.h"
 #include "batch/formats/bands/band_reader.h"
+#include "batch/formats/chroma.h"
 
 // A JPEG read in bands of rows of blocks, decoded at 1/`denominator` (1, 2,
 // 4 or 8) of its size by libjpeg's scaled inverse DCT, with the same pixels
@@ -23,6 +24,8 @@ struct JpegBandSettings {
     PixelSize size;
     int quality = 90;
     Bytes head;
+    // The chroma subsampling; grey is written as full colour here.
+    Chroma chroma = Chroma::Quarter;
 };
 
 // Writes RGB rows (alpha must already be gone) into `file`.

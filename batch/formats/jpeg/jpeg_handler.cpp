@@ -14,6 +14,7 @@
 #include <wx/mstream.h>
 #include <wx/stream.h>
 
+#include "batch/formats/chroma.h"
 #include "batch/formats/colour/colour_conversion.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/jpeg/cmyk_pixels.h"
@@ -244,7 +245,91 @@ bool Decode(wxImage& image, wxInputStream& stream, unsigned maxWidth, unsigned m
     return true;
 }
 
+// What Encode works with, in memory that a libjpeg error cannot lose.
+struct Encoding {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    unsigned char* buffer;  // libjpeg's, freed by the caller
+    unsigned long size;
+};
+
+void JumpOutOfEncode(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<Encoding*>(info->err)->jump, 1);
+}
+
+// As the toolkit's encoder, but for the chroma. Kept apart so that no
+// object with a destructor lives in the frame a libjpeg error jumps to.
+bool Encode(const wxImage& image, Chroma chroma, int resolutionUnit, int resolutionX,
+            int resolutionY, Encoding& encoding)
+{
+    jpeg_compress_struct info;
+    info.err = jpeg_std_error(&encoding.base);
+    encoding.base.error_exit = JumpOutOfEncode;
+    if (setjmp(encoding.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &encoding.buffer, &encoding.size);
+    const bool grey = chroma == Chroma::None;
+    info.image_width = static_cast<JDIMENSION>(image.GetWidth());
+    info.image_height = static_cast<JDIMENSION>(image.GetHeight());
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (image.HasOption(wxIMAGE_OPTION_QUALITY))
+        jpeg_set_quality(&info, image.GetOptionInt(wxIMAGE_OPTION_QUALITY), TRUE);
+    if (resolutionUnit != wxIMAGE_RESOLUTION_NONE) {
+        info.X_density = static_cast<UINT16>(resolutionX);
+        info.Y_density = static_cast<UINT16>(resolutionY);
+        info.density_unit = static_cast<UINT8>(resolutionUnit);
+    }
+    // The luma is sampled so many times more often than each chroma
+    // component, which stays at 1 x 1.
+    const ChromaFactors factors = FactorsOf(chroma);
+    info.comp_info[0].h_samp_factor = factors.across;
+    info.comp_info[0].v_samp_factor = factors.down;
+    jpeg_start_compress(&info, TRUE);
+    const unsigned char* pixels = image.GetData();
+    const size_t stride = static_cast<size_t>(info.image_width) * 3;
+    JSAMPARRAY greyRow = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info),
+                                                JPOOL_IMAGE, info.image_width, 1);
+    while (info.next_scanline < info.image_height) {
+        const unsigned char* rgb = pixels + info.next_scanline * stride;
+        JSAMPROW row = const_cast<unsigned char*>(rgb);
+        if (grey) {
+            for (JDIMENSION x = 0; x < info.image_width; ++x)
+                greyRow[0][x] = rgb[3 * x];
+            row = greyRow[0];
+        }
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 }  // namespace
+
+bool JpegHandler::SaveInOneScan(wxImage* image, wxOutputStream& stream, bool verbose)
+{
+    const std::optional<Chroma> chroma = GetChromaOption(*image);
+    // The toolkit's own encoder writes 4:2:0.
+    if (!chroma || *chroma == Chroma::Quarter)
+        return wxJPEGHandler::SaveFile(image, stream, verbose);
+    int resolutionX = 0, resolutionY = 0;
+    const int unit = GetResolutionFromOptions(*image, &resolutionX, &resolutionY);
+    Encoding encoding;
+    encoding.buffer = nullptr;
+    encoding.size = 0;
+    const bool encoded = Encode(*image, *chroma, unit, resolutionX, resolutionY, encoding);
+    const bool written = encoded && stream.WriteAll(encoding.buffer, encoding.size);
+    std::free(encoding.buffer);
+    if (!encoded && verbose)
+        wxLogError(_("the JPEG encoder failed"));
+    return written;
+}
 
 bool JpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int)
 {
@@ -273,11 +358,11 @@ bool JpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, 
 bool JpegHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool verbose)
 {
     if (image->GetOptionInt(kImageOptionProgressive) != 1)
-        return wxJPEGHandler::SaveFile(image, stream, verbose);
-    // The toolkit's writer makes one scan; its coefficients are then stored
-    // again in several, which changes no pixel.
+        return SaveInOneScan(image, stream, verbose);
+    // Written in one scan first; its coefficients are then stored again in
+    // several, which changes no pixel.
     wxMemoryOutputStream baseline;
-    if (!wxJPEGHandler::SaveFile(image, baseline, verbose))
+    if (!SaveInOneScan(image, baseline, verbose))
         return false;
     Bytes written(baseline.GetLength());
     baseline.CopyTo(written.data(), written.size());

@@ -40,6 +40,26 @@ void CopyTables(JQUANT_TBL* const* from, JpegTables& to)
     }
 }
 
+// The luma's sampling against that of chroma components sampled alike.
+std::optional<Chroma> ChromaOf(const jpeg_decompress_struct& info)
+{
+    if (info.num_components == 1)
+        return Chroma::None;
+    if (info.num_components != 3 || info.jpeg_color_space != JCS_YCbCr)
+        return std::nullopt;
+    const jpeg_component_info* c = info.comp_info;
+    if (c[1].h_samp_factor != c[2].h_samp_factor || c[1].v_samp_factor != c[2].v_samp_factor ||
+        c[0].h_samp_factor % c[1].h_samp_factor != 0 ||
+        c[0].v_samp_factor % c[1].v_samp_factor != 0)
+        return std::nullopt;
+    const int across = c[0].h_samp_factor / c[1].h_samp_factor;
+    const int down = c[0].v_samp_factor / c[1].v_samp_factor;
+    for (const Chroma chroma : {Chroma::Full, Chroma::HalfAcross, Chroma::HalfDown, Chroma::Quarter})
+        if (FactorsOf(chroma).across == across && FactorsOf(chroma).down == down)
+            return chroma;
+    return std::nullopt;
+}
+
 // Kept apart from the public functions so that no object with a destructor
 // lives in the frame that a libjpeg error jumps back to.
 bool ReadHeaderInto(const Bytes& file, JpegHeader& header)
@@ -64,6 +84,7 @@ bool ReadHeaderInto(const Bytes& file, JpegHeader& header)
                 info.max_h_samp_factor * component.v_samp_factor ==
                 info.max_v_samp_factor * component.h_samp_factor;
         }
+        header.chroma = ChromaOf(info);
     }
     jpeg_destroy_decompress(&info);
     return read;

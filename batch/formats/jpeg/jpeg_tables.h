@@ -5,6 +5,7 @@
 
 #include "batch/base/bytes.h"
 #include "batch/base/pixel_size.h"
+#include "batch/formats/chroma.h"
 
 // The quantization tables a JPEG declares (up to four, each 64 values in
 // natural order), as libjpeg reads them from its header.
@@ -21,6 +22,8 @@ struct JpegHeader {
     // 4:2:0): libjpeg's reduced decode then reduces the colour with the
     // rest. Otherwise (4:2:2, say) it blurs the colour across a block.
     bool evenSubsampling = true;
+    // How its colour is sampled; nothing for a layout of its own.
+    std::optional<Chroma> chroma;
 };
 
 // The header of a JPEG file, or nothing when the bytes are not a JPEG that

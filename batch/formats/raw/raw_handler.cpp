@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/interleaved_pixels.h"
@@ -44,8 +44,20 @@ RawHandler::RawHandler()
 
 bool RawHandler::DoCanRead(wxInputStream& stream)
 {
+    // LibRaw reads the whole file: one in memory already (as every file
+    // whose format is sought by content) is read where it is, not copied.
+    if (auto* memory = dynamic_cast<wxMemoryInputStream*>(&stream)) {
+        const wxStreamBuffer* buffer = memory->GetInputStreamBuffer();
+        const auto at = static_cast<size_t>(memory->TellI());
+        const size_t size = buffer->GetBufferSize();
+        return at <= size &&
+               ReadRawPictureSize(static_cast<const unsigned char*>(buffer->GetBufferStart()) + at,
+                                  size - at)
+                   .has_value();
+    }
     Bytes file;
-    return ReadRemainingBytes(stream, file) && ReadRawPictureSize(file).has_value();
+    return ReadRemainingBytes(stream, file) &&
+           ReadRawPictureSize(file.data(), file.size()).has_value();
 }
 
 bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int)
@@ -54,7 +66,7 @@ bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, i
     if (!ReadRemainingBytes(stream, file))
         return false;
     std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
-    const std::optional<PixelSize> own = ReadRawPictureSize(file);
+    const std::optional<PixelSize> own = ReadRawPictureSize(file.data(), file.size());
     RawDecoding decoding;
     decoding.halfSize = own && HalfSizeWanted(*image, *own);
     RawPicture picture;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 
+#include "batch/formats/heif/heif_handler.h"
 #include "batch/formats/heif/hevc_decoder.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/heic_grid_file.h"
@@ -214,6 +215,8 @@ TEST_F(HevcDecoder, GivesLibde265sPictures)
         {"4:2:0 at 10 bits, limited range", "64x40", {}, {"--full_range_flag", "0"}, 64, 40, 10},
         {"alpha (a picture of luma alone)", "31x21",
          {"-alpha", "set", "-channel", "A", "-fx", "i/w"}, {}, 31, 21, 8},
+        {"alpha at 10 bits", "31x21", {"-alpha", "set", "-channel", "A", "-fx", "j/h"}, {}, 31,
+         21, 10},
         {"without loss", "16x16", {}, {"-L", "-p", "chroma=444", "--matrix_coefficients=0"}, 16,
          16, 8},
     };
@@ -224,6 +227,15 @@ TEST_F(HevcDecoder, GivesLibde265sPictures)
             HeicOfPlasma(dir, c.size, 7, c.bits > 8 ? 16 : 8, c.picture, c.encoder);
         ExpectLibde265sPicture(dir, heic, c.width, c.height, c.bits);
     }
+}
+
+// The HEIC handler gives libheif our decoder as it starts libheif.
+TEST(HevcDecoderOfTheHandler, IsLibheifsFirst)
+{
+    const HeifHandler handler;
+    const heif_decoder_descriptor* first = nullptr;
+    ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
 }
 
 // A grid of tiles, as phones write their photos, is put together of ours

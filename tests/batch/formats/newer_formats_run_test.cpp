@@ -17,6 +17,7 @@
 #include "batch/formats/heif/heif_handler.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/webp/webp_handler.h"
+#include "batch/run/file_bytes.h"
 #include "batch/run/file_rescale.h"
 #include "batch/run/result_text.h"
 #include "tests/support/test_images.h"
@@ -207,7 +208,6 @@ struct OrientedSource {
 
 class OrientedPhoto : public testing::TestWithParam<OrientedSource> {};
 
-}  // namespace
 
 TEST_P(OrientedPhoto, ComesOutUprightWithItsExifAndProfile)
 {
@@ -349,3 +349,30 @@ TEST(NewerFormatsRun, HeicWithoutAnEncoderIsReportedAndNothingIsWritten)
     wxDir output(out);
     EXPECT_FALSE(output.HasFiles()) << "something was left in the destination";
 }
+
+// A layered AV1 picture whose file chooses a lower operating point declares
+// the size of that point, which libheif does not decode at: such a file is
+// made here by declaring half the size of its one layer (its 'ispe').
+TEST(NewerFormatsRun, AvifDecodedAtAnotherSizeThanItDeclaresKeepsTheDeclaredOne)
+{
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in"), out = dir.MakeSubdir("out");
+    const wxString path = wxFileName(in, "layered.avif").GetFullPath();
+    ASSERT_TRUE(MakeTestImage(40, 20).SaveFile(path, kBitmapTypeAvif));
+    Bytes bytes;
+    wxString reason;
+    ASSERT_TRUE(ReadFileBytes(path, bytes, reason)) << reason;
+    const std::string contents(bytes.begin(), bytes.end());
+    const size_t ispe = contents.find("ispe");
+    ASSERT_NE(ispe, std::string::npos);
+    // After its type: version and flags, then width and height, big-endian.
+    bytes[ispe + 4 + 7] = 20;
+    bytes[ispe + 4 + 11] = 10;
+    WriteBytes(path, std::string(bytes.begin(), bytes.end()));
+
+    Rescale(in, out, "layered.avif", 100);
+    EXPECT_EQ(LoadOutput(wxFileName(out, "layered.avif").GetFullPath(), kBitmapTypeAvif).GetSize(),
+              wxSize(20, 10));
+}
+
+}  // namespace

@@ -287,7 +287,7 @@ TEST(DeepSamplesEnlarged, ByTheSameResamplerOnSixteenBits)
     const wxString back = dir.File("back.pam");
     RunConvert({wxFileName(out, "ramp.png").GetFullPath(), "-depth", "16", back});
     const Samples got = ReadPnm(back);
-    const wxImage expected = RescaledHighQuality(eightBit, {100, 75}, kDefaultKernel);
+    const wxImage expected = RescaledHighQuality(eightBit, {100, 75}, {});
     ASSERT_EQ(got.width, 100);
     ASSERT_EQ(got.height, 75);
     int worst = 0;

@@ -30,7 +30,7 @@ RescaledBytes Halved(const Bytes& photo, wxBitmapType type, long long maxBytes, 
     settings.maxBytes = maxBytes;
     settings.quality = quality;
     // The pictures the search's steps were measured on.
-    settings.kernel = ResamplingKernel::Area;
+    settings.resampling.kernel = ResamplingKernel::Area;
     RescaledBytes result;
     EXPECT_EQ(RescaleBytes(photo, type, settings, result), FileOutcome::Written) << result.reason;
     return result;

@@ -84,7 +84,7 @@ TEST(ResamplingPaths, WholeBandByBandAndDeepGiveTheSamePixels)
             SCOPED_TRACE(testing::Message() << row.name << " at " << percent << "%");
             RescaleSettings settings;
             settings.size = {percent, percent, SizeMode::Percentage};
-            settings.kernel = row.kernel;
+            settings.resampling.kernel = row.kernel;
             RescaledBytes whole;
             ASSERT_EQ(RescaleBytes(png, wxBITMAP_TYPE_PNG, settings, whole), FileOutcome::Written)
                 << whole.reason;

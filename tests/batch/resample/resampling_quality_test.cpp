@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "batch/pipeline/rescale_settings.h"
 #include "tests/support/resampling_figures.h"
+#include "tests/support/resampling_marks.h"
 
 // The copies' quality, measured on pictures made here (see
 // resampling_figures.h) and held to marks, for each kernel at each factor,
@@ -16,83 +19,68 @@ namespace {
 const int kPercents[] = {50, 37, 25, 10};
 const SourceFormat kFormats[] = {SourceFormat::Png, SourceFormat::Jpeg};
 
-const char* NameOf(SourceFormat format)
-{
-    return format == SourceFormat::Png ? "PNG" : "JPEG";
-}
-
-// One figure and the least or most it may be.
-struct Mark {
-    const char* what;
-    double ResamplingFigures::*figure;
-    double limit;
-    bool atLeast;
-};
-
-void ExpectMarks(const ResamplingFigures& figures, const std::vector<Mark>& marks)
-{
-    for (const Mark& mark : marks) {
-        const double value = figures.*mark.figure;
-        if (mark.atLeast)
-            EXPECT_GE(value, mark.limit) << mark.what;
-        else
-            EXPECT_LE(value, mark.limit) << mark.what;
-    }
-}
-
-std::string Describe(const ResamplingFigures& f)
-{
-    char text[500];
-    std::snprintf(text, sizeof text,
-                  "kept %.3f %.3f %.3f, aliasing %.3f (1.2x) %.3f (2x) %.3f (1.5-3x), zone plate "
-                  "%.3f, overshoot %.1f, undershoot %.1f, photo %.1f dB, bias %.3f, lines %.2f",
-                  f.keptAtHalf, f.keptAt07, f.keptAt09, f.aliasAt12, f.aliasAt2, f.aliasAbove15,
-                  f.zonePlate, f.overshoot, f.undershoot, f.photoPsnr, f.meanBias, f.linesFromLanczos);
-    return text;
-}
-
 RescaleSettings With(ResamplingKernel kernel)
 {
     RescaleSettings settings;
-    settings.kernel = kernel;
+    settings.resampling.kernel = kernel;
     return settings;
 }
 
 }  // namespace
 
-TEST(ResamplingQuality, Lanczos3MeetsEveryMarkAtEveryFactor)
+struct FactorCase {
+    SourceFormat format;
+    int percent;
+};
+
+class ResamplingMarks : public testing::TestWithParam<FactorCase> {};
+
+// Every setting's marks (see resampling_marks.cpp) that hold at this factor,
+// from this format.
+TEST_P(ResamplingMarks, AreMetByEverySetting)
 {
-    for (SourceFormat format : kFormats)
-        for (int percent : kPercents) {
-            const ResamplingFigures figures =
-                MeasureResampling(With(ResamplingKernel::Lanczos3), format, percent);
-            SCOPED_TRACE(testing::Message() << "from " << NameOf(format) << " at " << percent
-                                            << "%: " << Describe(figures));
-            ExpectMarks(figures, {
-                                     {"amplitude at 0.5 Nyquist", &ResamplingFigures::keptAtHalf, 0.98, true},
-                                     {"amplitude at 0.7 Nyquist", &ResamplingFigures::keptAt07, 0.90, true},
-                                     {"amplitude at 0.9 Nyquist", &ResamplingFigures::keptAt09, 0.64, true},
-                                     {"aliasing at 1.2x", &ResamplingFigures::aliasAt12, 0.21, false},
-                                     {"aliasing at 1.5x to 3x", &ResamplingFigures::aliasAbove15, 0.03, false},
-                                     {"zone plate", &ResamplingFigures::zonePlate, 0.05, false},
-                                     {"overshoot", &ResamplingFigures::overshoot, 13, false},
-                                     {"photo PSNR", &ResamplingFigures::photoPsnr,
-                                      format == SourceFormat::Png ? 54.0 : 52.0, true},
-                                     {"mean bias", &ResamplingFigures::meanBias, 0.1, false},
-                                 });
-            // The same as a Lanczos 3 in doubles, but for rounding, where
-            // nothing is decoded reduced.
-            if (format == SourceFormat::Png)
-                EXPECT_LE(figures.linesFromLanczos, 0.5 + 1e-3);
-        }
+    const FactorCase& c = GetParam();
+    std::vector<MarkedSetting> settings;
+    for (const MarkedSetting& setting : MarkedSettings(c.format))
+        if (std::count(setting.percents.begin(), setting.percents.end(), c.percent))
+            settings.push_back(setting);
+    std::vector<RescaleSettings> measured;
+    for (const MarkedSetting& setting : settings)
+        measured.push_back(setting.settings);
+    const std::vector<ResamplingFigures> all = MeasureResampling(measured, c.format, c.percent);
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const MarkedSetting& setting = settings[i];
+        const ResamplingFigures& figures = all[i];
+        SCOPED_TRACE(testing::Message() << setting.name << ": " << DescribeFigures(figures));
+        for (const ResamplingMark& mark : setting.marks)
+            EXPECT_TRUE(mark.MetBy(figures)) << mark.what << ": " << figures.*mark.figure
+                                             << (mark.atLeast ? " < " : " > ") << mark.limit;
+        // The same as a Lanczos 3 in doubles, but for rounding, where
+        // nothing is decoded reduced.
+        const Resampling& resampling = setting.settings.resampling;
+        if (c.format == SourceFormat::Png && resampling.kernel == ResamplingKernel::Lanczos3 &&
+            !resampling.linearLight && !resampling.sharpen)
+            EXPECT_LE(figures.linesFromLanczos, 0.5 + 1e-3);
+    }
 }
 
+std::vector<FactorCase> FactorCases()
+{
+    std::vector<FactorCase> cases;
+    for (SourceFormat format : kFormats)
+        for (int percent : kPercents)
+            cases.push_back({format, percent});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachFormat, ResamplingMarks, testing::ValuesIn(FactorCases()),
+                         [](const testing::TestParamInfo<FactorCase>& info) {
+                             return std::string(NameOf(info.param.format)) + "_at_" +
+                                    std::to_string(info.param.percent);
+                         });
+
 // `area` is the exact area average at every factor, whole or not: within
-// rounding of one computed in doubles, without bias; at 37% it keeps 0.89
-// of a grating at half the Nyquist frequency (sinc(1/4) of the box times
-// sinc of the source pixel: 0.888, all any exact area average keeps) and
-// lets little of one at twice it through, where counting every touched
-// pixel alike kept 0.83 and let 0.23 through.
+// rounding of one computed in doubles, without bias.
 TEST(ResamplingQuality, AreaIsTheExactAreaAverageAtEveryFactor)
 {
     const Picture photo = TestPhotoPart();
@@ -105,18 +93,6 @@ TEST(ResamplingQuality, AreaIsTheExactAreaAverageAtEveryFactor)
         const Picture exact = FloatAreaAverage(photo, copy.width, copy.height);
         EXPECT_LE(LargestDifference(copy, exact), 0.5 + 1e-3);
         EXPECT_LE(std::fabs(Mean(copy) - Mean(exact)), 0.1);
-    }
-    for (SourceFormat format : kFormats) {
-        const ResamplingFigures figures =
-            MeasureResampling(With(ResamplingKernel::Area), format, 37);
-        SCOPED_TRACE(testing::Message() << "from " << NameOf(format) << " at 37%: "
-                                        << Describe(figures));
-        ExpectMarks(figures, {
-                                 {"amplitude at 0.5 Nyquist", &ResamplingFigures::keptAtHalf, 0.885, true},
-                                 {"aliasing at 2x", &ResamplingFigures::aliasAt2, 0.08, false},
-                                 {"overshoot", &ResamplingFigures::overshoot, 0, false},
-                                 {"undershoot", &ResamplingFigures::undershoot, 0, false},
-                             });
     }
 }
 
@@ -155,20 +131,27 @@ TEST(ResamplingQuality, NearestGivesOnlyTheSourcesColours)
     }
 }
 
-// `mitchell` is the softer choice with fewer haloes: below Lanczos 3's
-// overshoot and sharpness at every factor, still keeping most of the band
-// and little aliasing.
-TEST(ResamplingQuality, MitchellHasFewerHaloesThanLanczos3)
+// Linear light: alternating black and white rows halved come out light grey
+// (as their light averages), not mid grey.
+TEST(ResamplingQuality, LinearLightAveragesLightNotStoredValues)
 {
-    for (int percent : kPercents) {
-        const ResamplingFigures mitchell =
-            MeasureResampling(With(ResamplingKernel::Mitchell), SourceFormat::Png, percent);
-        const ResamplingFigures lanczos =
-            MeasureResampling(With(ResamplingKernel::Lanczos3), SourceFormat::Png, percent);
-        SCOPED_TRACE(testing::Message() << percent << "%: " << Describe(mitchell));
-        EXPECT_LT(mitchell.overshoot + mitchell.undershoot, lanczos.overshoot + lanczos.undershoot);
-        EXPECT_LT(mitchell.keptAt09, lanczos.keptAt09);
-        EXPECT_GE(mitchell.keptAtHalf, 0.8);
-        EXPECT_LE(mitchell.aliasAbove15, 0.06);
+    RescaleSettings linear = With(ResamplingKernel::Lanczos3);
+    linear.resampling.linearLight = true;
+    Picture rows{40, 40, 1, {}};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            rows.values.push_back(y % 2 ? 255 : 0);
+    for (SourceFormat format : kFormats) {
+        const Picture halved = RescaledThroughPipeline(rows, format, 50, linear);
+        ASSERT_EQ(halved.height, 20);
+        for (int y = 2; y < 18; ++y)
+            for (int x = 2; x < 18; ++x) {
+                EXPECT_GE(halved.At(x, y), 187) << x << "," << y;
+                EXPECT_LE(halved.At(x, y), 188) << x << "," << y;
+            }
+        const Picture plain =
+            RescaledThroughPipeline(rows, format, 50, With(ResamplingKernel::Lanczos3));
+        EXPECT_NEAR(plain.At(10, 10), 128, 2) << "stored values average to mid grey";
     }
 }
+

@@ -55,7 +55,7 @@ TEST(SeparableResample, AreaAtAWholeFactorIsTheRoundedMeanOfEachBox)
             const wxImage source = Noise(c.width, c.height, alpha, seed++);
             const int newWidth = c.width / c.factor, newHeight = c.height / c.factor;
             const wxImage made = RescaledHighQuality(source, {newWidth, newHeight},
-                                                     ResamplingKernel::Area);
+                                                     {ResamplingKernel::Area});
             ASSERT_EQ(made.GetSize(), wxSize(newWidth, newHeight));
             ASSERT_EQ(made.HasAlpha(), alpha);
             int largest = 0;
@@ -130,14 +130,14 @@ TEST(SeparableResample, AreaOfAReducedDecodeIsThatOfThePicture)
                                               x / c.scale) +
                                          k];
         const PixelSize size{c.newWidth, c.newHeight};
-        const wxImage expected = RescaledHighQuality(picture, size, ResamplingKernel::Area);
+        const wxImage expected = RescaledHighQuality(picture, size, {ResamplingKernel::Area});
         const DecodeScale decoded{c.scale, {c.width, c.height}};
-        const wxImage actual = RescaledHighQuality(blocks, size, ResamplingKernel::Area, decoded);
+        const wxImage actual = RescaledHighQuality(blocks, size, {ResamplingKernel::Area}, decoded);
         const size_t samples = 3 * size_t(c.newWidth) * c.newHeight;
         ASSERT_EQ(actual.GetSize(), expected.GetSize());
         EXPECT_LE(LargestDifference(actual.GetData(), expected.GetData(), samples), 1);
         if (c.width % c.scale != 0 && c.height % c.scale != 0) {
-            const wxImage unweighted = RescaledHighQuality(blocks, size, ResamplingKernel::Area);
+            const wxImage unweighted = RescaledHighQuality(blocks, size, {ResamplingKernel::Area});
             EXPECT_GT(LargestDifference(unweighted.GetData(), expected.GetData(), samples), 1);
         }
     }
@@ -163,11 +163,11 @@ TEST(SeparableResample, SeveralSizesInOnePassAreEachMadeAlone)
                                             << c.decoded.scale << (alpha ? " with alpha" : ""));
             const wxImage source = Noise(c.width, c.height, alpha, seed++);
             const std::vector<wxImage> together = RescaledHighQualityToSizes(
-                source, c.sizes, ResamplingKernel::Lanczos3, c.decoded);
+                source, c.sizes, {ResamplingKernel::Lanczos3}, c.decoded);
             ASSERT_EQ(together.size(), c.sizes.size());
             for (size_t i = 0; i < c.sizes.size(); ++i) {
                 const wxImage alone = RescaledHighQuality(source, c.sizes[i],
-                                                          ResamplingKernel::Lanczos3, c.decoded);
+                                                          {ResamplingKernel::Lanczos3}, c.decoded);
                 ASSERT_EQ(together[i].GetSize(), alone.GetSize());
                 const size_t pixels = size_t(alone.GetWidth()) * alone.GetHeight();
                 EXPECT_EQ(LargestDifference(together[i].GetData(), alone.GetData(), 3 * pixels),
@@ -203,7 +203,7 @@ TEST(SeparableResample, AFlatColourStaysItselfThroughEveryKernel)
                     flat.SetAlpha();
                     std::fill_n(flat.GetAlpha(), 101 * 77, colour[3]);
                 }
-                const wxImage made = RescaledHighQuality(flat, size, kernel);
+                const wxImage made = RescaledHighQuality(flat, size, {kernel});
                 ASSERT_EQ(made.GetSize(), wxSize(int(size.width), int(size.height)));
                 for (int y = 0; y < made.GetHeight(); ++y)
                     for (int x = 0; x < made.GetWidth(); ++x) {
@@ -231,7 +231,7 @@ TEST(SeparableResample, TransparentColoursDoNotBleedIn)
     for (ResamplingKernel kernel : kEveryKernel)
         for (const PixelSize size : {PixelSize{27, 7}, PixelSize{201, 50}}) {
             SCOPED_TRACE(testing::Message() << NameOf(kernel) << " to " << size.width);
-            const wxImage made = RescaledHighQuality(source, size, kernel);
+            const wxImage made = RescaledHighQuality(source, size, {kernel});
             bool somePartlyOpaque = false;
             for (int x = 0; x < made.GetWidth(); ++x) {
                 const int alpha = made.GetAlpha(x, 3);
@@ -269,8 +269,8 @@ TEST(SeparableResample, SixteenBitSamplesGiveTheEightBitPicture)
                         pixel[3] = uint16_t(source.GetAlpha(x, y) * 257);
                 }
             for (const PixelSize size : {PixelSize{31, 20}, PixelSize{150, 100}}) {
-                const wxImage eight = RescaledHighQuality(source, size, kernel);
-                const DeepImage sixteen = RescaledDeep(deep, size, kernel);
+                const wxImage eight = RescaledHighQuality(source, size, {kernel});
+                const DeepImage sixteen = RescaledDeep(deep, size, {kernel});
                 ASSERT_EQ(sixteen.width, eight.GetWidth());
                 ASSERT_EQ(sixteen.height, eight.GetHeight());
                 int largest = 0;
@@ -289,4 +289,21 @@ TEST(SeparableResample, SixteenBitSamplesGiveTheEightBitPicture)
                 EXPECT_LE(largest, 1) << size.width;
             }
         }
+}
+
+// Shrinking holds the sums of a few new rows, whatever the factor down: a
+// band-by-band picture of 60000 rows made 3 tall takes no more memory than
+// one halved, with every kernel and option.
+TEST(SeparableResample, HoldsAFewRowsWhateverTheFactor)
+{
+    for (ResamplingKernel kernel : kEveryKernel)
+        for (const Resampling& resampling :
+             {Resampling{kernel}, Resampling{kernel, true, false}, Resampling{kernel, false, true}})
+            for (const PixelSize from : {PixelSize{100, 60000}, PixelSize{100, 200}}) {
+                SCOPED_TRACE(testing::Message() << NameOf(kernel) << " from " << from.height
+                                                << (resampling.linearLight ? ", linear" : "")
+                                                << (resampling.sharpen ? ", sharpened" : ""));
+                const SeparableResampler resampler(from, {50, 3}, 3, false, resampling);
+                EXPECT_LE(resampler.RowsHeld(), resampling.sharpen ? 14u : 8u);
+            }
 }

@@ -92,7 +92,7 @@ TEST(FillRun, CoversTheSizeAndKeepsTheCentre)
         const wxSize expected = c.onlyShrink ? c.kept.GetSize() : c.target;
         ASSERT_EQ(copy.GetSize(), expected);
         const wxImage reference = RescaledHighQuality(
-            upright.GetSubImage(c.kept), {expected.x, expected.y}, kDefaultKernel);
+            upright.GetSubImage(c.kept), {expected.x, expected.y}, {});
         // A JPEG copy adds its own loss.
         EXPECT_LT(MeanDifference(copy, reference), type == wxBITMAP_TYPE_JPEG ? 4.5 : 0.5);
         // The same comparison tells a cut 10% off the centre apart.

@@ -105,6 +105,7 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
     edited.push_back({"Tenth", {10, 20, SizeMode::Percentage, Fit::Stretch, true}});
     edited.push_back({"Pixels", {400, 400, SizeMode::Pixel, Fit::Inside, false},
                       ResamplingKernel::Nearest});
+    edited.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, true}});
     SavePresets(*Open(), edited);
     const std::vector<SizePreset> loaded = LoadPresets(*Open()).presets;
     ASSERT_EQ(loaded.size(), edited.size());
