@@ -12,6 +12,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/size_presets.h"
 #include "main_window/toskavel_frame.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Around the window's contents, between groups, between a row's parts.
 constexpr int kMargin = 6;
-constexpr int kGroupGap = 10;
+constexpr int kGroupGap = 8;
 constexpr int kGap = 6;
 
 // A box for a folder: wide enough to read a folder's name, growing with the
@@ -88,6 +89,7 @@ void ToskavelFrame::LayOutGroups()
     shape->Add(m_onlyShrinkBox, wxSizerFlags(kCentred).Border(wxLEFT, kGap));
     auto* sizeRows = new wxBoxSizer(wxVERTICAL);
     sizeRows->Add(boxes);
+    sizeRows->Add(m_resamplingRow, wxSizerFlags().Border(wxTOP, kGap));
     sizeRows->Add(m_sizePresets->ChoiceRow(), wxSizerFlags().Expand().Border(wxTOP, kGap));
     sizeRows->Add(shape, wxSizerFlags().Border(wxTOP, kGap));
 
@@ -137,6 +139,9 @@ void ToskavelFrame::OrderForTheTabKey()
         m_heightBox,
         m_widthBox,
         m_modeBox,
+        FindWindow(ResamplingOption::kChoiceName),
+        FindWindow(ResamplingOption::kLinearName),
+        FindWindow(ResamplingOption::kSharpenName),
         FindWindow("size_choice"),
         FindWindow("edit_presets"),
         m_fitChoice->Choice(),

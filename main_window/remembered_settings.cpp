@@ -53,6 +53,8 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     // By its command-line name, as the format.
     settings.kernel = KernelNamed(config.Read("Resampling", wxString()).ToStdString())
                           .value_or(kDefaultKernel);
+    settings.linearLight = config.ReadBool("LinearLight", false);
+    settings.sharpen = config.ReadBool("Sharpen", false);
     settings.saveAs = SaveAsFromWord(config.Read("SaveAs", wxString()));
     settings.stripPrivate = config.ReadBool("RemovePrivateDetails", false);
     settings.nextToOriginals = config.ReadBool("NextToOriginals", false);
@@ -87,6 +89,8 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("Fill", settings.fit == Fit::Fill);
     config.Write("OnlyShrink", settings.onlyShrink);
     config.Write("Resampling", wxString(NameOf(settings.kernel)));
+    config.Write("LinearLight", settings.linearLight);
+    config.Write("Sharpen", settings.sharpen);
     config.Write("SaveAs", wxString(ChoiceOf(settings.saveAs).word));
     config.Write("RemovePrivateDetails", settings.stripPrivate);
     config.Write("NextToOriginals", settings.nextToOriginals);

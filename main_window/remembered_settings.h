@@ -27,6 +27,8 @@ struct RememberedSettings {
     Fit fit = Fit::Stretch;
     bool onlyShrink = false;
     ResamplingKernel kernel = kDefaultKernel;  // "Resampling:"
+    bool linearLight = false;                  // "Linear light" ticked
+    bool sharpen = false;                      // "Sharpen" ticked
     SaveAs saveAs = SaveAs::Same;
     bool stripPrivate = false;
     bool nextToOriginals = false;

@@ -34,14 +34,9 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
     // originals need no destination.
     const bool severalSizes = !m_sizePresets->SeveralSizes().empty();
     const bool nextToOriginals = m_outputPanel->NextToOriginals();
-    for (const wxTextCtrl* box : {m_sourceBox, m_destinationBox, m_widthBox, m_heightBox}) {
-        if (box->IsEmpty() && !(severalSizes && (box == m_widthBox || box == m_heightBox)) &&
-            !(nextToOriginals && box == m_destinationBox)) {
-            wxMessageBox(_("Pleas check all fields if they are filled in"), _("Error"),
-                         wxOK | wxCENTRE);
-            return;
-        }
-    }
+    if (!CheckBoxesFilled(severalSizes, nextToOriginals) ||
+        (!severalSizes && !CheckSizeNumbers()))
+        return;
 
     BatchRequest request = RequestFromTexts(
         m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
@@ -52,11 +47,25 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
     request.nextToOriginals = nextToOriginals;
     request.namePattern = m_outputPanel->NamePattern();
 
-    const wxString problem = FindRequestProblem(request);
+    // Everything but the destination first, so that a folder is not made
+    // for a run that cannot start.
+    BatchRequest withoutDestination = request;
+    withoutDestination.nextToOriginals = true;
+    const wxString problem = FindRequestProblem(withoutDestination);
     if (!problem.empty()) {
         wxMessageBox(problem, _("Error"), wxOK | wxCENTRE);
         return;
     }
+    if (!CheckSourceHoldsPictures(request) ||
+        (!nextToOriginals && !OfferToMakeDestination(request.destination)))
+        return;
+    const wxString destinationProblem = FindRequestProblem(request);
+    if (!destinationProblem.empty()) {
+        wxMessageBox(destinationProblem, _("Error"), wxOK | wxCENTRE);
+        return;
+    }
+    if (!AskBeforeReplacingOriginals(request))
+        return;
     StartRun(request);
 }
 

@@ -24,6 +24,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/srgb_option.h"
 #include "main_window/source_selection.h"
@@ -152,10 +153,17 @@ void ToskavelFrame::CreateOptionControls()
                                   wxDefaultValidator, "ID_CHOICE1");
     m_saveAsChoice->SetSelection(0);
 
-    m_formatRows = MakeCaptionGrid();
-    m_formatRows->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
-    m_formatRows->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
-    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *m_formatRows));
+    m_resamplingRow = MakeCaptionGrid();
+    m_runOptions.push_back(std::make_unique<ResamplingOption>(*this, *m_resamplingRow));
+
+    // The choices with their captions in a grid; boxes that say what they
+    // do on rows of their own under it, so that they do not widen it.
+    auto* formatGrid = MakeCaptionGrid();
+    formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
+    formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
+    m_formatRows = new wxBoxSizer(wxVERTICAL);
+    m_formatRows->Add(formatGrid, wxSizerFlags().Expand());
     m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
 
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);

@@ -107,6 +107,13 @@ private:
     RememberedSettings CollectSettings() const;
     void SetOptionsOf(BatchRequest& request) const;
 
+    // Before a run, each false after telling the user why (see start_checks.cpp).
+    bool CheckBoxesFilled(bool severalSizes, bool nextToOriginals);
+    bool CheckSizeNumbers();
+    bool CheckSourceHoldsPictures(const BatchRequest& request);
+    bool OfferToMakeDestination(const wxString& destination);
+    bool AskBeforeReplacingOriginals(const BatchRequest& request);
+
     void StartRun(const BatchRequest& request);
     void EnableInputs(bool enable);
     void OnRunFileStarted(const wxString& fileName, size_t count) override;
@@ -152,8 +159,10 @@ private:
     // The settings as first shown, when the store read was damaged.
     std::optional<RememberedSettings> m_damagedSettingsAsShown;
     std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
-    // The groups' rows, which the options in files of their own join.
+    // The format group's rows, which the options in files of their own
+    // join: a grid of captioned choices, then boxes on rows of their own.
     wxSizer* m_formatRows = nullptr;
+    wxSizer* m_resamplingRow = nullptr;  // "Resampling:", under the size boxes
     // Created once and kept, so each opens on the folder last chosen in it.
     wxDirDialog* m_sourceDialog = nullptr;
     wxDirDialog* m_destinationDialog = nullptr;

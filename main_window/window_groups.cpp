@@ -9,7 +9,7 @@
 namespace {
 
 // Rows of a group are indented under its heading by this much.
-constexpr int kIndent = 8;
+constexpr int kIndent = 6;
 
 }  // namespace
 

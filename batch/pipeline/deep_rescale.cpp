@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include "batch/formats/colour/colour_profiles.h"
+#include "batch/formats/colour/tone_mapping.h"
 #include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/image_options.h"
@@ -126,8 +127,11 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
         return std::nullopt;
     const FormatTraits& output = TraitsOf(outputType);
     // A format that cannot describe the colours takes them converted to
-    // sRGB, which the 8-bit path does.
-    if (output.colours == 0 && ColoursBeyondSrgb(image))
+    // sRGB, and one that cannot state a high dynamic range takes it mapped
+    // to a standard one: the 8-bit path does both.
+    const bool hdr = image.icc.empty() && image.colour && IsHdr(*image.colour);
+    if ((output.colours == 0 && ColoursBeyondSrgb(image)) ||
+        (hdr && !(output.colours & (kCicpColours | kGammaColours))))
         return std::nullopt;
     const auto stopped = [stop] { return stop && stop->Requested(); };
     result = RescaledBytes();

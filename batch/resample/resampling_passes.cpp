@@ -1,5 +1,7 @@
 #include "batch/resample/resampling_passes.h"
 
+#include <cmath>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define TOSKAVEL_RESAMPLE_SSE2 1
@@ -25,6 +27,11 @@ void ResampleAcross(const float* oldRow, const AxisWeights& weights, float* newR
             sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_set1_ps(w[k]), _mm_loadu_ps(pixel)));
         _mm_storeu_ps(newRow, _mm_add_ps(sum0, sum1));
     }
+}
+
+int RoundedToNearest(float value)
+{
+    return _mm_cvtss_si32(_mm_set_ss(value));
 }
 
 void AddDown(const float* row, float weight, size_t floats, float* sum)
@@ -57,6 +64,11 @@ void ResampleAcross(const float* oldRow, const AxisWeights& weights, float* newR
         for (int c = 0; c < 4; ++c)
             newRow[c] = sum[c];
     }
+}
+
+int RoundedToNearest(float value)
+{
+    return static_cast<int>(std::lrint(value));
 }
 
 void AddDown(const float* row, float weight, size_t floats, float* sum)

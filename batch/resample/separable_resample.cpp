@@ -23,6 +23,46 @@ const float* LightOf(const uint16_t*)
     return LightOfSixteenBitValues();
 }
 
+// An old row as four floats a pixel, the colours through `value` (the
+// samples themselves, or their light) and multiplied by their alpha; a
+// loop for each layout, as this runs for every sample of the picture.
+template <int Channels, bool Alpha, typename Sample, typename Value>
+void Widen(const Sample* row, size_t width, float top, const Value& value, float* pixel)
+{
+    constexpr int colours = Alpha ? Channels - 1 : Channels;
+    const float toOpacity = 1 / top;
+    for (size_t x = 0; x < width; ++x, row += Channels, pixel += 4) {
+        const float opacity = Alpha ? row[colours] * toOpacity : 1.0f;
+        for (int c = 0; c < colours; ++c)
+            pixel[c] = value(row[c]) * opacity;
+        for (int c = colours; c < 4; ++c)
+            pixel[c] = c < Channels ? static_cast<float>(row[c]) : 0.0f;
+    }
+}
+
+template <typename Sample, typename Value>
+void WidenAny(const Sample* row, size_t width, int channels, bool alpha, float top,
+              const Value& value, float* pixel)
+{
+    // Grey, grey and alpha, colour, colour and alpha (see DeepImage).
+    if (channels == 3 && !alpha)
+        return Widen<3, false>(row, width, top, value, pixel);
+    if (channels == 4 && alpha)
+        return Widen<4, true>(row, width, top, value, pixel);
+    if (channels == 1 && !alpha)
+        return Widen<1, false>(row, width, top, value, pixel);
+    if (channels == 2 && alpha)
+        return Widen<2, true>(row, width, top, value, pixel);
+    const int colours = alpha ? channels - 1 : channels;
+    for (size_t x = 0; x < width; ++x, row += channels, pixel += 4) {
+        const float opacity = alpha ? row[colours] / top : 1.0f;
+        for (int c = 0; c < 4; ++c)
+            pixel[c] = c < colours ? value(row[c]) * opacity
+                       : c < channels ? static_cast<float>(row[c])
+                                      : 0.0f;
+    }
+}
+
 // How far below the least of the old samples under the kernel's middle a
 // new one may go, as a share of their spread: what keeps a sinusoid whole
 // while a dark edge barely rings.
@@ -78,15 +118,13 @@ float* SeparableResampler::Slot(std::vector<float>& rows, size_t newRow)
 template <typename Sample>
 void SeparableResampler::AddSamples(const Sample* row, float top)
 {
-    const int colours = m_alpha ? m_channels - 1 : m_channels;
-    const float* light = LightOf(row);
-    float* pixel = m_old.data();
-    for (size_t x = 0; x < m_oldWidth; ++x, row += m_channels, pixel += 4) {
-        const float opacity = m_alpha ? row[colours] / top : 1.0f;
-        for (int c = 0; c < colours; ++c)
-            pixel[c] = (m_linear ? light[row[c]] : row[c]) * opacity;
-        for (int c = colours; c < 4; ++c)
-            pixel[c] = c < m_channels ? row[c] : 0.0f;
+    if (m_linear) {
+        const float* light = LightOf(row);
+        WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
+                 [light](Sample v) { return light[v]; }, m_old.data());
+    } else {
+        WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
+                 [](Sample v) { return static_cast<float>(v); }, m_old.data());
     }
     ResampleAcross(m_old.data(), m_across, m_wide.data());
     if (!m_across.lobeFirst.empty())
@@ -177,7 +215,7 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
     // To the nearest, halves to the even neighbour: whole-factor averages
     // fall on halves often enough that rounding them all up would brighten.
     const auto rounded = [top](float value) {
-        return static_cast<Sample>(std::lrint(std::min(top, std::max(0.0f, value))));
+        return static_cast<Sample>(RoundedToNearest(std::min(top, std::max(0.0f, value))));
     };
     const int colours = m_alpha ? m_channels - 1 : m_channels;
     const float* pixel = sums;

@@ -13,6 +13,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/size_limit_option.h"
+#include "main_window/resampling_option.h"
 #include "main_window/srgb_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -45,6 +46,9 @@ protected:
         {0, SizeLimitOption::kBoxName, wxCLASSINFO(wxCheckBox), "At most"},
         {0, SizeLimitOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
         {0, SrgbOption::kName, wxCLASSINFO(wxCheckBox), "Convert colours to sRGB"},
+        {0, ResamplingOption::kChoiceName, wxCLASSINFO(wxChoice), ""},
+        {0, ResamplingOption::kLinearName, wxCLASSINFO(wxCheckBox), "Linear light"},
+        {0, ResamplingOption::kSharpenName, wxCLASSINFO(wxCheckBox), "Sharpen"},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -56,6 +60,12 @@ protected:
     wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
     wxCheckBox* AtMostBox() const { return Named(SizeLimitOption::kBoxName); }
     wxCheckBox* SrgbBox() const { return Named(SrgbOption::kName); }
+    wxCheckBox* LinearBox() const { return Named(ResamplingOption::kLinearName); }
+    wxCheckBox* SharpenBox() const { return Named(ResamplingOption::kSharpenName); }
+    wxChoice* Resampling() const
+    {
+        return dynamic_cast<wxChoice*>(frame->FindWindow(ResamplingOption::kChoiceName));
+    }
     wxTextCtrl* KilobytesBox() const
     {
         return dynamic_cast<wxTextCtrl*>(frame->FindWindow(SizeLimitOption::kNumberName));
@@ -146,7 +156,8 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
     EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Stretch));
     for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX3), Box(F::ID_CHECKBOX4),
-                            KeepDatesBox(), AtMostBox(), SrgbBox()}) {
+                            KeepDatesBox(), AtMostBox(), SrgbBox(), LinearBox(),
+                            SharpenBox()}) {
         EXPECT_FALSE(box->GetValue()) << box->GetLabel();
         EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
@@ -181,6 +192,28 @@ TEST_F(Options, ShapeIsDisabledInPercentageMode)
     EXPECT_FALSE(Shape()->IsEnabled());
     ChooseMode(0);
     EXPECT_TRUE(Shape()->IsEnabled());
+}
+
+// The filters, Lanczos 3 first and chosen at the start.
+TEST_F(Options, ResamplingOffersEveryFilterLanczos3First)
+{
+    const wxArrayString filters = Resampling()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(filters.begin(), filters.end()),
+              (std::vector<wxString>{"Lanczos 3 (sharp)", "Area (no haloes)", "Mitchell (softer)",
+                                     "Nearest (pixel art)"}));
+    EXPECT_EQ(Resampling()->GetSelection(), 0);
+}
+
+// Right under the size boxes, in the size's group.
+TEST_F(Options, ResamplingLiesUnderTheSizeBoxes)
+{
+    const wxRect boxes = Find<wxTextCtrl>(F::ID_TEXTCTRL4)->GetRect();
+    const wxRect choice = Resampling()->GetRect();
+    EXPECT_GE(choice.y, boxes.GetBottom());
+    EXPECT_LT(choice.y, Find<wxChoice>(F::ID_CHOICE2)->GetRect().y) << "above the shape";
+    EXPECT_LT(choice.x, boxes.GetRight() + boxes.width * 3);
+    EXPECT_EQ(LinearBox()->GetRect().y, SharpenBox()->GetRect().y) << "on one row";
+    EXPECT_GT(LinearBox()->GetRect().y, choice.y) << "under the choice";
 }
 
 // Stretch, fit inside or fill: one choice, in the order of the presets dialog.
@@ -231,7 +264,7 @@ TEST_F(Options, TabReachesEveryOption)
         if (!focus) {
             const std::vector<wxChoice*> choices = {
                 Find<wxChoice>(F::ID_CHOICE1), Find<wxChoice>(F::ID_CHOICE2),
-                dynamic_cast<wxChoice*>(frame->FindWindow("size_choice"))};
+                dynamic_cast<wxChoice*>(frame->FindWindow("size_choice")), Resampling()};
             std::vector<int> chosen;
             for (wxChoice* choice : choices)
                 chosen.push_back(choice->GetSelection());
@@ -251,7 +284,9 @@ TEST_F(Options, TabReachesEveryOption)
                              frame->FindWindow(F::ID_CHECKBOX4), frame->FindWindow(F::ID_CHOICE1),
                              static_cast<wxWindow*>(KeepDatesBox()),
                              static_cast<wxWindow*>(AtMostBox()),
-                             static_cast<wxWindow*>(SrgbBox())}) {
+                             static_cast<wxWindow*>(SrgbBox()),
+                             static_cast<wxWindow*>(LinearBox()),
+                             static_cast<wxWindow*>(SharpenBox())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
 
@@ -295,6 +330,9 @@ TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
     ChooseShape(Fit::Fill);
     Tick(KeepDatesBox(), true);
     Tick(SrgbBox(), true);
+    Resampling()->SetSelection(3);
+    Tick(LinearBox(), true);
+    Tick(SharpenBox(), true);
     Tick(AtMostBox(), true);
     KilobytesBox()->ChangeValue("750");
     frame->Close();
@@ -309,6 +347,9 @@ TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
     EXPECT_TRUE(AtMostBox()->GetValue());
     EXPECT_EQ(KilobytesBox()->GetValue(), "750");
     EXPECT_TRUE(KilobytesBox()->IsEnabled());
+    EXPECT_EQ(Resampling()->GetStringSelection(), "Nearest (pixel art)");
+    EXPECT_TRUE(LinearBox()->GetValue());
+    EXPECT_TRUE(SharpenBox()->GetValue());
 }
 
 struct DropRow {

@@ -5,12 +5,15 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "batch/run/request_check.h"
+#include "main_window/resampling_option.h"
+#include "main_window/output_name_panel.h"
 #include "main_window/size_limit_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
@@ -57,13 +60,29 @@ protected:
     TempDir destination;
 };
 
-TEST_F(StartButton, AnEmptyBoxIsRefusedWhateverTheOthersHold)
+// The Part's sentence, then the box by its caption's name; the focus goes there.
+TEST_F(StartButton, AnEmptyBoxIsRefusedByNameWhateverTheOthersHold)
 {
-    for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2, F::ID_TEXTCTRL3, F::ID_TEXTCTRL4}) {
-        SCOPED_TRACE(id);
+    const struct {
+        long id;
+        const char* name;
+    } rows[] = {
+        {F::ID_TEXTCTRL1, "Source"},
+        {F::ID_TEXTCTRL2, "Destination"},
+        {F::ID_TEXTCTRL3, "Width"},
+        {F::ID_TEXTCTRL4, "Height"},
+    };
+    frame->Raise();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         Fill(source.Path(), destination.Path(), "50", "50", 0);
-        Find<wxTextCtrl>(id)->ChangeValue("");
-        ExpectRefusal("Pleas check all fields if they are filled in");
+        auto* box = Find<wxTextCtrl>(row.id);
+        box->ChangeValue("");
+        Find<wxWindow>(F::ID_BUTTON3)->SetFocus();
+        ExpectRefusal(wxString("Pleas check all fields if they are filled in\n\n\"") + row.name +
+                      "\" is empty.");
+        EXPECT_TRUE(WaitUntil([box] { return wxWindow::FindFocus() == box; }))
+            << "the focus is not on the empty box";
     }
 }
 
@@ -71,27 +90,63 @@ struct BadInput {
     const char* width;
     const char* height;
     int mode;
-    long readWidth;  // what the boxes mean, width from the box after "Width:"
+    const char* notWhole;  // the box named as holding no whole number, or nullptr
+    long readWidth;        // else what the boxes mean, width from the box after "Width:"
     long readHeight;
 };
 
 TEST_F(StartButton, BadNumbersAreRefusedWithTheReason)
 {
     const BadInput rows[] = {
-        {"0", "50", 0, 0, 50},
-        {" ", "50", 1, 0, 50},  // blanks are not empty, but no number either
-        {"50", "abc", 0, 50, 0},
-        {"-5", "50", 1, -5, 50},
-        {"70000", "10", 0, 70000, 10},
+        {"0", "50", 0, nullptr, 0, 50},
+        {" ", "50", 1, "Width: \" \"", 0, 0},  // blanks are not empty, but no number either
+        {"50", "abc", 0, "Height: \"abc\"", 0, 0},
+        {"12abc", "50", 0, "Width: \"12abc\"", 0, 0},  // not 12
+        {"640\t480", "50", 0, "Width: \"640\t480\"", 0, 0},
+        {"50", "50%", 0, "Height: \"50%\"", 0, 0},  // a percentage only in percentage mode
+        {"-5", "50", 1, nullptr, -5, 50},
+        {"70000", "10", 0, nullptr, 70000, 10},
     };
     for (const BadInput& row : rows) {
         SCOPED_TRACE(wxString::Format("%s x %s", row.width, row.height));
         Fill(source.Path(), destination.Path(), row.width, row.height, row.mode);
+        if (row.notWhole) {
+            ExpectRefusal(wxString(row.notWhole) + " is not a whole number.");
+            continue;
+        }
         const BatchRequest meant{source.Path(), destination.Path(), row.readWidth, row.readHeight,
                                  row.mode == 0 ? SizeMode::Pixel : SizeMode::Percentage};
         const wxString problem = FindRequestProblem(meant);
         ASSERT_FALSE(problem.empty());
         ExpectRefusal(problem);
+    }
+}
+
+TEST_F(StartButton, PercentagesMayEndInAPercentSign)
+{
+    Fill(source.Path(), destination.Path(), " 50% ", "50%", 1);
+    RunBatchToTheEnd();
+    EXPECT_EQ(ReadImageSize(destination.File("photo.jpg")), wxSize(320, 240));
+}
+
+// A folder that is not there, or holds no picture, is named before any work.
+TEST_F(StartButton, ASourceWithoutPicturesIsNamedBeforeAnyWork)
+{
+    TempDir texts;
+    WriteBytes(texts.File("notes.txt"), "no picture");
+    const wxString mistyped = source.Path() + "x";  // its parent exists
+    const struct {
+        wxString typed;
+        wxString message;
+    } rows[] = {
+        {mistyped, "The source folder \"" + mistyped + "\" does not exist."},
+        {texts.Path(), "There is no picture in \"" + texts.Path() + "\"."},
+        {source.File("*.gif"), "There is no picture in \"" + source.File("*.gif") + "\"."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Fill(row.typed, destination.Path(), "50", "50", 0);
+        ExpectRefusal(row.message);
     }
 }
 
@@ -113,14 +168,63 @@ TEST_F(StartButton, ASizeLimitThatCannotWorkIsRefused)
     ExpectRefusal("PNG files have no quality to lower: their size cannot be limited.");
 }
 
-TEST_F(StartButton, AMissingDestinationIsRefused)
+// A destination that is not there is offered to be made; Cancel makes nothing.
+TEST_F(StartButton, AMissingDestinationIsOfferedToBeMade)
 {
-    const wxString missing = destination.File("missing");
-    Fill(source.Path(), missing, "50", "50", 0);
-    const wxString problem =
-        FindRequestProblem({source.Path(), missing, 50, 50, SizeMode::Pixel});
-    ASSERT_FALSE(problem.empty());
-    ExpectRefusal(problem);
+    const wxString missing = destination.File("new") + wxFILE_SEP_PATH + "copies";
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_YES ? "made" : "cancelled");
+        Fill(source.Path(), missing, "50", "50", 0);
+        hook.AnswerNext(answer);
+        RunBatchToTheEnd();
+        const std::vector<ShownMessage> shown = hook.TakeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].message, "The destination folder \"" + missing + "\" does not exist.");
+        EXPECT_TRUE(shown[0].style & wxYES_NO);
+        EXPECT_EQ(wxFileName::DirExists(missing), answer == wxID_YES);
+        EXPECT_EQ(wxFileName::FileExists(wxFileName(missing, "photo.jpg").GetFullPath()),
+                  answer == wxID_YES);
+    }
+}
+
+// Copies that would replace their originals are asked about first, with
+// Cancel the default; Cancel keeps every original byte for byte.
+TEST_F(StartButton, ReplacingOriginalsIsAskedFirst)
+{
+    const struct {
+        const char* what;
+        bool nextToOriginals;
+        const char* pattern;
+    } rows[] = {
+        {"into the source folder", false, "{name}"},
+        {"next to the originals under their names", true, "{name}"},
+    };
+    for (const auto& row : rows) {
+        for (const int answer : {wxID_CANCEL, wxID_OK}) {
+            SCOPED_TRACE(wxString(row.what) + (answer == wxID_OK ? ", replaced" : ", cancelled"));
+            WriteTestImage(source.File("photo.jpg"), 640, 480, wxBITMAP_TYPE_JPEG);
+            WriteTestImage(source.File("picture.png"), 300, 200, wxBITMAP_TYPE_PNG);
+            const std::string before = ReadBytes(source.File("photo.jpg"));
+            Fill(source.Path(), row.nextToOriginals ? "" : source.Path(), "50", "50", 0);
+            auto* next = dynamic_cast<wxCheckBox*>(frame->FindWindow(OutputNamePanel::ID_NEXT_TO_ORIGINALS));
+            next->SetValue(row.nextToOriginals);
+            dynamic_cast<wxTextCtrl*>(frame->FindWindow(OutputNamePanel::ID_FILE_NAME))
+                ->ChangeValue(row.pattern);
+            hook.AnswerNext(answer);
+            RunBatchToTheEnd();
+            const std::vector<ShownMessage> shown = hook.TakeShown();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].message, "2 originals would be replaced by their copies.");
+            EXPECT_TRUE(shown[0].style & wxCANCEL_DEFAULT) << "Cancel is the default";
+            if (answer == wxID_CANCEL) {
+                EXPECT_EQ(ReadBytes(source.File("photo.jpg")), before);
+                EXPECT_EQ(ReadImageSize(source.File("picture.png")), wxSize(300, 200));
+            } else {
+                EXPECT_EQ(ReadImageSize(source.File("photo.jpg")), wxSize(50, 50));
+                EXPECT_EQ(ReadImageSize(source.File("picture.png")), wxSize(50, 50));
+            }
+        }
+    }
 }
 
 void ExpectImage(const wxString& path, wxBitmapType type, wxSize size)
@@ -179,6 +283,43 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
     }
     // Filling cuts the picture where stretching squeezes it.
     EXPECT_NE(0, memcmp(pictures[0].GetData(), pictures[2].GetData(), 120 * 60 * 3));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// The filter chosen under the size makes the copies: nearest neighbour keeps
+// a picture's own colours, Lanczos 3 blends them.
+TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
+{
+    wxImage dots(90, 60, false);
+    unsigned state = 7;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 90; ++x) {
+            state = state * 1103515245 + 12345;
+            const bool red = (state >> 16) % 2;
+            dots.SetRGB(x, y, red ? 255 : 0, 0, red ? 0 : 255);
+        }
+    TempDir dotsSource;
+    ASSERT_TRUE(dots.SaveFile(dotsSource.File("dots.png"), wxBITMAP_TYPE_PNG));
+    auto* resampling = dynamic_cast<wxChoice*>(frame->FindWindow(ResamplingOption::kChoiceName));
+    ASSERT_NE(resampling, nullptr);
+    for (int choice : {3, 0}) {
+        SCOPED_TRACE(resampling->GetString(choice));
+        resampling->SetSelection(choice);
+        TempDir copies;
+        Fill(dotsSource.Path(), copies.Path(), "37", "37", 1);
+        RunBatchToTheEnd();
+        const wxImage copy(copies.File("dots.png"));
+        ASSERT_TRUE(copy.IsOk());
+        size_t blended = 0;
+        for (int y = 0; y < copy.GetHeight(); ++y)
+            for (int x = 0; x < copy.GetWidth(); ++x)
+                blended += copy.GetGreen(x, y) != 0 ||
+                           (copy.GetRed(x, y) != 0 && copy.GetRed(x, y) != 255);
+        if (choice == 3)
+            EXPECT_EQ(blended, 0u);
+        else
+            EXPECT_GT(blended, 100u);
+    }
     EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -1,0 +1,90 @@
+#include "main_window/resampling_option.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+// The filters as the choice lists them, in the order of KernelNames().
+struct KernelLabel {
+    ResamplingKernel kernel;
+    const char* label;  // untranslated
+};
+
+const KernelLabel kKernelLabels[] = {
+    {ResamplingKernel::Lanczos3, wxTRANSLATE("Lanczos 3 (sharp)")},
+    {ResamplingKernel::Area, wxTRANSLATE("Area (no haloes)")},
+    {ResamplingKernel::Mitchell, wxTRANSLATE("Mitchell (softer)")},
+    {ResamplingKernel::Nearest, wxTRANSLATE("Nearest (pixel art)")},
+};
+
+}  // namespace
+
+const char ResamplingOption::kChoiceName[] = "resampling";
+const char ResamplingOption::kLinearName[] = "linearLight";
+const char ResamplingOption::kSharpenName[] = "sharpen";
+
+ResamplingOption::ResamplingOption(wxWindow& frame, wxSizer& grid)
+    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Resampling:"))),
+      m_linear(new wxCheckBox(&frame, wxID_ANY, _("Linear light"), wxDefaultPosition,
+                              wxDefaultSize, 0, wxDefaultValidator, kLinearName)),
+      m_sharpen(new wxCheckBox(&frame, wxID_ANY, _("Sharpen"), wxDefaultPosition, wxDefaultSize,
+                               0, wxDefaultValidator, kSharpenName))
+{
+    wxArrayString labels;
+    for (const KernelLabel& row : kKernelLabels)
+        labels.Add(wxGetTranslation(row.label));
+    m_choice = new wxChoice(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, labels, 0,
+                            wxDefaultValidator, kChoiceName);
+    m_choice->SetSelection(0);
+    // The boxes under the choice, so that the size's group keeps its width.
+    grid.Add(m_caption, wxSizerFlags().CenterVertical());
+    grid.Add(m_choice, wxSizerFlags().CenterVertical());
+    auto* boxes = new wxBoxSizer(wxHORIZONTAL);
+    boxes->Add(m_linear, wxSizerFlags().CenterVertical());
+    boxes->Add(m_sharpen, wxSizerFlags().CenterVertical().Border(wxLEFT, frame.FromDIP(12)));
+    grid.AddSpacer(0);
+    grid.Add(boxes);
+}
+
+ResamplingKernel ResamplingOption::Chosen() const
+{
+    const int chosen = m_choice->GetSelection();
+    return chosen >= 0 && chosen < static_cast<int>(WXSIZEOF(kKernelLabels))
+               ? kKernelLabels[chosen].kernel
+               : kDefaultKernel;
+}
+
+void ResamplingOption::Apply(const RememberedSettings& settings)
+{
+    for (size_t i = 0; i < WXSIZEOF(kKernelLabels); ++i)
+        if (kKernelLabels[i].kernel == settings.kernel)
+            m_choice->SetSelection(static_cast<int>(i));
+    m_linear->SetValue(settings.linearLight);
+    m_sharpen->SetValue(settings.sharpen);
+}
+
+void ResamplingOption::Collect(RememberedSettings& settings) const
+{
+    settings.kernel = Chosen();
+    settings.linearLight = m_linear->GetValue();
+    settings.sharpen = m_sharpen->GetValue();
+}
+
+void ResamplingOption::SetOptionsOf(BatchRequest& request) const
+{
+    request.kernel = Chosen();
+    request.linearLight = m_linear->GetValue();
+    request.sharpen = m_sharpen->GetValue();
+}
+
+void ResamplingOption::Enable(bool enable)
+{
+    m_caption->Enable(enable);
+    m_choice->Enable(enable);
+    m_linear->Enable(enable);
+    m_sharpen->Enable(enable);
+}
