@@ -56,6 +56,8 @@ struct RawCase {
 const RawCase kCases[] = {
     {"DngToJpegKeepsItsDateTaken", Source::MadeDng, {64, 48, 1, "2024:07:14 10:30:00", 0},
      SaveAs::Jpeg, 50, "shot.jpg", {32, 24}, 8, "2024:07:14 10:30:00", BrightHalf::Left, ""},
+    {"SidewaysDngToJpegIsTaggedUpright", Source::MadeDng, {64, 48, 6, "2024:07:14 10:30:00", 0},
+     SaveAs::Jpeg, 50, "shot.jpg", {24, 32}, 8, "2024:07:14 10:30:00", BrightHalf::Top, ""},
     {"SidewaysDngIsTurnedUprightInto16BitPng", Source::MadeDng, {64, 48, 6, "", 0}, SaveAs::Png, 50,
      "shot.png", {24, 32}, 16, "", BrightHalf::Top, ""},
     {"SameFormatIsA16BitTiff", Source::MadeDng, {64, 48, 1, "", 0}, SaveAs::Same, 100, "shot.tif",
@@ -161,6 +163,8 @@ TEST_P(CameraRaw, MakesTheCopyOrSaysWhyNot)
     if (*c.dateTaken) {
         EXPECT_EQ(ExifTagOf(copy, "Exif.Photo.DateTimeOriginal"), c.dateTaken);
         EXPECT_FALSE(ExifTagOf(copy, "Exif.Image.Make").empty());
+        // Turned by LibRaw, and not again by its EXIF orientation.
+        EXPECT_EQ(ExifTagOf(copy, "Exif.Image.Orientation"), "1");
         // What described the RAW file's storage is left behind.
         EXPECT_EQ(ExifTagOf(copy, "Exif.Image.DNGVersion"), "");
         EXPECT_EQ(ExifTagOf(copy, "Exif.Image.CFAPattern"), "");
