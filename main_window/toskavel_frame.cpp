@@ -156,7 +156,12 @@ void ToskavelFrame::CreateOptionControls()
     m_formatRows->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
     m_formatRows->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
     m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *m_formatRows));
-    m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
+    // Under the captioned rows, from the group's left edge: its text is
+    // longer than any of their controls, and would widen the window.
+    auto* formatRows = new wxBoxSizer(wxVERTICAL);
+    formatRows->Add(m_formatRows);
+    m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *formatRows));
+    m_formatRows = formatRows;
 
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
     m_moreOptions->Contents()->Add(m_stripPrivateBox, wxSizerFlags().Border(wxBOTTOM, 4));
