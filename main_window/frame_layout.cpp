@@ -118,8 +118,11 @@ void ToskavelFrame::LayOutGroups()
     groups->Add(sizeColumns, wxSizerFlags().Expand());
     groups->Add(formatColumn, wxSizerFlags().Expand());
 
+    // The bar, then what the last run wrote and a way to see it.
     auto* start = Row();
     start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    start->Add(m_summaryText, wxSizerFlags(2).CenterVertical().Border(wxLEFT, kGroupGap));
+    start->Add(m_openFolderButton, kNext);
     start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
 
     auto* whole = new wxBoxSizer(wxVERTICAL);
@@ -160,6 +163,7 @@ void ToskavelFrame::OrderForTheTabKey()
         FindWindow(MoreOptionsFold::kButtonName),
         m_stripPrivateBox,
         FindWindow(KeepDatesOption::kName),
+        m_openFolderButton,
         m_startButton,
     };
     for (size_t i = 1; i < order.size(); ++i)

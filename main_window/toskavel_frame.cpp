@@ -70,6 +70,14 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
         *this, SizeControls{m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
         [this] { EnableProportionsForMode(); });
     CreateOutputControls();
+    // Cut short in the middle rather than widening the window; whole in its tooltip.
+    m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
+    m_summaryText->SetMinSize(wxSize(FromDIP(40), -1));
+    m_openFolderButton = new wxButton(this, wxID_ANY, _("Open folder"), wxDefaultPosition,
+                                      wxDefaultSize, 0, wxDefaultValidator, "open_folder");
+    m_openFolderButton->Hide();
+    m_openFolderButton->Bind(wxEVT_BUTTON, &ToskavelFrame::OnOpenFolder, this);
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
