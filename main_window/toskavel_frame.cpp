@@ -56,6 +56,10 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_heightBox = MakeBox(this, ID_TEXTCTRL4, "ID_TEXTCTRL4");
     m_startButton = MakeButton(this, ID_BUTTON3, _("Start this shit!!!"), "ID_BUTTON3");
     m_sourceButton = MakeButton(this, ID_BUTTON1, _("..."), "ID_BUTTON1", wxBU_EXACTFIT);
+    // What the three dots stand for, said when the pointer (or a screen
+    // reader) is on them.
+    m_sourceButton->SetToolTip(_("Choose the source folder"));
+    m_destinationButton->SetToolTip(_("Choose the destination folder"));
     // One column, "Pixel" above "Percentage"; without the flag wxGTK lays
     // the items out in one row.
     const wxString modes[] = {_("Pixel"), _("Percentage")};
