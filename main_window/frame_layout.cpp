@@ -12,6 +12,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
@@ -67,7 +68,11 @@ void ToskavelFrame::LayOutGroups()
     source->Add(m_listButton, kNext);
     auto* inRows = new wxBoxSizer(wxVERTICAL);
     inRows->Add(source, wxSizerFlags().Expand());
-    inRows->Add(m_subfoldersBox, wxSizerFlags().Border(wxTOP, kGap));
+    auto* sourceOptions = Row();
+    sourceOptions->Add(m_subfoldersBox, kCentred);
+    sourceOptions->AddStretchSpacer();
+    sourceOptions->Add(m_pictureCount->Text(), wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
+    inRows->Add(sourceOptions, wxSizerFlags().Expand().Border(wxTOP, kGap));
 
     // Where the copies go and what they are called.
     auto* destination = Row();

@@ -24,6 +24,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
@@ -74,6 +75,23 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
         *this, SizeControls{m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
         [this] { EnableProportionsForMode(); });
     CreateOutputControls();
+    m_pictureCount = std::make_unique<PictureCount>(*this, [this] {
+        BatchRequest request;
+        request.source = m_sourceBox->GetValue();
+        request.selection = m_selection->Entries();
+        request.subfolders = m_subfoldersBox->GetValue();
+        request.nextToOriginals = m_outputPanel->NextToOriginals();
+        request.destination = m_destinationBox->GetValue();
+        return request;
+    });
+    m_sourceBox->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        m_pictureCount->Recount();
+        event.Skip();
+    });
+    m_subfoldersBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        m_pictureCount->Recount();
+        event.Skip();
+    });
     // Cut short in the middle rather than widening the window; whole in its tooltip.
     m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
@@ -220,6 +238,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
         option->Apply(settings);
     m_sizePresets->ApplySettings(settings);
     m_moreOptions->ShowSummary();
+    m_pictureCount->Recount();
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)
