@@ -23,6 +23,7 @@ class SourceSelection;
 class wxDirDialog;
 class wxGauge;
 class MoreOptionsFold;
+class PictureCount;
 class SizePresets;
 class wxRadioBox;
 class wxStaticText;
@@ -158,6 +159,7 @@ private:
     wxChoice* m_saveAsChoice = nullptr;
     std::unique_ptr<SizePresets> m_sizePresets;  // "Size preset:" and several sizes in one run
     std::unique_ptr<MoreOptionsFold> m_moreOptions;
+    std::unique_ptr<PictureCount> m_pictureCount;  // "20 images" under the source
     wxButton* m_listButton = nullptr;  // lists a selection
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
     OutputNamePanel* m_outputPanel = nullptr;
