@@ -12,9 +12,12 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/size_presets.h"
+#include "main_window/srgb_option.h"
 #include "main_window/toskavel_frame.h"
 #include "main_window/translated_layout.h"
 #include "main_window/window_groups.h"
@@ -115,8 +118,11 @@ void ToskavelFrame::LayOutGroups()
     groups->Add(sizeColumns, wxSizerFlags().Expand());
     groups->Add(formatColumn, wxSizerFlags().Expand());
 
+    // The bar, then what the last run wrote and a way to see it.
     auto* start = Row();
     start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    start->Add(m_summaryText, wxSizerFlags(2).CenterVertical().Border(wxLEFT, kGroupGap));
+    start->Add(m_openFolderButton, kNext);
     start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
 
     auto* whole = new wxBoxSizer(wxVERTICAL);
@@ -150,9 +156,14 @@ void ToskavelFrame::OrderForTheTabKey()
         m_saveAsChoice,
         FindWindow(SizeLimitOption::kBoxName),
         FindWindow(SizeLimitOption::kNumberName),
+        FindWindow(PrintResolutionOption::kBoxName),
+        FindWindow(PrintResolutionOption::kNumberName),
+        FindWindow(SrgbOption::kName),
+        FindWindow(ProgressiveOption::kName),
         FindWindow(MoreOptionsFold::kButtonName),
         m_stripPrivateBox,
         FindWindow(KeepDatesOption::kName),
+        m_openFolderButton,
         m_startButton,
     };
     for (size_t i = 1; i < order.size(); ++i)

@@ -24,6 +24,8 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/srgb_option.h"
@@ -68,6 +70,14 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
         *this, SizeControls{m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
         [this] { EnableProportionsForMode(); });
     CreateOutputControls();
+    // Cut short in the middle rather than widening the window; whole in its tooltip.
+    m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
+    m_summaryText->SetMinSize(wxSize(FromDIP(40), -1));
+    m_openFolderButton = new wxButton(this, wxID_ANY, _("Open folder"), wxDefaultPosition,
+                                      wxDefaultSize, 0, wxDefaultValidator, "open_folder");
+    m_openFolderButton->Hide();
+    m_openFolderButton->Bind(wxEVT_BUTTON, &ToskavelFrame::OnOpenFolder, this);
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -162,9 +172,11 @@ void ToskavelFrame::CreateOptionControls()
     formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
     formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
     m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
+    m_runOptions.push_back(std::make_unique<PrintResolutionOption>(*this, *formatGrid));
     m_formatRows = new wxBoxSizer(wxVERTICAL);
     m_formatRows->Add(formatGrid, wxSizerFlags().Expand());
     m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
+    m_runOptions.push_back(std::make_unique<ProgressiveOption>(*this, *m_formatRows));
 
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
     m_moreOptions->Contents()->Add(m_stripPrivateBox, wxSizerFlags().Border(wxBOTTOM, 4));

@@ -7,9 +7,11 @@
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 
 #include "main_window/background_run.h"
 #include "main_window/fit_choice.h"
+#include "main_window/open_folder.h"
 #include "main_window/run_option.h"
 #include "main_window/remembered_settings.h"
 
@@ -42,6 +44,9 @@ public:
     ~ToskavelFrame() override;
 
     void SetFolderAsker(FolderAsker asker) { m_askFolder = std::move(asker); }
+    // Shows a folder in the file manager; replaceable so that tests can look instead.
+    using FolderOpener = std::function<bool(const wxString& folder)>;
+    void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
     // Replaces the dialog that lists a selection (for tests).
     void SetSelectionListShower(std::function<void(const std::vector<wxString>&)> shower);
 
@@ -119,6 +124,8 @@ private:
     void OnRunFileStarted(const wxString& fileName, size_t count) override;
     void OnRunFileFinished(size_t copies) override;
     void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
+    void ShowProgress();
+    void OnOpenFolder(wxCommandEvent& event);
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
     // A folder put into the box replaces a selection shown in it.
@@ -168,6 +175,12 @@ private:
     wxDirDialog* m_destinationDialog = nullptr;
 
     size_t m_copiesDone = 0;  // of the run going on, as reported so far
+    wxString m_runningFile;   // the one started last
+    wxStopWatch m_runClock;
+    wxString m_outputFolder;  // of the last run; empty next to the originals
+    wxStaticText* m_summaryText = nullptr;  // what the last run wrote
+    wxButton* m_openFolderButton = nullptr;
+    FolderOpener m_openFolder = OpenFolderOnDesktop;
     FolderAsker m_askFolder = AskModally;
     std::unique_ptr<BackgroundRun> m_run;
 

@@ -209,7 +209,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (settings.dpi > 0) {
         image.resolution = {wxIMAGE_RESOLUTION_INCHES, static_cast<double>(settings.dpi),
                             static_cast<double>(settings.dpi)};
-        SetExifResolution(metadata.exif, settings.dpi);
+        SetExifDotsPerInch(metadata.exif, settings.dpi);
     }
     const wxSize size(image.width, image.height);
     wxString reason;

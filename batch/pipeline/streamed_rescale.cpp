@@ -157,7 +157,7 @@ std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan,
 {
     BandPicture picture = plan.reader->Picture();
     if (dpi > 0)
-        SetResolution(picture.options, dpi);
+        SetDotsPerInch(picture.options, dpi);
     switch (plan.outputType) {
     case wxBITMAP_TYPE_JPEG:
         return OpenJpegBandWriter(output,
@@ -253,7 +253,7 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     if (NeedsTurning(OrientationOf(plan.metadata)))
         return StreamChoice::WholeImage;
     if (settings.dpi > 0)
-        SetExifResolution(plan.metadata.exif, settings.dpi);
+        SetExifDotsPerInch(plan.metadata.exif, settings.dpi);
     // Filling cuts the picture to the target's shape, padding sets it on a
     // larger one, and progressive scans are made from the whole picture's
     // coefficients: left to the whole-image path.

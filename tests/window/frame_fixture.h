@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "main_window/problems_dialog.h"
 #include "main_window/toskavel_frame.h"
 #include "tests/support/wx_test_environment.h"
 
@@ -30,6 +31,7 @@ struct ShownMessage {
     wxString message;
     wxString caption;
     long style = 0;  // the buttons, the default one and the icon
+    std::vector<wxString> lines;  // the problems window's files and reasons
 };
 
 // Answers every modal dialog at once, so no test can hang on one: message
@@ -46,12 +48,18 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (auto* problems = dynamic_cast<ProblemsDialog*>(dialog)) {
+            m_shown.push_back({problems->Headline(), problems->GetTitle(),
+                               problems->AllWritten() ? wxICON_WARNING : wxICON_ERROR,
+                               problems->Lines()});
+            return wxID_OK;
+        }
         auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         if (!box) {
             ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
             return wxID_CANCEL;
         }
-        m_shown.push_back({box->GetMessage(), box->GetCaption(), box->GetMessageDialogStyle()});
+        m_shown.push_back({box->GetMessage(), box->GetCaption(), box->GetMessageDialogStyle(), {}});
         if (m_answers.empty())
             return wxID_OK;
         const int answer = m_answers.front();

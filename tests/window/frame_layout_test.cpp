@@ -143,7 +143,8 @@ TEST_F(FrameLayout, ThePartsRowsKeepTheirOrderWithCaptionsOnTheirBoxesCentres)
     EXPECT_GT(sizeRow.y, std::max(source.GetBottom(), destination.GetBottom()));
     const wxRect start = at(F::ID_BUTTON3)->GetRect();
     for (wxWindow* control : PlacedControls(*frame))
-        if (control->IsShown() && control != at(F::ID_BUTTON3) && control != at(F::ID_GAUGE1)) {
+        if (control->IsShown() && control != at(F::ID_BUTTON3) && control != at(F::ID_GAUGE1) &&
+            control->GetName() != "run_summary" && control->GetName() != "open_folder") {
             EXPECT_GT(start.y, control->GetRect().GetBottom()) << control->GetName();
         }
 }

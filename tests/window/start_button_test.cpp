@@ -14,7 +14,11 @@
 #include "batch/run/request_check.h"
 #include "main_window/resampling_option.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
+#include "main_window/run_summary.h"
 #include "main_window/size_limit_option.h"
+#include "tests/support/jpeg_scans.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -54,6 +58,17 @@ protected:
         EXPECT_EQ(shown[0].caption, "Error");
         EXPECT_TRUE(destination.Names().empty()) << "something was written";
         EXPECT_EQ(Status(), "") << "the run started";
+    }
+
+    // The one window shown, that of the run's problems.
+    ShownMessage TakeProblems()
+    {
+        const std::vector<ShownMessage> shown = hook.TakeShown();
+        EXPECT_EQ(shown.size(), 1u);
+        if (shown.empty())
+            return {};
+        EXPECT_EQ(shown[0].caption, "Problems");
+        return shown[0];
     }
 
     TempDir source;
@@ -255,7 +270,7 @@ TEST_F(StartButton, RescalesEveryImageIntoItsOwnFormatAndName)
         RunBatchToTheEnd();
         ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
         ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
-        EXPECT_EQ(Status(), "Finish");
+        EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
     }
     EXPECT_TRUE(log.Errors().empty());
 }
@@ -270,6 +285,7 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
         {"stretched", Fit::Stretch, {120, 60}, {120, 60}},
         {"fitted inside", Fit::Inside, {80, 60}, {90, 60}},
         {"filled and cropped", Fit::Fill, {120, 60}, {120, 60}},
+        {"fitted and padded", Fit::Pad, {120, 60}, {120, 60}},
     };
     std::vector<wxImage> pictures;
     for (const auto& row : rows) {
@@ -283,6 +299,10 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
     }
     // Filling cuts the picture where stretching squeezes it.
     EXPECT_NE(0, memcmp(pictures[0].GetData(), pictures[2].GetData(), 120 * 60 * 3));
+    // Padding leaves the PNG's sides transparent, around the picture fitted inside.
+    ASSERT_TRUE(pictures[3].HasAlpha());
+    EXPECT_EQ(pictures[3].GetAlpha(0, 30), 0);
+    EXPECT_EQ(pictures[3].GetAlpha(60, 30), 255);
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -323,17 +343,48 @@ TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// "Print at [N] dpi" and "Progressive JPEG" reach the copies; a resolution
+// that is no number is refused before the run.
+TEST_F(StartButton, ThePrintResolutionAndProgressiveScansReachTheCopies)
+{
+    auto* resolution =
+        dynamic_cast<wxCheckBox*>(frame->FindWindow(PrintResolutionOption::kBoxName));
+    auto* dots =
+        dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
+    auto* progressive = dynamic_cast<wxCheckBox*>(frame->FindWindow(ProgressiveOption::kName));
+    resolution->SetValue(true);
+    dots->ChangeValue("none");
+    ExpectRefusal("The print resolution must be a whole number from 1 to 65535 dots per inch.");
+    dots->ChangeValue("240");
+    progressive->SetValue(true);
+    Fill(source.Path(), destination.Path(), "50", "50", 1);
+    RunBatchToTheEnd();
+    EXPECT_TRUE(JpegHasMultipleScans(destination.File("photo.jpg")));
+    const wxImage photo(destination.File("photo.jpg"));
+    EXPECT_EQ(photo.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX), 240);
+    EXPECT_EQ(photo.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT), wxIMAGE_RESOLUTION_INCHES);
+    // PNG counts per metre, read back per centimetre.
+    const wxImage picture(destination.File("picture.png"));
+    EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX), 94);
+    EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT), wxIMAGE_RESOLUTION_CM);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
 {
     WriteBytes(source.File("notes.txt"), "not an image\n");
     WriteBytes(source.File("broken.png"), "\x89PNG\r\n\x1a\n garbage");
     RunBatchToTheEnd();
 
-    EXPECT_EQ(log.Errors().size(), 2u);
-    EXPECT_TRUE(log.HasErrorContaining("notes.txt"));
-    EXPECT_TRUE(log.HasErrorContaining("broken.png"));
+    const ShownMessage problems = TakeProblems();
+    EXPECT_EQ(problems.message, "2 files were skipped.");
+    EXPECT_TRUE(problems.style & wxICON_ERROR);
+    ASSERT_EQ(problems.lines.size(), 2u);
+    const wxString lines = problems.lines[0] + "\n" + problems.lines[1];
+    EXPECT_TRUE(lines.Contains("notes.txt")) << lines;
+    EXPECT_TRUE(lines.Contains("broken.png")) << lines;
     EXPECT_EQ(destination.Names(), (std::vector<wxString>{"photo.jpg", "picture.png"}));
-    EXPECT_EQ(Status(), "Finish");
+    EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
 }
 
 // Many files that end at once, from every worker: the bar must count each
@@ -349,7 +400,8 @@ TEST_F(StartButton, TheBarIsFullAfterEveryRunOfQuicklyEndingFiles)
         const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
         EXPECT_EQ(gauge->GetRange(), 202);
         EXPECT_EQ(gauge->GetValue(), 202);
-        EXPECT_EQ(Status(), "Finish");
+        EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
+        EXPECT_EQ(TakeProblems().lines.size(), 200u) << "every one listed";
     }
 }
 
@@ -411,7 +463,7 @@ TEST_F(StartButton, TheScreenShowsTheBarFullAfterARunWithSkippedFiles)
         RunToolkitUntil([] { return false; }, 300);
         EXPECT_EQ(gauge.GetValue(), 14);
         EXPECT_GT(DrawnFill(gauge), 0.98) << "the screen shows an earlier fill";
-        EXPECT_EQ(log.Errors().size(), 2u * (run + 1));
+        EXPECT_EQ(TakeProblems().lines.size(), 2u);
     }
 }
 
@@ -421,9 +473,11 @@ TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
     WriteBytes(source.File("deep.jpg"), "P6\n2 2\n65535\n" + std::string(24, '\x80'));
     RunBatchToTheEnd();
 
-    EXPECT_TRUE(log.Errors().empty());
-    ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].Contains("deep.jpg")) << log.Warnings()[0];
+    const ShownMessage problems = TakeProblems();
+    EXPECT_EQ(problems.message, "1 was written with a loss.");
+    EXPECT_TRUE(problems.style & wxICON_WARNING) << "every file was written";
+    ASSERT_EQ(problems.lines.size(), 1u);
+    EXPECT_TRUE(problems.lines[0].Contains("deep.jpg")) << problems.lines[0];
     EXPECT_TRUE(wxFileExists(destination.File("deep.jpg")));
 }
 
@@ -432,12 +486,13 @@ TEST_F(StartButton, DamagedJpegsAreToldOnceEachInTheRunsMessage)
     WriteDamagedJpegs(source.File("cut.jpg"), source.File("noscan.jpg"));
     RunBatchToTheEnd();
 
-    ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].Contains("\"cut.jpg\" was written, but its data is damaged"))
-        << log.Warnings()[0];
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_TRUE(log.Errors()[0].Contains("\"noscan.jpg\" was skipped")) << log.Errors()[0];
-    EXPECT_TRUE(log.Errors()[0].Contains("missing SOS marker")) << log.Errors()[0];
+    const ShownMessage problems = TakeProblems();
+    EXPECT_EQ(problems.message, "1 file was skipped, 1 was written with a loss.");
+    ASSERT_EQ(problems.lines.size(), 2u);
+    EXPECT_TRUE(problems.lines[0].Contains("\"noscan.jpg\" was skipped")) << problems.lines[0];
+    EXPECT_TRUE(problems.lines[0].Contains("missing SOS marker")) << problems.lines[0];
+    EXPECT_TRUE(problems.lines[1].Contains("\"cut.jpg\" was written, but its data is damaged"))
+        << problems.lines[1];
     EXPECT_TRUE(wxFileExists(destination.File("cut.jpg")));
     EXPECT_FALSE(wxFileExists(destination.File("noscan.jpg")));
 }
@@ -491,7 +546,7 @@ TEST_F(LongRun, InputsAreDisabledDuringARunAndProgressReachesTheEnd)
     for (wxWindow* input : Inputs())
         EXPECT_TRUE(input->IsEnabled()) << input->GetName();
     EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabel(), "Start this shit!!!");
-    EXPECT_EQ(Status(), "Finish");
+    EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
     const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
     EXPECT_EQ(gauge->GetRange(), 26);
     EXPECT_EQ(gauge->GetValue(), 26);
@@ -520,6 +575,75 @@ TEST_F(LongRun, ClosingDuringARunStopsItFirst)
     ExpectOnlyCompleteFiles();
     wxTheApp->ProcessIdle();
     EXPECT_FALSE(frame) << "the window did not close";
+}
+
+}  // namespace
+
+namespace {
+
+std::uint64_t SizeOf(const wxString& path)
+{
+    return wxFileName::GetSize(path).GetValue();
+}
+
+// The summary's figures are those of the files: what was read and written,
+// a skipped file not among them; its button shows the destination.
+TEST_F(StartButton, TheSummarySaysWhatWasWrittenAndWhereWithAButtonToSeeIt)
+{
+    WriteBytes(source.File("notes.txt"), "not an image\n");
+    RunBatchToTheEnd();
+    TakeProblems();
+
+    const std::uint64_t read = SizeOf(source.File("photo.jpg")) + SizeOf(source.File("picture.png"));
+    const std::uint64_t written =
+        SizeOf(destination.File("photo.jpg")) + SizeOf(destination.File("picture.png"));
+    ASSERT_LT(read, 1000000u);
+    ASSERT_LT(written, 1000000u);
+    const auto kilobytes = [](std::uint64_t bytes) {
+        const double value = bytes / 1000.0;
+        return wxString::Format(value < 9.95 ? "%.1f KB" : "%.0f KB", value);
+    };
+    wxString folder = destination.Path();
+    if (folder.EndsWith(wxString(wxFILE_SEP_PATH)))
+        folder.RemoveLast();
+    const wxString summary = "2 copies written, " + kilobytes(read) + L" \u2192 " +
+                             kilobytes(written) + ", in " + folder;
+    EXPECT_EQ(frame->FindWindow("run_summary")->GetLabel(), summary);
+    EXPECT_EQ(Status(), L"Finish \u00b7 " + summary);
+
+    wxWindow* open = frame->FindWindow("open_folder");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->IsShown());
+    wxString opened;
+    frame->SetFolderOpener([&opened](const wxString& shown) {
+        opened = shown;
+        return true;
+    });
+    wxCommandEvent click(wxEVT_BUTTON, open->GetId());
+    click.SetEventObject(open);
+    open->ProcessWindowEvent(click);
+    EXPECT_EQ(opened, folder);
+}
+
+TEST(RunSummary, TellsBytesAndTimeAsAPersonReadsThem)
+{
+    const struct {
+        std::uint64_t bytes;
+        const char* told;
+    } sizes[] = {{0, "0 bytes"},        {999, "999 bytes"},   {1000, "1.0 KB"},
+                 {140400, "140 KB"},    {3100000, "3.1 MB"},  {122000000, "122 MB"},
+                 {999600, "1.0 MB"},    {9960, "10 KB"}};
+    for (const auto& row : sizes)
+        EXPECT_EQ(DescribeBytes(row.bytes), row.told) << row.bytes;
+    const struct {
+        long seconds;
+        const char* told;
+    } times[] = {{0, "about 1 s"}, {42, "about 42 s"}, {90, "about 2 min"}, {3900, "about 1 h 5 min"}};
+    for (const auto& row : times)
+        EXPECT_EQ(DescribeTimeLeft(row.seconds), row.told) << row.seconds;
+    EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", -1), L"62 of 200 \u00b7 beach.jpg");
+    EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", 42),
+              L"62 of 200 \u00b7 beach.jpg \u00b7 about 42 s left");
 }
 
 }  // namespace
