@@ -11,6 +11,26 @@ bool IsControl(wxUint32 code)
     return code < 0x20 || (code >= 0x7f && code < 0xa0);
 }
 
+#ifndef _WIN32
+// Where the file names' conversion puts each byte that is no UTF-8 (see
+// KeepFileNamesExact): shown as that byte, as ls shows it.
+constexpr wxUint32 kFirstMappedByte = 0x100000;
+
+bool IsMappedByte(wxUint32 code)
+{
+    return code >= kFirstMappedByte && code < kFirstMappedByte + 0x100;
+}
+#endif
+
+bool IsEscaped(wxUint32 code)
+{
+#ifndef _WIN32
+    if (IsMappedByte(code))
+        return true;
+#endif
+    return IsControl(code);
+}
+
 // As within ls's $'...': the C escapes it has a letter for, octal bytes
 // for the others.
 wxString Escaped(wxUint32 code)
@@ -33,6 +53,10 @@ wxString Escaped(wxUint32 code)
     default:
         break;
     }
+#ifndef _WIN32
+    if (IsMappedByte(code))
+        return wxString::Format("\\%03o", code - kFirstMappedByte);
+#endif
     // A C1 control's UTF-8 is 0xC2 and itself.
     if (code < 0x80)
         return wxString::Format("\\%03o", code);
@@ -58,7 +82,7 @@ wxString EscapeControls(const wxString& text)
     wxString escaped;
     bool inRun = false;
     for (wxUniChar c : text) {
-        const bool control = IsControl(c.GetValue());
+        const bool control = IsEscaped(c.GetValue());
         if (control && !inRun)
             escaped << "$'";
         else if (!control && inRun)

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <wx/cmdline.h>
+#include <wx/strconv.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,8 +24,21 @@ void SetProgramArguments(wxCmdLineParser& parser, int argc, char** argv)
         LocalFree(wide);
         return;
     }
-#endif
     parser.SetCmdLine(argc, argv);
+#else
+    // Through the file names' own conversion (see KeepFileNamesExact), so
+    // that a path in bytes that are no text in the locale's encoding (a
+    // Latin-1 name on a UTF-8 system) still names its file: the parser
+    // itself would take such bytes for Latin-1.
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < argc; ++i)
+        texts.push_back(wxString(argv[i], *wxConvFileName).ToStdWstring());
+    std::vector<wxChar*> arguments;
+    for (std::wstring& text : texts)
+        arguments.push_back(text.data());
+    arguments.push_back(nullptr);
+    parser.SetCmdLine(argc, arguments.data());
+#endif
 }
 
 #ifndef _WIN32

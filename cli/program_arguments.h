@@ -5,7 +5,7 @@
 class wxCmdLineParser;
 
 // Hands the parser the arguments the program was started with, as the user
-// typed them.
+// typed them, paths byte for byte. Call after KeepFileNamesExact().
 void SetProgramArguments(wxCmdLineParser& parser, int argc, char** argv);
 
 #ifndef _WIN32

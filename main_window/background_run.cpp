@@ -41,11 +41,20 @@ void BackgroundRun::OnFileStarted(const wxString& fileName, size_t, size_t count
 void BackgroundRun::OnFileFinished(const FileResult& result, size_t)
 {
     const wxString message = DescribeFileResult(result);
-    if (!message.empty()) {
+    {
         std::lock_guard<std::mutex> lock(m_messagesMutex);
-        auto& messages = result.outcome == FileOutcome::Skipped ? m_messages.skipped
-                                                                 : m_messages.warnings;
-        messages.push_back(message.Clone());
+        if (!message.empty()) {
+            auto& messages = result.outcome == FileOutcome::Skipped ? m_messages.skipped
+                                                                     : m_messages.warnings;
+            messages.push_back(message.Clone());
+        }
+        if (result.outcome == FileOutcome::Written) {
+            RunTotals& totals = m_messages.totals;
+            ++totals.copies;
+            totals.copyBytes += result.copyBytes;
+            if (m_countedSources.insert(result.path.Clone()).second)
+                totals.sourceBytes += result.sourceBytes;
+        }
     }
     RunListener* listener = &m_listener;
     m_window.CallAfter([listener, copies = result.copies] { listener->OnRunFileFinished(copies); });

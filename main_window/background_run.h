@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -8,10 +10,20 @@
 
 #include "batch/run/batch_run.h"
 
-// What went wrong in a run: the files skipped and the files written with a loss.
+// What a run wrote, added up: its copies and their bytes against their
+// sources' (each source once, however many sizes it was written in).
+struct RunTotals {
+    size_t copies = 0;
+    std::uint64_t sourceBytes = 0;
+    std::uint64_t copyBytes = 0;
+};
+
+// What went wrong in a run (the files skipped and the files written with a
+// loss), and what it wrote.
 struct RunMessages {
     std::vector<wxString> skipped;
     std::vector<wxString> warnings;
+    RunTotals totals;
 };
 
 // What a background run tells the window. Always called on the GUI thread.
@@ -51,5 +63,6 @@ private:
     StopSignal m_stop;
     std::mutex m_messagesMutex;
     RunMessages m_messages;
+    std::set<wxString> m_countedSources;  // whose bytes are in the totals
     std::thread m_thread;
 };

@@ -7,7 +7,8 @@
 FitChoice::FitChoice(wxWindow& frame, long id)
     : m_caption(new wxStaticText(&frame, wxID_ANY, _("Shape:")))
 {
-    const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop")};
+    const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop"),
+                               _("Fit and pad")};
     m_choice = new wxChoice(&frame, id, wxDefaultPosition, wxDefaultSize, WXSIZEOF(shapes),
                             shapes, 0, wxDefaultValidator, "ID_CHOICE2");
     m_choice->SetSelection(0);

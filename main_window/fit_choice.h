@@ -7,8 +7,8 @@ class wxStaticText;
 class wxWindow;
 
 // "Shape:", how pixel sizes meet other proportions: "Stretch" to exactly
-// that size, "Fit inside" it, or "Fill and crop" it around the centre. It
-// means nothing for percentages.
+// that size, "Fit inside" it, "Fill and crop" it around the centre, or "Fit
+// and pad" to it around the centre. It means nothing for percentages.
 class FitChoice {
 public:
     // Makes the caption and the choice on `frame`.

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/panel.h>
 
+class wxButton;
 class wxCheckBox;
+class wxMenu;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -13,12 +16,14 @@ class wxTextCtrl;
 // folder, the Destination row then unused) and the "File name:" pattern.
 // Ticking or unticking the choice swaps the default pattern for the other
 // mode's, so that a copy beside its original never takes its name unless
-// the user types "{name}".
+// the user types "{name}". A small button beside the pattern offers its
+// fields, each inserted at the cursor.
 class OutputNamePanel : public wxPanel {
 public:
     static const long ID_NEXT_TO_ORIGINALS;
     static const long ID_FILE_NAME_CAPTION;
     static const long ID_FILE_NAME;
+    static const long ID_FIELDS;
 
     explicit OutputNamePanel(wxWindow* parent);
 
@@ -26,6 +31,10 @@ public:
     void SetNextToOriginals(bool next);
     wxString NamePattern() const;
     void SetNamePattern(const wxString& pattern);
+
+    // The menu the fields button opens: one item for each field, which
+    // inserts it into the pattern at the cursor.
+    std::unique_ptr<wxMenu> FieldsMenu();
 
     // Called with the new state when the choice changes, by the user or by
     // SetNextToOriginals.
@@ -36,9 +45,11 @@ public:
 
 private:
     void SwapDefaultPattern();
+    void InsertField(const wxString& field);
 
     wxCheckBox* m_nextToOriginals = nullptr;
     wxStaticText* m_fileNameCaption = nullptr;
     wxTextCtrl* m_fileName = nullptr;
+    wxButton* m_fields = nullptr;
     std::function<void(bool)> m_changed;
 };

@@ -44,9 +44,11 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.height = config.Read("Height", wxString());
     settings.mode = config.ReadLong("Mode", 0) == 1 ? 1 : 0;
     settings.subfolders = config.ReadBool("IncludeSubfolders", false);
-    // Filling came after "Keep proportions", which keeps its entry.
+    // Filling and padding came after "Keep proportions", which keeps its entry.
     if (config.ReadBool("Fill", false))
         settings.fit = Fit::Fill;
+    else if (config.ReadBool("Pad", false))
+        settings.fit = Fit::Pad;
     else if (config.ReadBool("KeepProportions", false))
         settings.fit = Fit::Inside;
     settings.onlyShrink = config.ReadBool("OnlyShrink", false);
@@ -64,6 +66,9 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
     settings.toSrgb = config.ReadBool("ConvertToSrgb", false);
+    settings.setResolution = config.ReadBool("SetResolution", false);
+    settings.dotsPerInch = config.Read("DotsPerInch", settings.dotsPerInch);
+    settings.progressive = config.ReadBool("ProgressiveJpeg", false);
     StoredPresets stored = LoadPresets(config);
     settings.presets = std::move(stored.presets);
     settings.damaged = std::move(stored.damaged);
@@ -87,6 +92,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("IncludeSubfolders", settings.subfolders);
     config.Write("KeepProportions", settings.fit == Fit::Inside);
     config.Write("Fill", settings.fit == Fit::Fill);
+    config.Write("Pad", settings.fit == Fit::Pad);
     config.Write("OnlyShrink", settings.onlyShrink);
     config.Write("Resampling", wxString(NameOf(settings.kernel)));
     config.Write("LinearLight", settings.linearLight);
@@ -99,6 +105,9 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("LimitSize", settings.limitSize);
     config.Write("MaxKilobytes", settings.maxKilobytes);
     config.Write("ConvertToSrgb", settings.toSrgb);
+    config.Write("SetResolution", settings.setResolution);
+    config.Write("DotsPerInch", settings.dotsPerInch);
+    config.Write("ProgressiveJpeg", settings.progressive);
     SavePresets(config, settings.presets);
     config.Write("Size", settings.chosenPreset);
     config.Write("SeveralSizes", wxJoin(wxArrayString(settings.tickedPresets.size(),

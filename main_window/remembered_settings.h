@@ -37,6 +37,9 @@ struct RememberedSettings {
     bool limitSize = false;           // "At most" ticked
     wxString maxKilobytes = "500";    // the text of its box
     bool toSrgb = false;              // "Convert colours to sRGB" ticked
+    bool setResolution = false;       // "Print resolution" ticked
+    wxString dotsPerInch = "300";     // the text of its box
+    bool progressive = false;         // "Progressive JPEG"
     std::vector<SizePreset> presets = BuiltInPresets();
     wxString chosenPreset;                // after "Size:"; empty for "Custom"
     std::vector<wxString> tickedPresets;  // the several sizes of one run

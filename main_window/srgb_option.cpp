@@ -6,13 +6,12 @@
 
 const char SrgbOption::kName[] = "convertToSrgb";
 
-SrgbOption::SrgbOption(wxWindow& frame, wxSizer& grid)
+SrgbOption::SrgbOption(wxWindow& frame, wxSizer& rows)
     : m_box(new wxCheckBox(&frame, wxID_ANY, _("Convert colours to sRGB"), wxDefaultPosition,
                            wxDefaultSize, 0, wxDefaultValidator, kName))
 {
-    // No caption of its own: the box says what it does.
-    grid.AddSpacer(0);
-    grid.Add(m_box, wxSizerFlags().CenterVertical());
+    // No caption of its own: the box says what it does, on a row of its own.
+    rows.Add(m_box, wxSizerFlags().Border(wxTOP, 4));
 }
 
 void SrgbOption::Apply(const RememberedSettings& settings)

@@ -10,8 +10,8 @@ class wxWindow;
 // described by no profile (see RescaleSettings::toSrgb).
 class SrgbOption : public RunOption {
 public:
-    // Adds the box to the format group's grid of captions and controls.
-    SrgbOption(wxWindow& frame, wxSizer& grid);
+    // Adds the box on a row of its own to the format group's rows.
+    SrgbOption(wxWindow& frame, wxSizer& rows);
 
     void Apply(const RememberedSettings& settings) override;
     void Collect(RememberedSettings& settings) const override;

@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/config.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -17,6 +18,8 @@
 #include "batch/run/request_from_texts.h"
 #include "batch/run/result_text.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/problems_dialog.h"
+#include "main_window/run_summary.h"
 #include "main_window/source_selection.h"
 #include "main_window/size_presets.h"
 #include "main_window/toskavel_frame.h"
@@ -34,14 +37,9 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
     // originals need no destination.
     const bool severalSizes = !m_sizePresets->SeveralSizes().empty();
     const bool nextToOriginals = m_outputPanel->NextToOriginals();
-    for (const wxTextCtrl* box : {m_sourceBox, m_destinationBox, m_widthBox, m_heightBox}) {
-        if (box->IsEmpty() && !(severalSizes && (box == m_widthBox || box == m_heightBox)) &&
-            !(nextToOriginals && box == m_destinationBox)) {
-            wxMessageBox(_("Pleas check all fields if they are filled in"), _("Error"),
-                         wxOK | wxCENTRE);
-            return;
-        }
-    }
+    if (!CheckBoxesFilled(severalSizes, nextToOriginals) ||
+        (!severalSizes && !CheckSizeNumbers()))
+        return;
 
     BatchRequest request = RequestFromTexts(
         m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
@@ -52,11 +50,25 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
     request.nextToOriginals = nextToOriginals;
     request.namePattern = m_outputPanel->NamePattern();
 
-    const wxString problem = FindRequestProblem(request);
+    // Everything but the destination first, so that a folder is not made
+    // for a run that cannot start.
+    BatchRequest withoutDestination = request;
+    withoutDestination.nextToOriginals = true;
+    const wxString problem = FindRequestProblem(withoutDestination);
     if (!problem.empty()) {
         wxMessageBox(problem, _("Error"), wxOK | wxCENTRE);
         return;
     }
+    if (!CheckSourceHoldsPictures(request) ||
+        (!nextToOriginals && !OfferToMakeDestination(request.destination)))
+        return;
+    const wxString destinationProblem = FindRequestProblem(request);
+    if (!destinationProblem.empty()) {
+        wxMessageBox(destinationProblem, _("Error"), wxOK | wxCENTRE);
+        return;
+    }
+    if (!AskBeforeReplacingOriginals(request))
+        return;
     StartRun(request);
 }
 
@@ -76,6 +88,15 @@ void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
 
 void ToskavelFrame::StartRun(const BatchRequest& request)
 {
+    // Where the copies go, for the summary and its button; next to the
+    // originals they are in many folders.
+    m_outputFolder = request.nextToOriginals ? wxString() : request.destination;
+    if (m_outputFolder.size() > 1 && wxFileName::IsPathSeparator(m_outputFolder.Last()))
+        m_outputFolder.RemoveLast();
+    m_summaryText->SetLabel(wxEmptyString);
+    m_openFolderButton->Hide();
+    m_runningFile.clear();
+    m_runClock.Start();
     EnableInputs(false);
     m_startButton->SetLabel(_("Stop"));
     m_progress->SetValue(0);
@@ -102,7 +123,8 @@ void ToskavelFrame::OnRunFileStarted(const wxString& fileName, size_t count)
 {
     if (m_progress->GetRange() != static_cast<int>(count))
         m_progress->SetRange(static_cast<int>(count));
-    m_statusBar->SetStatusText(fileName);
+    m_runningFile = fileName;
+    ShowProgress();
 }
 
 // Counted here, on the GUI thread, as the reports arrive: workers finishing
@@ -111,6 +133,20 @@ void ToskavelFrame::OnRunFileFinished(size_t copies)
 {
     m_copiesDone += copies;
     m_progress->SetValue(std::min(static_cast<int>(m_copiesDone), m_progress->GetRange()));
+    ShowProgress();
+}
+
+// "62 of 200 · beach.jpg", and the time left once a few seconds tell it.
+void ToskavelFrame::ShowProgress()
+{
+    const size_t count = static_cast<size_t>(m_progress->GetRange());
+    const long elapsed = m_runClock.Time();
+    long secondsLeft = -1;
+    if (m_copiesDone > 0 && elapsed >= 3000 && m_copiesDone < count)
+        secondsLeft = static_cast<long>(static_cast<double>(elapsed) / m_copiesDone *
+                                        (count - m_copiesDone) / 1000);
+    m_statusBar->SetStatusText(
+        DescribeProgress(std::min(m_copiesDone + 1, count), count, m_runningFile, secondsLeft));
 }
 
 void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& messages)
@@ -123,28 +159,43 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
     // earlier one until the window is uncovered. Drawn again once that pass is
     // over, it shows.
     CallAfter([this] { m_progress->Refresh(); });
-    // Logged together, the messages of the run come up in one dialog.
-    if (!result.unreadableFolder.empty())
-        wxLogError("%s", DescribeUnreadableSource(result.unreadableFolder));
-    for (const wxString& message : messages.skipped)
-        wxLogError("%s", message);
-    for (const wxString& message : messages.warnings)
-        wxLogWarning("%s", message);
+    const wxString summary = DescribeRunTotals(
+        messages.totals, m_outputFolder.empty() ? _("their originals' folders") : m_outputFolder);
     if (result.stopped)
         m_statusBar->SetStatusText(wxString::Format(
             wxPLURAL("Stopped: %zu file written", "Stopped: %zu files written", result.written),
             result.written));
     else
-        m_statusBar->SetStatusText(_("Finish"));
+        m_statusBar->SetStatusText(wxString("Finish") + L" \u00b7 " + summary);
+    m_summaryText->SetLabel(summary);
+    m_summaryText->SetToolTip(summary);
+    m_openFolderButton->Show(messages.totals.copies > 0 && !m_outputFolder.empty());
+    Layout();
     m_startButton->SetLabel(_("Start this shit!!!"));
     m_startButton->Enable();
     EnableInputs(true);
+    // Every file skipped or written with a loss, in one window.
+    std::vector<wxString> skipped = messages.skipped;
+    if (!result.unreadableFolder.empty())
+        skipped.insert(skipped.begin(), DescribeUnreadableSource(result.unreadableFolder));
+    if (!skipped.empty() || !messages.warnings.empty()) {
+        ProblemsDialog problems(this, skipped, messages.warnings);
+        problems.ShowModal();
+    }
     // Paths handed over during the run, now that it is over.
     if (!m_waitingPaths.empty()) {
         const wxArrayString waiting = m_waitingPaths;
         m_waitingPaths.clear();
         OpenPaths(waiting);
     }
+}
+
+void ToskavelFrame::OnOpenFolder(wxCommandEvent&)
+{
+    if (!m_openFolder(m_outputFolder))
+        wxMessageBox(wxString::Format(_("No program could be started to show \"%s\"."),
+                                      m_outputFolder),
+                     _("Error"), wxOK | wxCENTRE);
 }
 
 // Closing during a run stops it and waits for the workers, so that nothing

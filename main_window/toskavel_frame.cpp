@@ -24,6 +24,9 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/srgb_option.h"
@@ -54,6 +57,10 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_heightBox = MakeBox(this, ID_TEXTCTRL4, "ID_TEXTCTRL4");
     m_startButton = MakeButton(this, ID_BUTTON3, _("Start this shit!!!"), "ID_BUTTON3");
     m_sourceButton = MakeButton(this, ID_BUTTON1, _("..."), "ID_BUTTON1", wxBU_EXACTFIT);
+    // What the three dots stand for, said when the pointer (or a screen
+    // reader) is on them.
+    m_sourceButton->SetToolTip(_("Choose the source folder"));
+    m_destinationButton->SetToolTip(_("Choose the destination folder"));
     // One column, "Pixel" above "Percentage"; without the flag wxGTK lays
     // the items out in one row.
     const wxString modes[] = {_("Pixel"), _("Percentage")};
@@ -68,6 +75,31 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
         *this, SizeControls{m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
         [this] { EnableProportionsForMode(); });
     CreateOutputControls();
+    m_pictureCount = std::make_unique<PictureCount>(*this, [this] {
+        BatchRequest request;
+        request.source = m_sourceBox->GetValue();
+        request.selection = m_selection->Entries();
+        request.subfolders = m_subfoldersBox->GetValue();
+        request.nextToOriginals = m_outputPanel->NextToOriginals();
+        request.destination = m_destinationBox->GetValue();
+        return request;
+    });
+    m_sourceBox->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        m_pictureCount->Recount();
+        event.Skip();
+    });
+    m_subfoldersBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        m_pictureCount->Recount();
+        event.Skip();
+    });
+    // Cut short in the middle rather than widening the window; whole in its tooltip.
+    m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
+    m_summaryText->SetMinSize(wxSize(FromDIP(40), -1));
+    m_openFolderButton = new wxButton(this, wxID_ANY, _("Open folder"), wxDefaultPosition,
+                                      wxDefaultSize, 0, wxDefaultValidator, "open_folder");
+    m_openFolderButton->Hide();
+    m_openFolderButton->Bind(wxEVT_BUTTON, &ToskavelFrame::OnOpenFolder, this);
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -156,11 +188,17 @@ void ToskavelFrame::CreateOptionControls()
     m_resamplingRow = MakeCaptionGrid();
     m_runOptions.push_back(std::make_unique<ResamplingOption>(*this, *m_resamplingRow));
 
-    m_formatRows = MakeCaptionGrid();
-    m_formatRows->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
-    m_formatRows->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
-    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *m_formatRows));
+    // The choices with their captions in a grid; boxes that say what they
+    // do on rows of their own under it, so that they do not widen it.
+    auto* formatGrid = MakeCaptionGrid();
+    formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
+    formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
+    m_runOptions.push_back(std::make_unique<PrintResolutionOption>(*this, *formatGrid));
+    m_formatRows = new wxBoxSizer(wxVERTICAL);
+    m_formatRows->Add(formatGrid, wxSizerFlags().Expand());
     m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
+    m_runOptions.push_back(std::make_unique<ProgressiveOption>(*this, *m_formatRows));
 
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
     m_moreOptions->Contents()->Add(m_stripPrivateBox, wxSizerFlags().Border(wxBOTTOM, 4));
@@ -200,6 +238,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
         option->Apply(settings);
     m_sizePresets->ApplySettings(settings);
     m_moreOptions->ShowSummary();
+    m_pictureCount->Recount();
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)

@@ -7,9 +7,11 @@
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 
 #include "main_window/background_run.h"
 #include "main_window/fit_choice.h"
+#include "main_window/open_folder.h"
 #include "main_window/run_option.h"
 #include "main_window/remembered_settings.h"
 
@@ -21,6 +23,7 @@ class SourceSelection;
 class wxDirDialog;
 class wxGauge;
 class MoreOptionsFold;
+class PictureCount;
 class SizePresets;
 class wxRadioBox;
 class wxStaticText;
@@ -42,6 +45,9 @@ public:
     ~ToskavelFrame() override;
 
     void SetFolderAsker(FolderAsker asker) { m_askFolder = std::move(asker); }
+    // Shows a folder in the file manager; replaceable so that tests can look instead.
+    using FolderOpener = std::function<bool(const wxString& folder)>;
+    void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
     // Replaces the dialog that lists a selection (for tests).
     void SetSelectionListShower(std::function<void(const std::vector<wxString>&)> shower);
 
@@ -107,11 +113,20 @@ private:
     RememberedSettings CollectSettings() const;
     void SetOptionsOf(BatchRequest& request) const;
 
+    // Before a run, each false after telling the user why (see start_checks.cpp).
+    bool CheckBoxesFilled(bool severalSizes, bool nextToOriginals);
+    bool CheckSizeNumbers();
+    bool CheckSourceHoldsPictures(const BatchRequest& request);
+    bool OfferToMakeDestination(const wxString& destination);
+    bool AskBeforeReplacingOriginals(const BatchRequest& request);
+
     void StartRun(const BatchRequest& request);
     void EnableInputs(bool enable);
     void OnRunFileStarted(const wxString& fileName, size_t count) override;
     void OnRunFileFinished(size_t copies) override;
     void OnRunFinished(const BatchResult& result, const RunMessages& messages) override;
+    void ShowProgress();
+    void OnOpenFolder(wxCommandEvent& event);
 
     void PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box);
     // A folder put into the box replaces a selection shown in it.
@@ -144,6 +159,7 @@ private:
     wxChoice* m_saveAsChoice = nullptr;
     std::unique_ptr<SizePresets> m_sizePresets;  // "Size preset:" and several sizes in one run
     std::unique_ptr<MoreOptionsFold> m_moreOptions;
+    std::unique_ptr<PictureCount> m_pictureCount;  // "20 images" under the source
     wxButton* m_listButton = nullptr;  // lists a selection
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
     OutputNamePanel* m_outputPanel = nullptr;
@@ -152,7 +168,8 @@ private:
     // The settings as first shown, when the store read was damaged.
     std::optional<RememberedSettings> m_damagedSettingsAsShown;
     std::vector<std::unique_ptr<RunOption>> m_runOptions;  // those in files of their own
-    // The groups' rows, which the options in files of their own join.
+    // The format group's rows, which the options in files of their own
+    // join: a grid of captioned choices, then boxes on rows of their own.
     wxSizer* m_formatRows = nullptr;
     wxSizer* m_resamplingRow = nullptr;  // "Resampling:", under the size boxes
     // Created once and kept, so each opens on the folder last chosen in it.
@@ -160,6 +177,12 @@ private:
     wxDirDialog* m_destinationDialog = nullptr;
 
     size_t m_copiesDone = 0;  // of the run going on, as reported so far
+    wxString m_runningFile;   // the one started last
+    wxStopWatch m_runClock;
+    wxString m_outputFolder;  // of the last run; empty next to the originals
+    wxStaticText* m_summaryText = nullptr;  // what the last run wrote
+    wxButton* m_openFolderButton = nullptr;
+    FolderOpener m_openFolder = OpenFolderOnDesktop;
     FolderAsker m_askFolder = AskModally;
     std::unique_ptr<BackgroundRun> m_run;
 

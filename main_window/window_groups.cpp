@@ -9,7 +9,7 @@
 namespace {
 
 // Rows of a group are indented under its heading by this much.
-constexpr int kIndent = 8;
+constexpr int kIndent = 6;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ wxSizer* MakeGroup(wxWindow& parent, const wxString& title, wxSizer* rows)
     auto* heading = new wxStaticText(&parent, wxID_ANY, title);
     heading->SetFont(heading->GetFont().Bold());
     auto* group = new wxBoxSizer(wxVERTICAL);
-    group->Add(heading, wxSizerFlags().Border(wxBOTTOM, 4));
+    group->Add(heading);
     group->Add(rows, wxSizerFlags(1).Expand().Border(wxLEFT, kIndent));
     return group;
 }

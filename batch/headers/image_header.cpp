@@ -38,6 +38,19 @@ ClaimedSize PcxSize(ByteView& view)
     return {width, height};
 }
 
+// The fewest bytes of pixel data that can hold a TGA picture: every pixel
+// stored as it is, or, run-length coded, a packet of 1 byte and one pixel
+// for each 128 pixels.
+long long LeastTgaData(ByteView& view, long long pixels)
+{
+    const std::uint8_t type = view.U8(2);
+    const long long pixelBytes = (view.U8(16) + 7) / 8;
+    const bool runLengths = type >= 9 && type <= 11;
+    if (pixelBytes == 0 || pixels > LLONG_MAX / 8)
+        return 0;
+    return runLengths ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+}
+
 void ReadTgaHeader(ByteView& view, ImageHeader& header)
 {
     if (view.Size() < kTgaHeaderSize) {
@@ -54,6 +67,14 @@ void ReadTgaHeader(ByteView& view, ImageHeader& header)
         header.flaw = _("it is colour-mapped but has no colour map");
     else if (hasMap && view.U16(3) != 0)
         header.flaw = _("its colour map does not start at its first entry");
+    // The decoder reads on past the end of the data, making up every pixel
+    // there is none for: 26 bytes claiming 16392 x 15360 pixels took 2 GB
+    // and made a copy of 227 MB.
+    const long long mapBytes = hasMap ? view.U16(5) * ((view.U8(7) + 7LL) / 8) : 0;
+    const long long dataStart = static_cast<long long>(kTgaHeaderSize) + view.U8(0) + mapBytes;
+    const long long data = static_cast<long long>(view.Size()) - dataStart;
+    if (header.flaw.empty() && data < LeastTgaData(view, PixelCount(header.images.back())))
+        header.flaw = _("its data is far too short for the picture its header claims");
 }
 
 void ReadPcxHeader(ByteView& view, ImageHeader& header)

@@ -3,6 +3,6 @@
 
 void ReadRawHeader(const Bytes& file, ImageHeader& header)
 {
-    if (const std::optional<PixelSize> size = ReadRawPictureSize(file))
+    if (const std::optional<PixelSize> size = ReadRawPictureSize(file.data(), file.size()))
         header.images.push_back({size->width, size->height});
 }

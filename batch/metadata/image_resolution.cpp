@@ -20,7 +20,7 @@ void KeepResolution(const wxImage& source, wxImage& output, bool turnedSideways)
     CopyOption(source, y, output, turnedSideways ? x : y);
 }
 
-void SetResolution(wxImage& output, long dpi)
+void SetDotsPerInch(wxImage& output, long dpi)
 {
     output.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_INCHES);
     output.SetOption(wxIMAGE_OPTION_RESOLUTIONX, static_cast<int>(dpi));
@@ -28,7 +28,7 @@ void SetResolution(wxImage& output, long dpi)
     output.SetOption(wxIMAGE_OPTION_RESOLUTION, static_cast<int>(dpi));
 }
 
-void SetExifResolution(Exiv2::ExifData& exif, long dpi)
+void SetExifDotsPerInch(Exiv2::ExifData& exif, long dpi)
 {
     const Exiv2::URational perInch(static_cast<uint32_t>(dpi), 1);
     exif["Exif.Image.XResolution"] = perInch;

@@ -11,8 +11,8 @@ void KeepResolution(const wxImage& source, wxImage& output, bool turnedSideways)
 
 // Sets the output's resolution to `dpi` dots per inch both ways, in the
 // options that the writers of JPEG (JFIF), PNG (pHYs), TIFF and BMP store.
-void SetResolution(wxImage& output, long dpi);
+void SetDotsPerInch(wxImage& output, long dpi);
 
 // The same in EXIF (XResolution, YResolution and ResolutionUnit), where
 // WebP, AVIF, HEIC and JPEG XL copies carry it, and JPEG ones beside JFIF.
-void SetExifResolution(Exiv2::ExifData& exif, long dpi);
+void SetExifDotsPerInch(Exiv2::ExifData& exif, long dpi);

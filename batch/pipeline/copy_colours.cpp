@@ -5,6 +5,7 @@
 #include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/colour/colour_conversion.h"
 #include "batch/formats/colour/colour_profiles.h"
+#include "batch/formats/colour/tone_mapping.h"
 #include "batch/formats/format_table.h"
 
 namespace {
@@ -74,6 +75,15 @@ void ConvertToSrgb(std::vector<wxImage>& images, const Bytes& icc)
     }
 }
 
+void ToneMap(std::vector<wxImage>& images, const ColourDescription& colour)
+{
+    for (wxImage& image : images) {
+        image = image.Copy();
+        ToneMapToSrgb(image.GetData(), static_cast<size_t>(image.GetWidth()) * image.GetHeight(),
+                      colour);
+    }
+}
+
 }  // namespace
 
 SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc)
@@ -97,6 +107,22 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
 {
     const ColourCarriers carriers = TraitsOf(outputType).colours;
     CopyColours copy;
+    const ColourDescription srgbNumbers{kSrgbPrimaries, kSrgbTransfer, kBt601Matrix, true};
+    // A high dynamic range is kept by the formats that state it, else mapped
+    // to standard range.
+    if (source.cicp && IsHdr(*source.cicp) && !source.ownProfile) {
+        if ((carriers & kCicpColours) && !toSrgb) {
+            copy.cicp = source.cicp;
+            return copy;
+        }
+        ToneMap(images, *source.cicp);
+        if (!toSrgb)
+            warnings.push_back(_("its high dynamic range was mapped to a standard one, as its "
+                                 "format cannot hold it"));
+        if (carriers & kCicpColours)
+            copy.cicp = srgbNumbers;
+        return copy;
+    }
     Bytes icc = source.icc;
     switch (SpaceOf(icc)) {
     case ProfileSpace::Cmyk:
@@ -111,13 +137,17 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
     default:
         break;
     }
-    const bool srgb = icc.empty() || SpaceOf(icc) != ProfileSpace::Rgb || ActsAsSrgb(icc);
+    // Asked only where the pixels may be converted: it takes a conversion of
+    // its own.
+    const auto beyondSrgb = [&icc] {
+        return SpaceOf(icc) == ProfileSpace::Rgb && !ActsAsSrgb(icc);
+    };
     if (toSrgb) {
-        if (!srgb)
+        if (beyondSrgb())
             ConvertToSrgb(images, icc);
         // Numbers cost nothing, and say sRGB where "unspecified" is the default.
         if (carriers & kCicpColours)
-            copy.cicp = ColourDescription{kSrgbPrimaries, kSrgbTransfer, kBt601Matrix, true};
+            copy.cicp = srgbNumbers;
         return copy;
     }
     if ((carriers & kCicpColours) && source.cicp && !source.ownProfile) {
@@ -126,7 +156,7 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
         copy.pngChunks = source.gamma;
     } else if (carriers & kIccColours) {
         copy.icc = icc;
-    } else if (!srgb) {
+    } else if (beyondSrgb()) {
         ConvertToSrgb(images, icc);
         warnings.push_back(
             _("its colours were converted to sRGB, as its format cannot describe them"));

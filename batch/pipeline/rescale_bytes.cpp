@@ -322,7 +322,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
         PrepareForFormat(image, outputType);
         KeepResolution(source.images[i], image, TurnsSideways(decoded.orientation));
         if (settings.dpi > 0)
-            SetResolution(image, settings.dpi);
+            SetDotsPerInch(image, settings.dpi);
         if (output.several == SeveralImages::HandlerAnimation && i < source.delaysMs.size()) {
             image.SetOption(kImageOptionFrameDelayMs, source.delaysMs[i]);
             if (source.header.loopCount)
@@ -349,7 +349,7 @@ FileOutcome MakeSize(const Bytes& file, const DecodedFile& decoded, wxBitmapType
 
     PhotoMetadata metadata = decoded.metadata;
     if (settings.dpi > 0)
-        SetExifResolution(metadata.exif, settings.dpi);
+        SetExifDotsPerInch(metadata.exif, settings.dpi);
     // A thumbnail still lying on its side would contradict the upright picture.
     if (NeedsTurning(decoded.orientation) && HasExifThumbnail(metadata))
         ReplaceExifThumbnail(metadata, MakeExifThumbnail(images.front()));

@@ -179,6 +179,8 @@ FileResult RescaleInBands(StreamPlan& plan, const FileJob& job, const BatchReque
     if (SaveSafely(write, outputPath, reason, stop, &details)) {
         result.outcome = FileOutcome::Written;
         result.warnings = warnings;
+        const wxULongLong written = wxFileName::GetSize(outputPath);
+        result.copyBytes = written == wxInvalidSize ? 0 : written.GetValue();
         WarnOfDates(dates, details, result);
         return result;
     }
@@ -211,6 +213,7 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     result.outcome = FileOutcome::Written;
     result.warnings = output.warnings;
     result.encodes = output.encodes;
+    result.copyBytes = output.encoded.size();
     WarnOfDates(dates, details, result);
     return result;
 }
@@ -294,6 +297,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
             MemoryReservation reservation;
             if (!ReserveMemory(budget, kBandedMemoryNeed, stop, reservation, result))
                 return result;
+            result.sourceBytes = source.Size();
             return RescaleInBands(plan, job, request, stop, result);
         }
         case StreamChoice::WholeImage:
@@ -304,6 +308,7 @@ FileResult RescaleFile(const FileJob& job, const BatchRequest& request, const St
     Bytes file;
     if (!ReadFileBytes(sourcePath, file, reason))
         return Skipped(result, WithDetail(_("it could not be read"), reason));
+    result.sourceBytes = file.size();
     MemoryReservation reservation;
     if (!ReserveMemory(budget, MemoryNeed(file, {request.Settings().size}), stop, reservation,
                        result))
@@ -362,6 +367,7 @@ std::vector<FileResult> RescaleFileToSizes(const SizedFileJob& job, const BatchR
         results.push_back(Skipped(whole, WithDetail(_("it could not be read"), reason)));
         return results;
     }
+    file.sourceBytes = bytes.size();
     std::vector<SizeRequest> sizes;
     for (size_t i : wanted)
         sizes.push_back(request.presets[i].size);

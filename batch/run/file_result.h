@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <wx/string.h>
@@ -23,4 +24,7 @@ struct FileResult {
     // How many of the run's copies this result stands for: in a run of
     // several sizes, every size of a file that could not be read.
     size_t copies = 1;
+    // Written: the source file's bytes and its copy's, for a run's summary.
+    std::uint64_t sourceBytes = 0;
+    std::uint64_t copyBytes = 0;
 };

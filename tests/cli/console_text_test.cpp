@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/console_text.h"
+#include "cli/exact_file_names.h"
 
 namespace {
 
@@ -29,5 +30,15 @@ TEST(ConsoleText, ControlCharactersAreWrittenAsLsWritesThem)
         EXPECT_EQ(EscapeControls(wxString::FromUTF8(row.text)).utf8_string(), row.shown);
     }
 }
+
+#ifndef _WIN32
+// A name's byte that is no UTF-8, as the file names' conversion keeps it.
+TEST(ConsoleText, AByteThatIsNoUtf8IsWrittenAsItsOctal)
+{
+    KeepFileNamesExact();
+    const wxString name("caf\xe9.jpg", *wxConvFileName);
+    EXPECT_EQ(EscapeControls(name).utf8_string(), "caf$'\\351'.jpg");
+}
+#endif
 
 }  // namespace

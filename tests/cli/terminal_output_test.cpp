@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -81,24 +83,54 @@ TEST_F(TerminalOutput, AnArgumentTheParserRefusesIsQuotedEscaped)
     EXPECT_TRUE(run.err.Contains("'1$'\\033']0;owned$'\\a''")) << run.err;
 }
 
+// Runs `script` with the shell, in the test's folder, and returns what it
+// wrote on both streams; `status` gets its exit status.
+std::string Shell(const wxString& folder, const std::string& script, int& status)
+{
+    const std::string command = "cd \"" + std::string(folder.utf8_str()) + "\" && (" + script +
+                                ") 2>&1";
+    FILE* shell = popen(command.c_str(), "r");
+    if (!shell)
+        return std::string();
+    std::string said;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, shell)) > 0;)
+        said.append(buffer, n);
+    status = WEXITSTATUS(pclose(shell));
+    return said;
+}
+
+const std::string kProgram = std::string("LANG=C.UTF-8 \"") + TOSKAVEL_BATCH_PATH + "\"";
+
 // Through the shell, which alone can pass bytes that are no UTF-8.
 TEST_F(TerminalOutput, ANamePatternThatIsNoUtf8IsRefused)
 {
-    const std::string command = std::string("LANG=C.UTF-8 \"") + TOSKAVEL_BATCH_PATH +
-                                "\" --width 10 --height 10 --name \"$(printf 'x\\377{name}')\" \"" +
-                                std::string(in.utf8_str()) + "\" \"" +
-                                std::string(out.utf8_str()) + "\" 2>&1";
-    FILE* program = popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    std::string said;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, program)) > 0;)
-        said.append(buffer, n);
-    const int status = pclose(program);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << said;
+    int status = -1;
+    const std::string said =
+        Shell(dir.Path(), kProgram + " --width 10 --height 10 --name \"$(printf 'x\\377{name}')\" in out",
+              status);
+    EXPECT_EQ(status, 2) << said;
     EXPECT_NE(said.find("--name must be given as UTF-8 text"), std::string::npos) << said;
     EXPECT_EQ(said.find("ignored"), std::string::npos) << said;
     EXPECT_TRUE(FileNamesIn(out).empty());
+}
+
+// A path given in bytes that are no UTF-8 (a Latin-1 name) names its file,
+// and is shown with those bytes escaped when it names none.
+TEST_F(TerminalOutput, APathThatIsNoUtf8NamesItsFile)
+{
+    int status = -1;
+    const std::string said = Shell(
+        dir.Path(),
+        "cp in/good.png \"$(printf 'in/\\351t\\351.png')\" && " + kProgram +
+            " --width 10 --height 10 \"$(printf 'in/\\351t\\351.png')\" "
+            "\"$(printf 'in/gone\\351.png')\" out; echo \"ended with $?\"; ls out",
+        status);
+    EXPECT_NE(said.find("ended with 1\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"in/gone$'\\351'.png\" was left out: it does not exist.\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\351t\351.png\n"), std::string::npos) << "no copy written: " << said;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <wx/filename.h>
 
@@ -21,17 +23,26 @@ Bytes Regression(const char* name)
     return file;
 }
 
-// The largest this process has been, in MiB.
+#ifndef _WIN32
+// The largest this process has been, in MiB, as POSIX tells it.
 long PeakMib()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
+#endif
 
 // Every way a HEIC picture is written: on its deep samples (HEIC, PNG,
 // TIFF) and through 8 bits (JPEG).
 const char* const kOutputs[] = {"out.heic", "out.png", "out.tif", "out.jpg"};
+
+RescaleSettings Halving()
+{
+    RescaleSettings settings;
+    settings.size = {50, 50, SizeMode::Percentage};
+    return settings;
+}
 
 }  // namespace
 
@@ -73,7 +84,7 @@ TEST(DecodedSize, AHeicThatDecodesToNoPixelsIsSkippedWithItsReason)
         const wxImageHandler* writer = FindWritingHandler(output);
         ASSERT_NE(writer, nullptr);
         RescaledBytes result;
-        EXPECT_EQ(RescaleBytes(file, writer->GetType(), {{50, 50, SizeMode::Percentage}}, result),
+        EXPECT_EQ(RescaleBytes(file, writer->GetType(), Halving(), result),
                   FileOutcome::Skipped);
         EXPECT_NE(result.reason.Find("0 x 0"), wxNOT_FOUND) << result.reason;
     }
@@ -92,10 +103,12 @@ TEST(DecodedSize, AHeicCodedFarLargerThanItsHeaderIsRefusedBeforeItsPixelsAreMad
         const wxImageHandler* writer = FindWritingHandler(output);
         ASSERT_NE(writer, nullptr);
         RescaledBytes result;
-        EXPECT_EQ(RescaleBytes(file, writer->GetType(), {{50, 50, SizeMode::Percentage}}, result),
+        EXPECT_EQ(RescaleBytes(file, writer->GetType(), Halving(), result),
                   FileOutcome::Skipped);
         EXPECT_NE(result.reason.Find("61 x 47"), wxNOT_FOUND) << result.reason;
     }
+#ifndef _WIN32
     // Its pixels alone would take 540 MiB at 8 bits.
     EXPECT_LT(PeakMib(), 400);
+#endif
 }

@@ -153,7 +153,7 @@ TEST_F(Arriving, DuringARunPathsWaitAndTheWindowSaysSo)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], List({"/p/a.jpg", "/p/b.jpg"}));
     EXPECT_EQ(Note(), "");
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Finish");
+    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).StartsWith("Finish")) << frame->GetStatusBar()->GetStatusText(0);
     EXPECT_EQ(destination.Names().size(), files) << "the run was disturbed";
 }
 

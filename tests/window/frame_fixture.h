@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "main_window/problems_dialog.h"
 #include "main_window/toskavel_frame.h"
 #include "tests/support/wx_test_environment.h"
 
@@ -29,30 +30,46 @@ bool WaitUntil(Done done)
 struct ShownMessage {
     wxString message;
     wxString caption;
+    long style = 0;  // the buttons, the default one and the icon
+    std::vector<wxString> lines;  // the problems window's files and reasons
 };
 
 // Answers every modal dialog at once, so no test can hang on one: message
-// boxes are recorded and confirmed, anything else fails the test.
+// boxes are recorded and confirmed (or answered as a test asked), anything
+// else fails the test.
 class AnsweringHook : public wxModalDialogHook {
 public:
     AnsweringHook() { Register(); }
 
     std::vector<ShownMessage> TakeShown() { return std::move(m_shown); }
+    // The next message box is answered with `answer` (wxID_YES, wxID_CANCEL...).
+    void AnswerNext(int answer) { m_answers.push_back(answer); }
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (auto* problems = dynamic_cast<ProblemsDialog*>(dialog)) {
+            m_shown.push_back({problems->Headline(), problems->GetTitle(),
+                               problems->AllWritten() ? wxICON_WARNING : wxICON_ERROR,
+                               problems->Lines()});
+            return wxID_OK;
+        }
         auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         if (!box) {
             ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
             return wxID_CANCEL;
         }
-        m_shown.push_back({box->GetMessage(), box->GetCaption()});
-        return wxID_OK;
+        m_shown.push_back({box->GetMessage(), box->GetCaption(), box->GetMessageDialogStyle(), {}});
+        if (m_answers.empty())
+            return wxID_OK;
+        const int answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
     }
 
 private:
     std::vector<ShownMessage> m_shown;
+    std::vector<int> m_answers;
 };
 
 // A real main window, shown, with dialogs answered, the log captured and a

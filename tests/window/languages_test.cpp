@@ -163,9 +163,6 @@ using TranslatedLayout = LanguageTest;
 // language; the window's least size is what its texts need.
 TEST_P(TranslatedLayout, FitsEveryText)
 {
-    const wxSize client = frame->GetClientSize();
-    EXPECT_GE(client.x, 690);
-    EXPECT_GE(client.y, 240);
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
 
     ExpectEveryTextFits(*frame);
@@ -179,6 +176,19 @@ TEST_P(TranslatedLayout, LeastSizeFitsSmallScreens)
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
                          ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8",
                                            "pt_BR.UTF-8", "zh_CN.UTF-8", "ja_JP.UTF-8"));
+
+// The languages whose window also fits a 1600 x 900 screen at 200% (run so
+// by window_at_200_percent_scale); German and the other longer languages fit
+// 1280 x 800 at 100% (above).
+using ScaledLayout = LanguageTest;
+
+TEST_P(ScaledLayout, LeastSizeFitsSmallScreens)
+{
+    ExpectLeastSizeFitsSmallScreens(*frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScaledLayout,
+                         ::testing::Values("en_US.UTF-8", "ja_JP.UTF-8", "zh_CN.UTF-8"));
 
 using UntranslatedWindow = LanguageTest;
 

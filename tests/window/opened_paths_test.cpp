@@ -107,7 +107,7 @@ TEST_F(OpenedPaths, ASelectionOfTwoFoldersRunsNextToTheOriginals)
     EXPECT_EQ(FileNamesIn(trip), (std::vector<wxString>{"hill (20x40).png", "hill.png"}));
     EXPECT_EQ(ReadImageSize(In(photos, "beach.jpg")), wxSize(64, 48));
     EXPECT_EQ(ReadImageSize(In(trip, "hill.png")), wxSize(40, 80));
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Finish");
+    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith("Finish")) << frame->GetStatusBar()->GetStatusText();
     EXPECT_TRUE(hook.TakeShown().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/dnd.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -12,6 +13,9 @@
 
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
+#include "main_window/picture_count.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/srgb_option.h"
@@ -46,6 +50,9 @@ protected:
         {0, SizeLimitOption::kBoxName, wxCLASSINFO(wxCheckBox), "At most"},
         {0, SizeLimitOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
         {0, SrgbOption::kName, wxCLASSINFO(wxCheckBox), "Convert colours to sRGB"},
+        {0, PrintResolutionOption::kBoxName, wxCLASSINFO(wxCheckBox), "Print at"},
+        {0, PrintResolutionOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
+        {0, ProgressiveOption::kName, wxCLASSINFO(wxCheckBox), "Progressive JPEG"},
         {0, ResamplingOption::kChoiceName, wxCLASSINFO(wxChoice), ""},
         {0, ResamplingOption::kLinearName, wxCLASSINFO(wxCheckBox), "Linear light"},
         {0, ResamplingOption::kSharpenName, wxCLASSINFO(wxCheckBox), "Sharpen"},
@@ -60,6 +67,12 @@ protected:
     wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
     wxCheckBox* AtMostBox() const { return Named(SizeLimitOption::kBoxName); }
     wxCheckBox* SrgbBox() const { return Named(SrgbOption::kName); }
+    wxCheckBox* ResolutionBox() const { return Named(PrintResolutionOption::kBoxName); }
+    wxCheckBox* ProgressiveBox() const { return Named(ProgressiveOption::kName); }
+    wxTextCtrl* DotsBox() const
+    {
+        return dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
+    }
     wxCheckBox* LinearBox() const { return Named(ResamplingOption::kLinearName); }
     wxCheckBox* SharpenBox() const { return Named(ResamplingOption::kSharpenName); }
     wxChoice* Resampling() const
@@ -156,8 +169,8 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
 {
     EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Stretch));
     for (wxCheckBox* box : {Box(F::ID_CHECKBOX1), Box(F::ID_CHECKBOX3), Box(F::ID_CHECKBOX4),
-                            KeepDatesBox(), AtMostBox(), SrgbBox(), LinearBox(),
-                            SharpenBox()}) {
+                            KeepDatesBox(), AtMostBox(), SrgbBox(), ResolutionBox(),
+                            ProgressiveBox(), LinearBox(), SharpenBox()}) {
         EXPECT_FALSE(box->GetValue()) << box->GetLabel();
         EXPECT_TRUE(box->IsEnabled()) << box->GetLabel();
     }
@@ -166,6 +179,11 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
     EXPECT_FALSE(KilobytesBox()->IsEnabled());
     Tick(AtMostBox(), true);
     EXPECT_TRUE(KilobytesBox()->IsEnabled());
+    // And that of "Print at" once it is.
+    EXPECT_EQ(DotsBox()->GetValue(), "300");
+    EXPECT_FALSE(DotsBox()->IsEnabled());
+    Tick(ResolutionBox(), true);
+    EXPECT_TRUE(DotsBox()->IsEnabled());
     // Only what this build can write.
     std::vector<wxString> expected = {"Same format", "JPEG", "PNG"};
 #if TOSKAVEL_WEBP
@@ -216,12 +234,13 @@ TEST_F(Options, ResamplingLiesUnderTheSizeBoxes)
     EXPECT_GT(LinearBox()->GetRect().y, choice.y) << "under the choice";
 }
 
-// Stretch, fit inside or fill: one choice, in the order of the presets dialog.
-TEST_F(Options, ShapeOffersStretchFitInsideAndFillAndCrop)
+// Stretch, fit inside, fill or pad: one choice, in the order of the presets
+// dialog.
+TEST_F(Options, ShapeOffersStretchFitInsideFillAndCropAndFitAndPad)
 {
     const wxArrayString shapes = Shape()->GetStrings();
     EXPECT_EQ(std::vector<wxString>(shapes.begin(), shapes.end()),
-              (std::vector<wxString>{"Stretch", "Fit inside", "Fill and crop"}));
+              (std::vector<wxString>{"Stretch", "Fit inside", "Fill and crop", "Fit and pad"}));
 }
 
 // The options folded away are named beside "More options" when ticked.
@@ -285,6 +304,8 @@ TEST_F(Options, TabReachesEveryOption)
                              static_cast<wxWindow*>(KeepDatesBox()),
                              static_cast<wxWindow*>(AtMostBox()),
                              static_cast<wxWindow*>(SrgbBox()),
+                             static_cast<wxWindow*>(ResolutionBox()),
+                             static_cast<wxWindow*>(ProgressiveBox()),
                              static_cast<wxWindow*>(LinearBox()),
                              static_cast<wxWindow*>(SharpenBox())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
@@ -352,6 +373,25 @@ TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
     EXPECT_TRUE(SharpenBox()->GetValue());
 }
 
+TEST_F(Options, PaddingResolutionAndProgressiveScansAreRememberedAcrossTwoStarts)
+{
+    ChooseShape(Fit::Pad);
+    Tick(ResolutionBox(), true);
+    DotsBox()->ChangeValue("600");
+    Tick(ProgressiveBox(), true);
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    ASSERT_FALSE(frame) << "the window did not close";
+
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+    EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Pad));
+    EXPECT_TRUE(ResolutionBox()->GetValue());
+    EXPECT_EQ(DotsBox()->GetValue(), "600");
+    EXPECT_TRUE(DotsBox()->IsEnabled());
+    EXPECT_TRUE(ProgressiveBox()->GetValue());
+}
+
 struct DropRow {
     const char* what;
     long target;  // 0: the window itself
@@ -385,6 +425,45 @@ TEST_F(Options, AFolderDroppedFillsItsBox)
         EXPECT_TRUE(dropTarget->OnDropFiles(5, 5, paths));
         for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2})
             EXPECT_EQ(Find<wxTextCtrl>(id)->GetValue(), id == drop.box ? folder + kSep : "before");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "2 images" under the source, said again once the typing stops: what the
+// run would take, pictures only, subfolders when ticked.
+TEST_F(Options, TheSourceSaysHowManyImagesItHolds)
+{
+    TempDir dir;
+    const wxString photos = dir.MakeSubdir("photos");
+    WriteTestImage(wxFileName(photos, "a.jpg").GetFullPath(), 8, 8, wxBITMAP_TYPE_JPEG);
+    WriteTestImage(wxFileName(photos, "b.png").GetFullPath(), 8, 8, wxBITMAP_TYPE_PNG);
+    WriteBytes(wxFileName(photos, "notes.txt").GetFullPath(), "no picture");
+    const wxString inner = wxFileName(photos, "").GetFullPath() + "inner";
+    wxFileName::Mkdir(inner);
+    WriteTestImage(wxFileName(inner, "c.jpg").GetFullPath(), 8, 8, wxBITMAP_TYPE_JPEG);
+
+    auto* count = frame->FindWindow(PictureCount::kName);
+    ASSERT_NE(count, nullptr);
+    auto* source = Find<wxTextCtrl>(F::ID_TEXTCTRL1);
+    const struct {
+        wxString typed;
+        bool subfolders;
+        const char* said;
+    } rows[] = {
+        {photos, false, "2 images"},
+        {photos, true, "3 images"},
+        {wxFileName(photos, "*.png").GetFullPath(), false, "1 image"},
+        {photos + "x" + kSep, false, "no such folder"},
+        {"", false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Tick(Box(F::ID_CHECKBOX1), row.subfolders);
+        source->SetValue(row.typed);  // as typing does, with its event
+        EXPECT_TRUE(WaitUntil([&] { return count->GetLabel() == row.said; })) << count->GetLabel();
     }
 }
 

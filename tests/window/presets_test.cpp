@@ -244,7 +244,7 @@ TEST_F(Presets, ThreeTickedWriteEveryFileInEachSizeAndTheBarCountsEveryCopy)
     const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
     EXPECT_EQ(gauge->GetRange(), 6);
     EXPECT_EQ(gauge->GetValue(), 6);
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Finish");
+    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith("Finish")) << frame->GetStatusBar()->GetStatusText();
     EXPECT_FALSE(WidthBox()->IsEnabled()) << "still greyed after the run";
     EXPECT_TRUE(Several()->IsEnabled());
 }

@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
@@ -12,7 +13,12 @@
 
 #include "batch/run/request_check.h"
 #include "main_window/resampling_option.h"
+#include "main_window/output_name_panel.h"
+#include "main_window/print_resolution_option.h"
+#include "main_window/progressive_option.h"
+#include "main_window/run_summary.h"
 #include "main_window/size_limit_option.h"
+#include "tests/support/jpeg_scans.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -54,17 +60,44 @@ protected:
         EXPECT_EQ(Status(), "") << "the run started";
     }
 
+    // The one window shown, that of the run's problems.
+    ShownMessage TakeProblems()
+    {
+        const std::vector<ShownMessage> shown = hook.TakeShown();
+        EXPECT_EQ(shown.size(), 1u);
+        if (shown.empty())
+            return {};
+        EXPECT_EQ(shown[0].caption, "Problems");
+        return shown[0];
+    }
+
     TempDir source;
     TempDir destination;
 };
 
-TEST_F(StartButton, AnEmptyBoxIsRefusedWhateverTheOthersHold)
+// The Part's sentence, then the box by its caption's name; the focus goes there.
+TEST_F(StartButton, AnEmptyBoxIsRefusedByNameWhateverTheOthersHold)
 {
-    for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2, F::ID_TEXTCTRL3, F::ID_TEXTCTRL4}) {
-        SCOPED_TRACE(id);
+    const struct {
+        long id;
+        const char* name;
+    } rows[] = {
+        {F::ID_TEXTCTRL1, "Source"},
+        {F::ID_TEXTCTRL2, "Destination"},
+        {F::ID_TEXTCTRL3, "Width"},
+        {F::ID_TEXTCTRL4, "Height"},
+    };
+    frame->Raise();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         Fill(source.Path(), destination.Path(), "50", "50", 0);
-        Find<wxTextCtrl>(id)->ChangeValue("");
-        ExpectRefusal("Pleas check all fields if they are filled in");
+        auto* box = Find<wxTextCtrl>(row.id);
+        box->ChangeValue("");
+        Find<wxWindow>(F::ID_BUTTON3)->SetFocus();
+        ExpectRefusal(wxString("Pleas check all fields if they are filled in\n\n\"") + row.name +
+                      "\" is empty.");
+        EXPECT_TRUE(WaitUntil([box] { return wxWindow::FindFocus() == box; }))
+            << "the focus is not on the empty box";
     }
 }
 
@@ -72,27 +105,63 @@ struct BadInput {
     const char* width;
     const char* height;
     int mode;
-    long readWidth;  // what the boxes mean, width from the box after "Width:"
+    const char* notWhole;  // the box named as holding no whole number, or nullptr
+    long readWidth;        // else what the boxes mean, width from the box after "Width:"
     long readHeight;
 };
 
 TEST_F(StartButton, BadNumbersAreRefusedWithTheReason)
 {
     const BadInput rows[] = {
-        {"0", "50", 0, 0, 50},
-        {" ", "50", 1, 0, 50},  // blanks are not empty, but no number either
-        {"50", "abc", 0, 50, 0},
-        {"-5", "50", 1, -5, 50},
-        {"70000", "10", 0, 70000, 10},
+        {"0", "50", 0, nullptr, 0, 50},
+        {" ", "50", 1, "Width: \" \"", 0, 0},  // blanks are not empty, but no number either
+        {"50", "abc", 0, "Height: \"abc\"", 0, 0},
+        {"12abc", "50", 0, "Width: \"12abc\"", 0, 0},  // not 12
+        {"640\t480", "50", 0, "Width: \"640\t480\"", 0, 0},
+        {"50", "50%", 0, "Height: \"50%\"", 0, 0},  // a percentage only in percentage mode
+        {"-5", "50", 1, nullptr, -5, 50},
+        {"70000", "10", 0, nullptr, 70000, 10},
     };
     for (const BadInput& row : rows) {
         SCOPED_TRACE(wxString::Format("%s x %s", row.width, row.height));
         Fill(source.Path(), destination.Path(), row.width, row.height, row.mode);
+        if (row.notWhole) {
+            ExpectRefusal(wxString(row.notWhole) + " is not a whole number.");
+            continue;
+        }
         const BatchRequest meant{source.Path(), destination.Path(), row.readWidth, row.readHeight,
                                  row.mode == 0 ? SizeMode::Pixel : SizeMode::Percentage};
         const wxString problem = FindRequestProblem(meant);
         ASSERT_FALSE(problem.empty());
         ExpectRefusal(problem);
+    }
+}
+
+TEST_F(StartButton, PercentagesMayEndInAPercentSign)
+{
+    Fill(source.Path(), destination.Path(), " 50% ", "50%", 1);
+    RunBatchToTheEnd();
+    EXPECT_EQ(ReadImageSize(destination.File("photo.jpg")), wxSize(320, 240));
+}
+
+// A folder that is not there, or holds no picture, is named before any work.
+TEST_F(StartButton, ASourceWithoutPicturesIsNamedBeforeAnyWork)
+{
+    TempDir texts;
+    WriteBytes(texts.File("notes.txt"), "no picture");
+    const wxString mistyped = source.Path() + "x";  // its parent exists
+    const struct {
+        wxString typed;
+        wxString message;
+    } rows[] = {
+        {mistyped, "The source folder \"" + mistyped + "\" does not exist."},
+        {texts.Path(), "There is no picture in \"" + texts.Path() + "\"."},
+        {source.File("*.gif"), "There is no picture in \"" + source.File("*.gif") + "\"."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Fill(row.typed, destination.Path(), "50", "50", 0);
+        ExpectRefusal(row.message);
     }
 }
 
@@ -114,14 +183,63 @@ TEST_F(StartButton, ASizeLimitThatCannotWorkIsRefused)
     ExpectRefusal("PNG files have no quality to lower: their size cannot be limited.");
 }
 
-TEST_F(StartButton, AMissingDestinationIsRefused)
+// A destination that is not there is offered to be made; Cancel makes nothing.
+TEST_F(StartButton, AMissingDestinationIsOfferedToBeMade)
 {
-    const wxString missing = destination.File("missing");
-    Fill(source.Path(), missing, "50", "50", 0);
-    const wxString problem =
-        FindRequestProblem({source.Path(), missing, 50, 50, SizeMode::Pixel});
-    ASSERT_FALSE(problem.empty());
-    ExpectRefusal(problem);
+    const wxString missing = destination.File("new") + wxFILE_SEP_PATH + "copies";
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_YES ? "made" : "cancelled");
+        Fill(source.Path(), missing, "50", "50", 0);
+        hook.AnswerNext(answer);
+        RunBatchToTheEnd();
+        const std::vector<ShownMessage> shown = hook.TakeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].message, "The destination folder \"" + missing + "\" does not exist.");
+        EXPECT_TRUE(shown[0].style & wxYES_NO);
+        EXPECT_EQ(wxFileName::DirExists(missing), answer == wxID_YES);
+        EXPECT_EQ(wxFileName::FileExists(wxFileName(missing, "photo.jpg").GetFullPath()),
+                  answer == wxID_YES);
+    }
+}
+
+// Copies that would replace their originals are asked about first, with
+// Cancel the default; Cancel keeps every original byte for byte.
+TEST_F(StartButton, ReplacingOriginalsIsAskedFirst)
+{
+    const struct {
+        const char* what;
+        bool nextToOriginals;
+        const char* pattern;
+    } rows[] = {
+        {"into the source folder", false, "{name}"},
+        {"next to the originals under their names", true, "{name}"},
+    };
+    for (const auto& row : rows) {
+        for (const int answer : {wxID_CANCEL, wxID_OK}) {
+            SCOPED_TRACE(wxString(row.what) + (answer == wxID_OK ? ", replaced" : ", cancelled"));
+            WriteTestImage(source.File("photo.jpg"), 640, 480, wxBITMAP_TYPE_JPEG);
+            WriteTestImage(source.File("picture.png"), 300, 200, wxBITMAP_TYPE_PNG);
+            const std::string before = ReadBytes(source.File("photo.jpg"));
+            Fill(source.Path(), row.nextToOriginals ? "" : source.Path(), "50", "50", 0);
+            auto* next = dynamic_cast<wxCheckBox*>(frame->FindWindow(OutputNamePanel::ID_NEXT_TO_ORIGINALS));
+            next->SetValue(row.nextToOriginals);
+            dynamic_cast<wxTextCtrl*>(frame->FindWindow(OutputNamePanel::ID_FILE_NAME))
+                ->ChangeValue(row.pattern);
+            hook.AnswerNext(answer);
+            RunBatchToTheEnd();
+            const std::vector<ShownMessage> shown = hook.TakeShown();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].message, "2 originals would be replaced by their copies.");
+            EXPECT_TRUE(shown[0].style & wxCANCEL_DEFAULT) << "Cancel is the default";
+            if (answer == wxID_CANCEL) {
+                EXPECT_EQ(ReadBytes(source.File("photo.jpg")), before);
+                EXPECT_EQ(ReadImageSize(source.File("picture.png")), wxSize(300, 200));
+            } else {
+                EXPECT_EQ(ReadImageSize(source.File("photo.jpg")), wxSize(50, 50));
+                EXPECT_EQ(ReadImageSize(source.File("picture.png")), wxSize(50, 50));
+            }
+        }
+    }
 }
 
 void ExpectImage(const wxString& path, wxBitmapType type, wxSize size)
@@ -152,7 +270,7 @@ TEST_F(StartButton, RescalesEveryImageIntoItsOwnFormatAndName)
         RunBatchToTheEnd();
         ExpectImage(destination.File("photo.jpg"), wxBITMAP_TYPE_JPEG, row.photo);
         ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, row.picture);
-        EXPECT_EQ(Status(), "Finish");
+        EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
     }
     EXPECT_TRUE(log.Errors().empty());
 }
@@ -167,6 +285,7 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
         {"stretched", Fit::Stretch, {120, 60}, {120, 60}},
         {"fitted inside", Fit::Inside, {80, 60}, {90, 60}},
         {"filled and cropped", Fit::Fill, {120, 60}, {120, 60}},
+        {"fitted and padded", Fit::Pad, {120, 60}, {120, 60}},
     };
     std::vector<wxImage> pictures;
     for (const auto& row : rows) {
@@ -180,6 +299,10 @@ TEST_F(StartButton, KeepProportionsOrFillShapeEveryImage)
     }
     // Filling cuts the picture where stretching squeezes it.
     EXPECT_NE(0, memcmp(pictures[0].GetData(), pictures[2].GetData(), 120 * 60 * 3));
+    // Padding leaves the PNG's sides transparent, around the picture fitted inside.
+    ASSERT_TRUE(pictures[3].HasAlpha());
+    EXPECT_EQ(pictures[3].GetAlpha(0, 30), 0);
+    EXPECT_EQ(pictures[3].GetAlpha(60, 30), 255);
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -221,17 +344,48 @@ TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// "Print at [N] dpi" and "Progressive JPEG" reach the copies; a resolution
+// that is no number is refused before the run.
+TEST_F(StartButton, ThePrintResolutionAndProgressiveScansReachTheCopies)
+{
+    auto* resolution =
+        dynamic_cast<wxCheckBox*>(frame->FindWindow(PrintResolutionOption::kBoxName));
+    auto* dots =
+        dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
+    auto* progressive = dynamic_cast<wxCheckBox*>(frame->FindWindow(ProgressiveOption::kName));
+    resolution->SetValue(true);
+    dots->ChangeValue("none");
+    ExpectRefusal("The print resolution must be a whole number from 1 to 65535 dots per inch.");
+    dots->ChangeValue("240");
+    progressive->SetValue(true);
+    Fill(source.Path(), destination.Path(), "50", "50", 1);
+    RunBatchToTheEnd();
+    EXPECT_TRUE(JpegHasMultipleScans(destination.File("photo.jpg")));
+    const wxImage photo(destination.File("photo.jpg"));
+    EXPECT_EQ(photo.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX), 240);
+    EXPECT_EQ(photo.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT), wxIMAGE_RESOLUTION_INCHES);
+    // PNG counts per metre, read back per centimetre.
+    const wxImage picture(destination.File("picture.png"));
+    EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX), 94);
+    EXPECT_EQ(picture.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT), wxIMAGE_RESOLUTION_CM);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(StartButton, BadFilesAreLoggedByNameAndTheOthersStillWritten)
 {
     WriteBytes(source.File("notes.txt"), "not an image\n");
     WriteBytes(source.File("broken.png"), "\x89PNG\r\n\x1a\n garbage");
     RunBatchToTheEnd();
 
-    EXPECT_EQ(log.Errors().size(), 2u);
-    EXPECT_TRUE(log.HasErrorContaining("notes.txt"));
-    EXPECT_TRUE(log.HasErrorContaining("broken.png"));
+    const ShownMessage problems = TakeProblems();
+    EXPECT_EQ(problems.message, "2 files were skipped.");
+    EXPECT_TRUE(problems.style & wxICON_ERROR);
+    ASSERT_EQ(problems.lines.size(), 2u);
+    const wxString lines = problems.lines[0] + "\n" + problems.lines[1];
+    EXPECT_TRUE(lines.Contains("notes.txt")) << lines;
+    EXPECT_TRUE(lines.Contains("broken.png")) << lines;
     EXPECT_EQ(destination.Names(), (std::vector<wxString>{"photo.jpg", "picture.png"}));
-    EXPECT_EQ(Status(), "Finish");
+    EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
 }
 
 // Many files that end at once, from every worker: the bar must count each
@@ -247,7 +401,8 @@ TEST_F(StartButton, TheBarIsFullAfterEveryRunOfQuicklyEndingFiles)
         const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
         EXPECT_EQ(gauge->GetRange(), 202);
         EXPECT_EQ(gauge->GetValue(), 202);
-        EXPECT_EQ(Status(), "Finish");
+        EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
+        EXPECT_EQ(TakeProblems().lines.size(), 200u) << "every one listed";
     }
 }
 
@@ -309,7 +464,7 @@ TEST_F(StartButton, TheScreenShowsTheBarFullAfterARunWithSkippedFiles)
         RunToolkitUntil([] { return false; }, 300);
         EXPECT_EQ(gauge.GetValue(), 14);
         EXPECT_GT(DrawnFill(gauge), 0.98) << "the screen shows an earlier fill";
-        EXPECT_EQ(log.Errors().size(), 2u * (run + 1));
+        EXPECT_EQ(TakeProblems().lines.size(), 2u);
     }
 }
 
@@ -319,9 +474,11 @@ TEST_F(StartButton, AFileWrittenWithALossIsAWarningNotAnError)
     WriteBytes(source.File("deep.jpg"), "P6\n2 2\n65535\n" + std::string(24, '\x80'));
     RunBatchToTheEnd();
 
-    EXPECT_TRUE(log.Errors().empty());
-    ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].Contains("deep.jpg")) << log.Warnings()[0];
+    const ShownMessage problems = TakeProblems();
+    EXPECT_EQ(problems.message, "1 was written with a loss.");
+    EXPECT_TRUE(problems.style & wxICON_WARNING) << "every file was written";
+    ASSERT_EQ(problems.lines.size(), 1u);
+    EXPECT_TRUE(problems.lines[0].Contains("deep.jpg")) << problems.lines[0];
     EXPECT_TRUE(wxFileExists(destination.File("deep.jpg")));
 }
 
@@ -330,12 +487,13 @@ TEST_F(StartButton, DamagedJpegsAreToldOnceEachInTheRunsMessage)
     WriteDamagedJpegs(source.File("cut.jpg"), source.File("noscan.jpg"));
     RunBatchToTheEnd();
 
-    ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(log.Warnings()[0].Contains("\"cut.jpg\" was written, but its data is damaged"))
-        << log.Warnings()[0];
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_TRUE(log.Errors()[0].Contains("\"noscan.jpg\" was skipped")) << log.Errors()[0];
-    EXPECT_TRUE(log.Errors()[0].Contains("missing SOS marker")) << log.Errors()[0];
+    const ShownMessage problems = TakeProblems();
+    EXPECT_EQ(problems.message, "1 file was skipped, 1 was written with a loss.");
+    ASSERT_EQ(problems.lines.size(), 2u);
+    EXPECT_TRUE(problems.lines[0].Contains("\"noscan.jpg\" was skipped")) << problems.lines[0];
+    EXPECT_TRUE(problems.lines[0].Contains("missing SOS marker")) << problems.lines[0];
+    EXPECT_TRUE(problems.lines[1].Contains("\"cut.jpg\" was written, but its data is damaged"))
+        << problems.lines[1];
     EXPECT_TRUE(wxFileExists(destination.File("cut.jpg")));
     EXPECT_FALSE(wxFileExists(destination.File("noscan.jpg")));
 }
@@ -389,7 +547,7 @@ TEST_F(LongRun, InputsAreDisabledDuringARunAndProgressReachesTheEnd)
     for (wxWindow* input : Inputs())
         EXPECT_TRUE(input->IsEnabled()) << input->GetName();
     EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabel(), "Start this shit!!!");
-    EXPECT_EQ(Status(), "Finish");
+    EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
     const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
     EXPECT_EQ(gauge->GetRange(), 26);
     EXPECT_EQ(gauge->GetValue(), 26);
@@ -418,6 +576,75 @@ TEST_F(LongRun, ClosingDuringARunStopsItFirst)
     ExpectOnlyCompleteFiles();
     wxTheApp->ProcessIdle();
     EXPECT_FALSE(frame) << "the window did not close";
+}
+
+}  // namespace
+
+namespace {
+
+std::uint64_t SizeOf(const wxString& path)
+{
+    return wxFileName::GetSize(path).GetValue();
+}
+
+// The summary's figures are those of the files: what was read and written,
+// a skipped file not among them; its button shows the destination.
+TEST_F(StartButton, TheSummarySaysWhatWasWrittenAndWhereWithAButtonToSeeIt)
+{
+    WriteBytes(source.File("notes.txt"), "not an image\n");
+    RunBatchToTheEnd();
+    TakeProblems();
+
+    const std::uint64_t read = SizeOf(source.File("photo.jpg")) + SizeOf(source.File("picture.png"));
+    const std::uint64_t written =
+        SizeOf(destination.File("photo.jpg")) + SizeOf(destination.File("picture.png"));
+    ASSERT_LT(read, 1000000u);
+    ASSERT_LT(written, 1000000u);
+    const auto kilobytes = [](std::uint64_t bytes) {
+        const double value = bytes / 1000.0;
+        return wxString::Format(value < 9.95 ? "%.1f KB" : "%.0f KB", value);
+    };
+    wxString folder = destination.Path();
+    if (folder.EndsWith(wxString(wxFILE_SEP_PATH)))
+        folder.RemoveLast();
+    const wxString summary = "2 copies written, " + kilobytes(read) + L" \u2192 " +
+                             kilobytes(written) + ", in " + folder;
+    EXPECT_EQ(frame->FindWindow("run_summary")->GetLabel(), summary);
+    EXPECT_EQ(Status(), L"Finish \u00b7 " + summary);
+
+    wxWindow* open = frame->FindWindow("open_folder");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->IsShown());
+    wxString opened;
+    frame->SetFolderOpener([&opened](const wxString& shown) {
+        opened = shown;
+        return true;
+    });
+    wxCommandEvent click(wxEVT_BUTTON, open->GetId());
+    click.SetEventObject(open);
+    open->ProcessWindowEvent(click);
+    EXPECT_EQ(opened, folder);
+}
+
+TEST(RunSummary, TellsBytesAndTimeAsAPersonReadsThem)
+{
+    const struct {
+        std::uint64_t bytes;
+        const char* told;
+    } sizes[] = {{0, "0 bytes"},        {999, "999 bytes"},   {1000, "1.0 KB"},
+                 {140400, "140 KB"},    {3100000, "3.1 MB"},  {122000000, "122 MB"},
+                 {999600, "1.0 MB"},    {9960, "10 KB"}};
+    for (const auto& row : sizes)
+        EXPECT_EQ(DescribeBytes(row.bytes), row.told) << row.bytes;
+    const struct {
+        long seconds;
+        const char* told;
+    } times[] = {{0, "about 1 s"}, {42, "about 42 s"}, {90, "about 2 min"}, {3900, "about 1 h 5 min"}};
+    for (const auto& row : times)
+        EXPECT_EQ(DescribeTimeLeft(row.seconds), row.told) << row.seconds;
+    EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", -1), L"62 of 200 \u00b7 beach.jpg");
+    EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", 42),
+              L"62 of 200 \u00b7 beach.jpg \u00b7 about 42 s left");
 }
 
 }  // namespace

@@ -80,3 +80,14 @@ bool AvifHandler::ReadFrames(const Bytes& file, std::vector<wxImage>& frames) co
     return false;
 #endif
 }
+
+DeepRead AvifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
+{
+    // Several frames go to the 8-bit path, as several images do, which
+    // keeps them where the output can hold them and says so where not.
+#if TOSKAVEL_AVIF_SEQUENCES
+    if (IsAvifSequence(file))
+        return DeepRead::NotDeep;
+#endif
+    return HeifHandler::ReadDeep(file, image);
+}

@@ -17,6 +17,8 @@ public:
     explicit AvifHandler(EncoderLookup findEncoder = heif_context_get_encoder_for_format);
 
     bool ReadFrames(const Bytes& file, std::vector<wxImage>& frames) const override;
+    // As HeifHandler's, but a sequence, of several frames, is NotDeep.
+    DeepRead ReadDeep(const Bytes& file, DeepImage& image) const override;
 };
 
 extern const HeifCoding kAvifCoding;

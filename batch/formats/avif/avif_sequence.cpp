@@ -39,29 +39,40 @@ bool FrameImage(const avifDecoder& decoder, wxImage& frame)
     return made;
 }
 
-}  // namespace
-
-bool ReadAvifSequence(const Bytes& file, std::vector<wxImage>& frames)
+// A decoder of the file's track, parsed; nothing when the file has no track
+// of two frames or more (about which nothing is said).
+Decoder ParsedSequence(const Bytes& file)
 {
-    frames.clear();
-    const Decoder decoder(avifDecoderCreate());
+    Decoder decoder(avifDecoderCreate());
     if (!decoder)
-        return false;
+        return nullptr;
     // The run already gives each processor core a file of its own; the
     // header check has weighed every frame's size.
     decoder->maxThreads = 1;
     decoder->imageSizeLimit = static_cast<uint32_t>(kMaxArea);
     decoder->imageDimensionLimit = static_cast<uint32_t>(kMaxSide);
     decoder->imageCountLimit = kMostSequenceFrames;
+    wxLogNull quiet;
     if (Failed(avifDecoderSetSource(decoder.get(), AVIF_DECODER_SOURCE_TRACKS)) ||
-        Failed(avifDecoderSetIOMemory(decoder.get(), file.data(), file.size())))
+        Failed(avifDecoderSetIOMemory(decoder.get(), file.data(), file.size())) ||
+        Failed(avifDecoderParse(decoder.get())) || decoder->imageCount < 2)
+        return nullptr;
+    return decoder;
+}
+
+}  // namespace
+
+bool IsAvifSequence(const Bytes& file)
+{
+    return ParsedSequence(file) != nullptr;
+}
+
+bool ReadAvifSequence(const Bytes& file, std::vector<wxImage>& frames)
+{
+    frames.clear();
+    const Decoder decoder = ParsedSequence(file);
+    if (!decoder)
         return false;
-    {
-        // A file without a track is not one of these: no complaint.
-        wxLogNull quiet;
-        if (Failed(avifDecoderParse(decoder.get())) || decoder->imageCount < 2)
-            return false;
-    }
     for (avifResult result = avifDecoderNextImage(decoder.get()); result != AVIF_RESULT_NO_IMAGES_REMAINING;
          result = avifDecoderNextImage(decoder.get())) {
         wxImage frame;

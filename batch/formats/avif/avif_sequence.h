@@ -13,3 +13,7 @@
 // with kImageOptionFrameDelayMs. False, logging why, when the file has no
 // such track of two frames or more, or one of its frames cannot be decoded.
 bool ReadAvifSequence(const Bytes& file, std::vector<wxImage>& frames);
+
+// Whether the file holds such a sequence (of two frames or more), read
+// from its boxes without decoding a frame.
+bool IsAvifSequence(const Bytes& file);

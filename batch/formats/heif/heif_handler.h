@@ -64,7 +64,7 @@ public:
     // and HEIC), turned as the file says, with its colour description
     // (CICP), content light levels and metadata; any other file is NotDeep,
     // and so is one decoded at another size than it declares.
-    DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
+    virtual DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
     // Writes the picture at 10 or 12 bits per sample (see
     // HeifCoding::deepBits), with its colour description. Returns
     // false, logging why, when it cannot.

@@ -36,15 +36,15 @@ void NoteMemoryError(void* trouble, const char*, const char*)
     static_cast<DataTrouble*>(trouble)->outOfMemory = true;
 }
 
-// A LibRaw reading `file`, which must outlive it; nothing when LibRaw does
-// not take it for a RAW file.
-std::unique_ptr<LibRaw> Open(const Bytes& file, DataTrouble& trouble)
+// A LibRaw reading the file, which must outlive it; nothing when LibRaw
+// does not take it for a RAW file.
+std::unique_ptr<LibRaw> Open(const unsigned char* data, size_t size, DataTrouble& trouble)
 {
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
     raw->set_dataerror_handler(NoteDataError, &trouble);
     raw->set_memerror_handler(NoteMemoryError, &trouble);
     // LibRaw reads the buffer only, though its signature says otherwise.
-    if (raw->open_buffer(const_cast<unsigned char*>(file.data()), file.size()) != LIBRAW_SUCCESS)
+    if (raw->open_buffer(const_cast<unsigned char*>(data), size) != LIBRAW_SUCCESS)
         return nullptr;
     return raw;
 }
@@ -63,10 +63,10 @@ wxString ProblemOf(int error, const DataTrouble& trouble)
 
 }  // namespace
 
-std::optional<PixelSize> ReadRawPictureSize(const Bytes& file)
+std::optional<PixelSize> ReadRawPictureSize(const unsigned char* data, size_t size)
 {
     DataTrouble trouble;
-    const std::unique_ptr<LibRaw> raw = Open(file, trouble);
+    const std::unique_ptr<LibRaw> raw = Open(data, size, trouble);
     if (!raw)
         return std::nullopt;
     const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
@@ -79,7 +79,7 @@ bool DecodeRaw(const Bytes& file, const RawDecoding& decoding, RawPicture& pictu
                wxString& problem)
 {
     DataTrouble trouble;
-    const std::unique_ptr<LibRaw> raw = Open(file, trouble);
+    const std::unique_ptr<LibRaw> raw = Open(file.data(), file.size(), trouble);
     if (!raw) {
         problem = _("LibRaw does not read it as a camera RAW file");
         return false;

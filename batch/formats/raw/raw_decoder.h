@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -11,10 +12,11 @@
 // Camera RAW files (DNG and the cameras' own: CR2, CR3, NEF, ARW, ORF, RAF,
 // RW2, PEF, SRW and more) through LibRaw.
 
-// The size of the picture a RAW file makes, turned as the camera held it,
-// as LibRaw reads it from the file's headers without unpacking a pixel;
-// nothing when LibRaw does not take the file for a RAW file.
-std::optional<PixelSize> ReadRawPictureSize(const Bytes& file);
+// The size of the picture a RAW file (of `size` bytes at `data`) makes,
+// turned as the camera held it, as LibRaw reads it from the file's headers
+// without unpacking a pixel; nothing when LibRaw does not take the file for
+// a RAW file.
+std::optional<PixelSize> ReadRawPictureSize(const unsigned char* data, size_t size);
 
 // How a RAW file is made a picture.
 struct RawDecoding {

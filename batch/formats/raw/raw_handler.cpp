@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/interleaved_pixels.h"
@@ -19,13 +19,12 @@ const char* const kAlternativeExtensions[] = {"cr2", "cr3", "crw", "nef", "nrw",
                                               "srf", "sr2", "orf", "raf", "rw2", "pef",
                                               "srw", "mrw", "kdc", "dcr", "x3f"};
 
-// Whether the image's options ask for less than the picture's own size, so
-// that a half-size decode does.
-bool HalfSizeWanted(const wxImage& image, PixelSize own)
+// Whether less than the picture's own size is asked for, so that a
+// half-size decode does.
+bool HalfSizeWanted(PixelSize wanted, PixelSize own)
 {
-    const int maxWidth = image.GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH);
-    const int maxHeight = image.GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT);
-    return maxWidth > 0 && maxHeight > 0 && maxWidth < own.width && maxHeight < own.height;
+    return wanted.width > 0 && wanted.height > 0 && wanted.width < own.width &&
+           wanted.height < own.height;
 }
 
 }  // namespace
@@ -44,8 +43,20 @@ RawHandler::RawHandler()
 
 bool RawHandler::DoCanRead(wxInputStream& stream)
 {
+    // LibRaw reads the whole file: one in memory already (as every file
+    // whose format is sought by content) is read where it is, not copied.
+    if (auto* memory = dynamic_cast<wxMemoryInputStream*>(&stream)) {
+        const wxStreamBuffer* buffer = memory->GetInputStreamBuffer();
+        const auto at = static_cast<size_t>(memory->TellI());
+        const size_t size = buffer->GetBufferSize();
+        return at <= size &&
+               ReadRawPictureSize(static_cast<const unsigned char*>(buffer->GetBufferStart()) + at,
+                                  size - at)
+                   .has_value();
+    }
     Bytes file;
-    return ReadRemainingBytes(stream, file) && ReadRawPictureSize(file).has_value();
+    return ReadRemainingBytes(stream, file) &&
+           ReadRawPictureSize(file.data(), file.size()).has_value();
 }
 
 bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int)
@@ -54,9 +65,11 @@ bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, i
     if (!ReadRemainingBytes(stream, file))
         return false;
     std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
-    const std::optional<PixelSize> own = ReadRawPictureSize(file);
+    const std::optional<PixelSize> own = ReadRawPictureSize(file.data(), file.size());
     RawDecoding decoding;
-    decoding.halfSize = own && HalfSizeWanted(*image, *own);
+    const PixelSize wanted{image->GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH),
+                           image->GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT)};
+    decoding.halfSize = own && HalfSizeWanted(wanted, *own);
     RawPicture picture;
     wxString problem;
     if (!DecodeRaw(file, decoding, picture, problem)) {
@@ -73,10 +86,12 @@ bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, i
     return true;
 }
 
-DeepRead ReadDeepRaw(const Bytes& file, DeepImage& image)
+DeepRead ReadDeepRaw(const Bytes& file, PixelSize reduced, DeepImage& image)
 {
     RawDecoding decoding;
     decoding.bits = 16;
+    const std::optional<PixelSize> own = ReadRawPictureSize(file.data(), file.size());
+    decoding.halfSize = own && HalfSizeWanted(reduced, *own);
     RawPicture picture;
     wxString problem;
     if (!DecodeRaw(file, decoding, picture, problem)) {

@@ -1,5 +1,7 @@
 #include "tests/batch/colour/colour_sources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 
@@ -137,6 +139,54 @@ Bytes NclxAvifOf(const Bytes& samples, int bits, const wxString& scratch)
     wxFFile(png, "wb").Write(plain.data(), plain.size());
     RunTool({"avifenc", "-d", wxString::Format("%d", bits), "-y", "444", "--cicp", "12/13/6",
              "--min", "0", "--max", "0", "-s", "8", png, avif});
+    return ReadAllBytes(avif);
+}
+
+Bytes PqAvifOf(const Bytes& srgb, const wxString& scratch)
+{
+    const auto linear = [](unsigned char code) {
+        const double v = code / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto pq = [](double nits) {
+        constexpr double m1 = 2610.0 / 16384, m2 = 2523.0 / 4096 * 128;
+        constexpr double c1 = 3424.0 / 4096, c2 = 2413.0 / 4096 * 32, c3 = 2392.0 / 4096 * 32;
+        const double y = std::pow(std::max(nits, 0.0) / 10000, m1);
+        return std::pow((c1 + c2 * y) / (1 + c3 * y), m2);
+    };
+    // BT.709's primaries (sRGB's) in BT.2020's.
+    constexpr double kToBt2020[3][3] = {{0.6274, 0.3293, 0.0433},
+                                        {0.0691, 0.9195, 0.0114},
+                                        {0.0164, 0.0880, 0.8956}};
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &file, WriteToMemory, Flush);
+    png_set_IHDR(png, info, kSourceWidth, kSourceHeight, 16, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> row(static_cast<size_t>(kSourceWidth) * 6);
+    for (int y = 0; y < kSourceHeight; ++y) {
+        for (int x = 0; x < kSourceWidth; ++x) {
+            const unsigned char* pixel = srgb.data() + (static_cast<size_t>(y) * kSourceWidth + x) * 3;
+            for (int c = 0; c < 3; ++c) {
+                double light = 0;
+                for (int k = 0; k < 3; ++k)
+                    light += kToBt2020[c][k] * linear(pixel[k]);
+                const auto value = static_cast<unsigned>(std::lround(pq(light * 203) * 65535));
+                row[static_cast<size_t>(x) * 6 + 2 * c] = static_cast<unsigned char>(value >> 8);
+                row[static_cast<size_t>(x) * 6 + 2 * c + 1] = static_cast<unsigned char>(value);
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    const wxString pngPath = wxFileName(scratch, "pq-source.png").GetFullPath();
+    const wxString avif = wxFileName(scratch, "pq-source.avif").GetFullPath();
+    wxFFile(pngPath, "wb").Write(file.data(), file.size());
+    RunTool({"avifenc", "-d", "10", "-y", "444", "--cicp", "9/16/9", "--min", "0", "--max", "0",
+             "-s", "8", pngPath, avif});
     return ReadAllBytes(avif);
 }
 

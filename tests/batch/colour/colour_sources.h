@@ -37,5 +37,11 @@ Bytes PngOf(const Bytes& samples, const Bytes& icc, double gamma = 0);
 Bytes NclxAvifOf(const Bytes& samples, int bits, const wxString& scratch);
 Bytes NclxHeicOf(const Bytes& samples, int bits);
 
+// A 10-bit AVIF (avifenc) of BT.2020 primaries and the PQ transfer whose
+// light is that of `srgb` (RampSamples) shown with sRGB's white at 203
+// cd/m², the reference white of BT.2408: all of it below the knee where
+// mapping to a standard range starts.
+Bytes PqAvifOf(const Bytes& srgb, const wxString& scratch);
+
 // Where a CMYK profile is found on this machine (Debian's libgs-common).
 constexpr const char* kCmykProfilePath = "/usr/share/color/icc/ghostscript/ps_cmyk.icc";

@@ -151,6 +151,55 @@ TEST(ConvertColoursToSrgb, LeavesEveryCopyLookingAlikeWithoutAProfile)
     }
 }
 
+TEST(HighDynamicRange, IsKeptWhereItCanBeStatedAndMappedToAStandardOneElsewhere)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    const Bytes ramps = RampSamples();
+    const Bytes source = PqAvifOf(ramps, dir.Path());
+    ASSERT_FALSE(source.empty());
+    // What the picture shows on a standard display.
+    ViewedPicture shown;
+    shown.width = kSourceWidth;
+    shown.height = kSourceHeight;
+    shown.samples = ramps;
+
+    RescaleSettings settings;
+    settings.size = {50, 50, SizeMode::Percentage, Fit::Stretch, false};
+    settings.quality = 95;
+    const struct {
+        wxBitmapType type;
+        const char* name;
+        bool mapped;
+    } outputs[] = {{wxBITMAP_TYPE_JPEG, "copy.jpg", true},
+                   {kBitmapTypeWebp, "copy.webp", true},
+                   {wxBITMAP_TYPE_BMP, "copy.bmp", true},
+                   {wxBITMAP_TYPE_TIFF, "copy.tif", true},
+                   {kBitmapTypeAvif, "copy.avif", false},
+                   {kBitmapTypeJxl, "copy.jxl", false}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.name);
+        RescaledBytes copy;
+        ASSERT_EQ(RescaleBytes(source, output.type, settings, copy), FileOutcome::Written);
+        const wxString path = dir.File(output.name);
+        WriteFile(path, copy.encoded);
+        int warnings = 0;
+        for (const wxString& warning : copy.warnings)
+            warnings += warning.Contains("high dynamic range") ? 1 : 0;
+        EXPECT_EQ(warnings, output.mapped ? 1 : 0);
+        if (output.mapped) {
+            const Difference difference = CompareBlocks(shown, ViewFile(path, dir.Path()));
+            EXPECT_LE(difference.mean, 1.0);
+            EXPECT_LE(difference.percentile95, 3.0);
+        } else if (output.type == kBitmapTypeAvif) {
+            EXPECT_EQ(ExifTag(path, "TransferCharacteristics"), "16");
+            EXPECT_EQ(ExifTag(path, "ColorPrimaries"), "9");
+        } else {
+            EXPECT_TRUE(RunTool({"jxlinfo", path}).back().Contains("PQ"));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, ColourKept, testing::ValuesIn(kSources),
                          [](const testing::TestParamInfo<SourceKind>& info) {
                              return std::string(info.param.name);

@@ -30,10 +30,12 @@ struct Frame {
 };
 const Frame kFrames[] = {{{220, 40, 40}, 100}, {{40, 200, 40}, 200}, {{40, 40, 220}, 350}};
 
-// The sequence as avifenc writes it: at a timescale of milliseconds.
-void MakeSequence(const TempDir& dir, const wxString& path)
+// The sequence as avifenc writes it: at a timescale of milliseconds, of
+// `bits` per sample.
+void MakeSequence(const TempDir& dir, const wxString& path, int bits = 8)
 {
-    std::vector<wxString> command = {"avifenc", "-s", "10", "--timescale", "1000"};
+    std::vector<wxString> command = {"avifenc", "-s", "10", "-d", wxString::Format("%d", bits),
+                                     "--timescale", "1000"};
     for (size_t i = 0; i < std::size(kFrames); ++i) {
         wxImage frame(kWidth, kHeight);
         const Rgb& c = kFrames[i].colour;
@@ -110,6 +112,22 @@ TEST_F(AvifSequence, ItsFirstFrameBecomesAJpegWithAWarning)
     wxImage copy(wxFileName(out, "clip.jpg").GetFullPath());
     ASSERT_TRUE(copy.IsOk());
     EXPECT_EQ(copy.GetSize(), wxSize(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(PixelNear(copy, kWidth / 4, kHeight / 4, kFrames[0].colour, 12));
+}
+
+// Several frames go where several images go, though each has 10 bits: into
+// a format of one image, the first, at 8 bits, with the warning.
+TEST_F(AvifSequence, A10BitSequenceIntoPngIsItsFirstFrameWithAWarning)
+{
+    const wxString path = wxFileName(in, "clip.avif").GetFullPath();
+    MakeSequence(dir, path, 10);
+    Run(SaveAs::Png);
+    ASSERT_TRUE(record.Written("clip.avif")) << record.Messages().front();
+    ASSERT_FALSE(record.warnings.empty());
+    EXPECT_TRUE(record.warnings.front().Contains("only its first image was kept"))
+        << record.warnings.front();
+    wxImage copy(wxFileName(out, "clip.png").GetFullPath());
+    ASSERT_TRUE(copy.IsOk());
     EXPECT_TRUE(PixelNear(copy, kWidth / 4, kHeight / 4, kFrames[0].colour, 12));
 }
 

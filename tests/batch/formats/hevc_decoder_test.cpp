@@ -215,6 +215,8 @@ TEST_F(HevcDecoder, GivesLibde265sPictures)
         {"4:2:0 at 10 bits, limited range", "64x40", {}, {"--full_range_flag", "0"}, 64, 40, 10},
         {"alpha (a picture of luma alone)", "31x21",
          {"-alpha", "set", "-channel", "A", "-fx", "i/w"}, {}, 31, 21, 8},
+        {"alpha at 10 bits", "31x21", {"-alpha", "set", "-channel", "A", "-fx", "j/h"}, {}, 31,
+         21, 10},
         {"without loss", "16x16", {}, {"-L", "-p", "chroma=444", "--matrix_coefficients=0"}, 16,
          16, 8},
     };

@@ -190,7 +190,8 @@ TEST(ImageHeader, ReadsTheSizeEachDecoderWouldSee)
         {"icon: the height counts the mask", Icon(Dib(32, 64)), 32, 32, 1},
         {"icon holding a PNG", Icon(Png(256, 256)), 256, 256, 1},
         {"cursor", Icon(Dib(48, 96), 2), 48, 48, 1},
-        {"TGA: the origin is taken off", Tga(300, 200, 100), 200, 200, 1},
+        {"TGA: the origin is taken off", Tga(300, 200, 100) + std::string(200 * 200 * 3, '\0'),
+         200, 200, 1},
         {"PCX: corners are inclusive", Pcx(639, 479, 640), 640, 480, 1},
         {"TIFF: LONG and SHORT values", Tiff(70000, 5), 70000, 5, 1},
         {"PNM with comments", "P5 #a\n#b\n 7\t9 # c\n255\n", 7, 9, 1},
@@ -253,6 +254,11 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
         {"IFF picture", "FORM" + Le32(4) + "ILBM", "IFF"},
         // The toolkit's TGA check reads bytes past the end of so short a file.
         {"too short for a TGA", std::string("\0\0\2", 3), "too short", wxBITMAP_TYPE_TGA},
+        {"TGA of 26 bytes claiming 16392 x 15360 pixels", Tga(16392, 15360) + "MMMMMMMM",
+         "far too short for the picture", wxBITMAP_TYPE_TGA},
+        {"run-length TGA with less than a packet per 128 pixels",
+         Tga(256, 256).replace(2, 1, "\x0A") + std::string(2047, '\0'), "far too short",
+         wxBITMAP_TYPE_TGA},
         // Tried as TGA when its reading as an icon fails.
         {"icon that is a bad TGA too", Icon(Dib(4, 8)).replace(1, 1, std::string(1, '\0')),
          "has no colour map", wxBITMAP_TYPE_TGA},
@@ -277,7 +283,8 @@ TEST(HeaderCheck, RefusesWhatADecoderWouldMishandleOrAskTooMuchMemoryFor)
 TEST(HeaderCheck, LetsOrdinaryAndUnknownFilesThrough)
 {
     for (const std::string& file :
-         {Png(640, 480), Bmp(16384, 16384), Tga(10, 10), Pcx(63, 47, 64), Tiff(100, 100),
+         {Png(640, 480), Bmp(16384, 16384), Tga(10, 10) + std::string(300, '\0'),
+          Pcx(63, 47, 64), Tiff(100, 100),
           // As above, but as much as Deflate could make of its bytes; in
           // JPEG, whose flat blocks take a few bits each.
           StripTiff(16000, 400000, 8) + std::string(400000, '\0'), StripTiff(16000, 300, 7),
