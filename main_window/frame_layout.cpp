@@ -12,6 +12,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
@@ -120,13 +121,16 @@ void ToskavelFrame::LayOutGroups()
 
     // The bar, then what the last run wrote and a way to see it.
     auto* start = Row();
-    start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    start->Add(m_preview->Button(), kCentred);
+    start->Add(m_progress, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_summaryText, wxSizerFlags(2).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_openFolderButton, kNext);
     start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
 
     auto* whole = new wxBoxSizer(wxVERTICAL);
     whole->Add(groups, wxSizerFlags(1).Expand().Border(wxALL, kMargin));
+    // The preview, when open, between the settings and the start button.
+    whole->Add(m_preview->Contents(), wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     whole->Add(start, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     SetSizer(whole);
     GrowToFit(*this);
@@ -163,6 +167,7 @@ void ToskavelFrame::OrderForTheTabKey()
         FindWindow(MoreOptionsFold::kButtonName),
         m_stripPrivateBox,
         FindWindow(KeepDatesOption::kName),
+        FindWindow(PreviewFold::kButtonName),
         m_openFolderButton,
         m_startButton,
     };
