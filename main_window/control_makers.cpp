@@ -9,7 +9,7 @@
 wxTextCtrl* MakeBox(wxWindow* parent, long id, const char* name)
 {
     auto* box = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                               0, wxDefaultValidator, name);
+                               wxTE_PROCESS_ENTER, wxDefaultValidator, name);
     return box;
 }
 

@@ -13,7 +13,8 @@ class wxWindow;
 // The main window's controls, each made as the window's conventions say:
 // named, with the toolkit's default size; the window's sizers place them.
 
-// A one-line text box; the Tab key moves on from it, as from any other.
+// A one-line text box; the Tab key moves on from it, as from any other, and
+// Enter in it is a wxEVT_TEXT_ENTER for the window.
 wxTextCtrl* MakeBox(wxWindow* parent, long id, const char* name);
 wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const char* name,
                      long style = 0);

@@ -12,6 +12,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
 #include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
@@ -26,9 +27,9 @@
 namespace {
 
 // Around the window's contents, between groups, between a row's parts.
-constexpr int kMargin = 6;
+constexpr int kMargin = 5;
 constexpr int kGroupGap = 8;
-constexpr int kGap = 6;
+constexpr int kGap = 4;
 
 // A box for a folder: wide enough to read a folder's name, growing with the
 // window.
@@ -68,7 +69,11 @@ void ToskavelFrame::LayOutGroups()
     source->Add(m_listButton, kNext);
     auto* inRows = new wxBoxSizer(wxVERTICAL);
     inRows->Add(source, wxSizerFlags().Expand());
-    inRows->Add(m_subfoldersBox, wxSizerFlags().Border(wxTOP, kGap));
+    auto* sourceOptions = Row();
+    sourceOptions->Add(m_subfoldersBox, kCentred);
+    sourceOptions->AddStretchSpacer();
+    sourceOptions->Add(m_pictureCount->Text(), wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
+    inRows->Add(sourceOptions, wxSizerFlags().Expand().Border(wxTOP, kGap));
 
     // Where the copies go and what they are called.
     auto* destination = Row();
@@ -97,11 +102,9 @@ void ToskavelFrame::LayOutGroups()
     sizeRows->Add(m_sizePresets->ChoiceRow(), wxSizerFlags().Expand().Border(wxTOP, kGap));
     sizeRows->Add(shape, wxSizerFlags().Border(wxTOP, kGap));
 
-    // The format, and under it what is seldom changed.
+    // The format.
     auto* formatColumn = new wxBoxSizer(wxVERTICAL);
     formatColumn->Add(MakeGroup(*this, _("Format"), m_formatRows), wxSizerFlags().Expand());
-    formatColumn->AddStretchSpacer();
-    formatColumn->Add(m_moreOptions->Whole(), wxSizerFlags().Expand().Border(wxTOP, kGroupGap));
 
     // What goes in above its size and the several sizes of one run; where
     // the copies go above their format.
@@ -119,18 +122,21 @@ void ToskavelFrame::LayOutGroups()
     groups->Add(sizeColumns, wxSizerFlags().Expand());
     groups->Add(formatColumn, wxSizerFlags().Expand());
 
-    // The bar, then what the last run wrote and a way to see it.
+    // What is seldom changed, folded; the bar, then what the last run wrote
+    // and a way to see it.
     auto* start = Row();
-    start->Add(m_preview->Button(), kCentred);
-    start->Add(m_progress, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
-    start->Add(m_summaryText, wxSizerFlags(2).CenterVertical().Border(wxLEFT, kGroupGap));
+    start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
+    start->Add(m_preview->Button(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
+    start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    start->Add(m_summaryText, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_openFolderButton, kNext);
     start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
 
     auto* whole = new wxBoxSizer(wxVERTICAL);
     whole->Add(groups, wxSizerFlags(1).Expand().Border(wxALL, kMargin));
     // The preview, when open, between the settings and the start button.
-    whole->Add(m_preview->Contents(), wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
+    whole->Add(m_preview->Contents(),
+               wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     whole->Add(start, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     SetSizer(whole);
     GrowToFit(*this);
@@ -173,4 +179,13 @@ void ToskavelFrame::OrderForTheTabKey()
     };
     for (size_t i = 1; i < order.size(); ++i)
         order[i]->MoveAfterInTabOrder(order[i - 1]);
+    // Enter in a box starts the run, as the default button does in a dialog.
+    m_startButton->SetDefault();
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+        if (!m_startButton->IsEnabled())
+            return;
+        wxCommandEvent click(wxEVT_BUTTON, ID_BUTTON3);
+        click.SetEventObject(m_startButton);
+        m_startButton->ProcessWindowEvent(click);
+    });
 }

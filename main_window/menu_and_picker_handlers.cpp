@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "main_window/picture_count.h"
 #include "main_window/toskavel_frame.h"
 
 bool ToskavelFrame::AskModally(wxDirDialog& dialog, wxString& chosen)
@@ -19,6 +20,7 @@ void ToskavelFrame::PickFolderInto(wxDirDialog& dialog, wxTextCtrl& box)
     if (m_askFolder(dialog, folder)) {
         ForgetSelectionIn(box);
         FillFolderBox(box, folder);
+        m_pictureCount->Recount();
     }
 }
 
@@ -37,6 +39,7 @@ bool ToskavelFrame::DropFolderInto(wxTextCtrl& box, const wxString& folder)
         return false;
     ForgetSelectionIn(box);
     FillFolderBox(box, folder);
+    m_pictureCount->Recount();
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "batch/run/given_paths.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
 #include "main_window/source_selection.h"
 #include "main_window/toskavel_frame.h"
 
@@ -24,10 +25,12 @@ void ToskavelFrame::OpenPaths(const wxArrayString& paths)
     if (usable.size() == 1 && !given.folders.empty()) {
         m_selection->Forget();
         FillFolderBox(*m_sourceBox, usable.front());
+        m_pictureCount->Recount();
         return;
     }
     m_selection->Show(usable);
     m_outputPanel->SetNextToOriginals(true);
+    m_pictureCount->Recount();
 }
 
 void ToskavelFrame::ForgetSelectionIn(const wxTextCtrl& box)

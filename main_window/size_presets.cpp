@@ -19,7 +19,7 @@
 namespace {
 
 // Rows the several sizes' list has room for, at the least.
-constexpr unsigned kLeastVisiblePresets = 4;
+constexpr unsigned kLeastVisiblePresets = 3;
 
 }  // namespace
 

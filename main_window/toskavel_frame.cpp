@@ -24,6 +24,7 @@
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
 #include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
@@ -57,6 +58,10 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_heightBox = MakeBox(this, ID_TEXTCTRL4, "ID_TEXTCTRL4");
     m_startButton = MakeButton(this, ID_BUTTON3, _("Start this shit!!!"), "ID_BUTTON3");
     m_sourceButton = MakeButton(this, ID_BUTTON1, _("..."), "ID_BUTTON1", wxBU_EXACTFIT);
+    // What the three dots stand for, said when the pointer (or a screen
+    // reader) is on them.
+    m_sourceButton->SetToolTip(_("Choose the source folder"));
+    m_destinationButton->SetToolTip(_("Choose the destination folder"));
     // One column, "Pixel" above "Percentage"; without the flag wxGTK lays
     // the items out in one row.
     const wxString modes[] = {_("Pixel"), _("Percentage")};
@@ -71,6 +76,23 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
         *this, SizeControls{m_widthBox, m_heightBox, m_modeBox, m_fitChoice.get(), m_onlyShrinkBox},
         [this] { EnableProportionsForMode(); });
     CreateOutputControls();
+    m_pictureCount = std::make_unique<PictureCount>(*this, [this] {
+        BatchRequest request;
+        request.source = m_sourceBox->GetValue();
+        request.selection = m_selection->Entries();
+        request.subfolders = m_subfoldersBox->GetValue();
+        request.nextToOriginals = m_outputPanel->NextToOriginals();
+        request.destination = m_destinationBox->GetValue();
+        return request;
+    });
+    m_sourceBox->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        m_pictureCount->Recount();
+        event.Skip();
+    });
+    m_subfoldersBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        m_pictureCount->Recount();
+        event.Skip();
+    });
     // Cut short in the middle rather than widening the window; whole in its tooltip.
     m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
@@ -218,6 +240,7 @@ void ToskavelFrame::ApplySettings(const RememberedSettings& settings)
         option->Apply(settings);
     m_sizePresets->ApplySettings(settings);
     m_moreOptions->ShowSummary();
+    m_pictureCount->Recount();
     EnableProportionsForMode();
     // A position on a screen that is no longer there would hide the window.
     if (settings.position && wxDisplay::GetFromPoint(*settings.position) != wxNOT_FOUND)

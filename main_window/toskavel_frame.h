@@ -23,6 +23,7 @@ class SourceSelection;
 class wxDirDialog;
 class wxGauge;
 class MoreOptionsFold;
+class PictureCount;
 class PreviewFold;
 class SizePresets;
 class wxRadioBox;
@@ -167,6 +168,7 @@ private:
     std::unique_ptr<SizePresets> m_sizePresets;  // "Size preset:" and several sizes in one run
     std::unique_ptr<MoreOptionsFold> m_moreOptions;
     std::unique_ptr<PreviewFold> m_preview;
+    std::unique_ptr<PictureCount> m_pictureCount;  // "20 images" under the source
     wxButton* m_listButton = nullptr;  // lists a selection
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for
     OutputNamePanel* m_outputPanel = nullptr;

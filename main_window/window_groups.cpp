@@ -18,7 +18,7 @@ wxSizer* MakeGroup(wxWindow& parent, const wxString& title, wxSizer* rows)
     auto* heading = new wxStaticText(&parent, wxID_ANY, title);
     heading->SetFont(heading->GetFont().Bold());
     auto* group = new wxBoxSizer(wxVERTICAL);
-    group->Add(heading, wxSizerFlags().Border(wxBOTTOM, 4));
+    group->Add(heading);
     group->Add(rows, wxSizerFlags(1).Expand().Border(wxLEFT, kIndent));
     return group;
 }

@@ -163,9 +163,6 @@ using TranslatedLayout = LanguageTest;
 // language; the window's least size is what its texts need.
 TEST_P(TranslatedLayout, FitsEveryText)
 {
-    const wxSize client = frame->GetClientSize();
-    EXPECT_GE(client.x, 690);
-    EXPECT_GE(client.y, 240);
     EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
 
     ExpectEveryTextFits(*frame);

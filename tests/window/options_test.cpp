@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/dnd.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -12,6 +13,7 @@
 
 #include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
+#include "main_window/picture_count.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
 #include "main_window/size_limit_option.h"
@@ -423,6 +425,45 @@ TEST_F(Options, AFolderDroppedFillsItsBox)
         EXPECT_TRUE(dropTarget->OnDropFiles(5, 5, paths));
         for (long id : {F::ID_TEXTCTRL1, F::ID_TEXTCTRL2})
             EXPECT_EQ(Find<wxTextCtrl>(id)->GetValue(), id == drop.box ? folder + kSep : "before");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "2 images" under the source, said again once the typing stops: what the
+// run would take, pictures only, subfolders when ticked.
+TEST_F(Options, TheSourceSaysHowManyImagesItHolds)
+{
+    TempDir dir;
+    const wxString photos = dir.MakeSubdir("photos");
+    WriteTestImage(wxFileName(photos, "a.jpg").GetFullPath(), 8, 8, wxBITMAP_TYPE_JPEG);
+    WriteTestImage(wxFileName(photos, "b.png").GetFullPath(), 8, 8, wxBITMAP_TYPE_PNG);
+    WriteBytes(wxFileName(photos, "notes.txt").GetFullPath(), "no picture");
+    const wxString inner = wxFileName(photos, "").GetFullPath() + "inner";
+    wxFileName::Mkdir(inner);
+    WriteTestImage(wxFileName(inner, "c.jpg").GetFullPath(), 8, 8, wxBITMAP_TYPE_JPEG);
+
+    auto* count = frame->FindWindow(PictureCount::kName);
+    ASSERT_NE(count, nullptr);
+    auto* source = Find<wxTextCtrl>(F::ID_TEXTCTRL1);
+    const struct {
+        wxString typed;
+        bool subfolders;
+        const char* said;
+    } rows[] = {
+        {photos, false, "2 images"},
+        {photos, true, "3 images"},
+        {wxFileName(photos, "*.png").GetFullPath(), false, "1 image"},
+        {photos + "x" + kSep, false, "no such folder"},
+        {"", false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Tick(Box(F::ID_CHECKBOX1), row.subfolders);
+        source->SetValue(row.typed);  // as typing does, with its event
+        EXPECT_TRUE(WaitUntil([&] { return count->GetLabel() == row.said; })) << count->GetLabel();
     }
 }
 

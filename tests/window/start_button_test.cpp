@@ -335,10 +335,11 @@ TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
             for (int x = 0; x < copy.GetWidth(); ++x)
                 blended += copy.GetGreen(x, y) != 0 ||
                            (copy.GetRed(x, y) != 0 && copy.GetRed(x, y) != 255);
-        if (choice == 3)
+        if (choice == 3) {
             EXPECT_EQ(blended, 0u);
-        else
+        } else {
             EXPECT_GT(blended, 100u);
+        }
     }
     EXPECT_TRUE(log.Errors().empty());
 }

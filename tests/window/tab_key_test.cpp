@@ -32,3 +32,36 @@ TEST_F(TabKey, MovesTheFocusOnFromEveryBox)
 }
 
 }  // namespace
+
+namespace {
+
+using KeyboardUse = FrameTest;
+
+// Enter in a box presses the start button: here the empty boxes are named.
+TEST_F(KeyboardUse, EnterStartsTheRun)
+{
+    frame->Raise();
+    auto* width = Find<wxTextCtrl>(F::ID_TEXTCTRL3);
+    width->SetFocus();
+    ASSERT_TRUE(WaitUntil([width] { return wxWindow::FindFocus() == width; }));
+    EXPECT_EQ(frame->GetDefaultItem(), frame->FindWindow(F::ID_BUTTON3));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    std::vector<ShownMessage> shown;
+    WaitUntil([this, &shown] {
+        for (ShownMessage& message : hook.TakeShown())
+            shown.push_back(message);
+        return !shown.empty();
+    });
+    ASSERT_EQ(shown.size(), 1u) << "Enter did not start";
+    EXPECT_EQ(shown[0].caption, "Error");
+}
+
+// The browse buttons say which folder they choose.
+TEST_F(KeyboardUse, TheBrowseButtonsSayWhatTheyChoose)
+{
+    EXPECT_EQ(frame->FindWindow(F::ID_BUTTON1)->GetToolTipText(), "Choose the source folder");
+    EXPECT_EQ(frame->FindWindow(F::ID_BUTTON2)->GetToolTipText(),
+              "Choose the destination folder");
+}
+
+}  // namespace
