@@ -13,6 +13,7 @@
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/picture_count.h"
+#include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
@@ -125,6 +126,7 @@ void ToskavelFrame::LayOutGroups()
     // and a way to see it.
     auto* start = Row();
     start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
+    start->Add(m_preview->Button(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
     start->Add(m_progress, wxSizerFlags(1).CenterVertical());
     start->Add(m_summaryText, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_openFolderButton, kNext);
@@ -132,6 +134,9 @@ void ToskavelFrame::LayOutGroups()
 
     auto* whole = new wxBoxSizer(wxVERTICAL);
     whole->Add(groups, wxSizerFlags(1).Expand().Border(wxALL, kMargin));
+    // The preview, when open, between the settings and the start button.
+    whole->Add(m_preview->Contents(),
+               wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     whole->Add(start, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     SetSizer(whole);
     GrowToFit(*this);
@@ -168,6 +173,7 @@ void ToskavelFrame::OrderForTheTabKey()
         FindWindow(MoreOptionsFold::kButtonName),
         m_stripPrivateBox,
         FindWindow(KeepDatesOption::kName),
+        FindWindow(PreviewFold::kButtonName),
         m_openFolderButton,
         m_startButton,
     };

@@ -25,6 +25,7 @@
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/picture_count.h"
+#include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
@@ -101,6 +102,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
                                       wxDefaultSize, 0, wxDefaultValidator, "open_folder");
     m_openFolderButton->Hide();
     m_openFolderButton->Bind(wxEVT_BUTTON, &ToskavelFrame::OnOpenFolder, this);
+    HookPreview();
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
