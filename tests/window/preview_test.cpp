@@ -184,4 +184,26 @@ TEST_F(Preview, FoldedItMakesNothing)
     EXPECT_FALSE(frame->FindWindow(PreviewFold::kFiguresName)->IsShown());
 }
 
+// Closed while a preview is being made: the job is stopped and waited for,
+// and nothing it made reaches the window once it is gone.
+TEST_F(Preview, ClosingWhileItIsMadeLeavesNothingBehind)
+{
+    WriteTestImage(source.File("a-large.png"), 2400, 1800, wxBITMAP_TYPE_PNG);
+    Type(F::ID_TEXTCTRL3, "50");
+    Type(F::ID_TEXTCTRL4, "50");
+    wxStopWatch clock;
+    while (clock.Time() < 400) {  // past the pause: the job is at work
+        wxYield();
+        wxMilliSleep(5);
+    }
+    EXPECT_FALSE(Fold().IsUpToDate());
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(frame) << "the window is still there";
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+}
+
 }  // namespace
