@@ -41,14 +41,7 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         (!severalSizes && !CheckSizeNumbers()))
         return;
 
-    BatchRequest request = RequestFromTexts(
-        m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
-        m_heightBox->GetValue(),
-        m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel);
-    SetOptionsOf(request);
-    request.selection = m_selection->Entries();
-    request.nextToOriginals = nextToOriginals;
-    request.namePattern = m_outputPanel->NamePattern();
+    const BatchRequest request = RequestAsShown();
 
     // Everything but the destination first, so that a folder is not made
     // for a run that cannot start.
@@ -70,6 +63,19 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
     if (!AskBeforeReplacingOriginals(request))
         return;
     StartRun(request);
+}
+
+BatchRequest ToskavelFrame::RequestAsShown() const
+{
+    BatchRequest request = RequestFromTexts(
+        m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
+        m_heightBox->GetValue(),
+        m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel);
+    SetOptionsOf(request);
+    request.selection = m_selection->Entries();
+    request.nextToOriginals = m_outputPanel->NextToOriginals();
+    request.namePattern = m_outputPanel->NamePattern();
+    return request;
 }
 
 void ToskavelFrame::SetOptionsOf(BatchRequest& request) const
@@ -94,6 +100,7 @@ void ToskavelFrame::StartRun(const BatchRequest& request)
     if (m_outputFolder.size() > 1 && wxFileName::IsPathSeparator(m_outputFolder.Last()))
         m_outputFolder.RemoveLast();
     m_summaryText->SetLabel(wxEmptyString);
+    m_summaryText->Hide();
     m_openFolderButton->Hide();
     m_runningFile.clear();
     m_runClock.Start();
@@ -169,6 +176,7 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
         m_statusBar->SetStatusText(wxString("Finish") + L" \u00b7 " + summary);
     m_summaryText->SetLabel(summary);
     m_summaryText->SetToolTip(summary);
+    m_summaryText->Show();
     m_openFolderButton->Show(messages.totals.copies > 0 && !m_outputFolder.empty());
     Layout();
     m_startButton->SetLabel(_("Start this shit!!!"));
