@@ -647,3 +647,23 @@ TEST(RunSummary, TellsBytesAndTimeAsAPersonReadsThem)
 }
 
 }  // namespace
+
+namespace {
+
+// "Keep the size" among the sizes: only the format (or the details) change.
+TEST_F(StartButton, KeepTheSizeWritesEveryImageAtItsOwnSize)
+{
+    auto* sizes = dynamic_cast<wxChoice*>(frame->FindWindow("size_choice"));
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_TRUE(sizes->SetStringSelection("Keep the size"));
+    wxCommandEvent chosen(wxEVT_CHOICE, sizes->GetId());
+    chosen.SetInt(sizes->GetSelection());
+    chosen.SetEventObject(sizes);
+    sizes->ProcessWindowEvent(chosen);
+    Find<wxChoice>(F::ID_CHOICE1)->SetStringSelection("PNG");
+    RunBatchToTheEnd();
+    ExpectImage(destination.File("photo.png"), wxBITMAP_TYPE_PNG, {640, 480});
+    ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, {300, 200});
+}
+
+}  // namespace
