@@ -125,7 +125,7 @@ void ToskavelFrame::LayOutGroups()
     // and a way to see it.
     auto* start = Row();
     start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
-    start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    start->Add(m_progress, wxSizerFlags(2).CenterVertical());
     start->Add(m_summaryText, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_openFolderButton, kNext);
     start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));

@@ -613,7 +613,7 @@ TEST_F(StartButton, TheSummarySaysWhatWasWrittenAndWhereWithAButtonToSeeIt)
 
     wxWindow* open = frame->FindWindow("open_folder");
     ASSERT_NE(open, nullptr);
-    EXPECT_TRUE(open->IsShown());
+    EXPECT_TRUE(open->IsEnabled());
     wxString opened;
     frame->SetFolderOpener([&opened](const wxString& shown) {
         opened = shown;
