@@ -8,17 +8,16 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "main_window/check_box_option.h"
 #include "main_window/fit_choice.h"
-#include "main_window/keep_dates_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/picture_count.h"
+#include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
-#include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/size_presets.h"
-#include "main_window/srgb_option.h"
 #include "main_window/toskavel_frame.h"
 #include "main_window/translated_layout.h"
 #include "main_window/window_groups.h"
@@ -125,6 +124,9 @@ void ToskavelFrame::LayOutGroups()
     // and a way to see it.
     auto* start = Row();
     start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
+    start->Add(m_preview->Button(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
+    // The bar takes what the row leaves, however little at the least.
+    m_progress->SetMinSize(wxSize(FromDIP(40), -1));
     start->Add(m_progress, wxSizerFlags(2).CenterVertical());
     start->Add(m_summaryText, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_openFolderButton, kNext);
@@ -132,6 +134,9 @@ void ToskavelFrame::LayOutGroups()
 
     auto* whole = new wxBoxSizer(wxVERTICAL);
     whole->Add(groups, wxSizerFlags(1).Expand().Border(wxALL, kMargin));
+    // The preview, when open, between the settings and the start button.
+    whole->Add(m_preview->Contents(),
+               wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     whole->Add(start, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     SetSizer(whole);
     GrowToFit(*this);
@@ -163,11 +168,12 @@ void ToskavelFrame::OrderForTheTabKey()
         FindWindow(SizeLimitOption::kNumberName),
         FindWindow(PrintResolutionOption::kBoxName),
         FindWindow(PrintResolutionOption::kNumberName),
-        FindWindow(SrgbOption::kName),
-        FindWindow(ProgressiveOption::kName),
+        FindWindow(kSrgbFlag.name),
+        FindWindow(kProgressiveFlag.name),
         FindWindow(MoreOptionsFold::kButtonName),
         m_stripPrivateBox,
-        FindWindow(KeepDatesOption::kName),
+        FindWindow(kKeepDatesFlag.name),
+        FindWindow(PreviewFold::kButtonName),
         m_openFolderButton,
         m_startButton,
     };

@@ -228,8 +228,9 @@ void SizePresets::OnChoice(wxCommandEvent&)
 }
 
 // One ticked size alone is simply that size: it is chosen above.
-void SizePresets::OnTicked(wxCommandEvent&)
+void SizePresets::OnTicked(wxCommandEvent& event)
 {
+    event.Skip();  // the window's preview follows the sizes too
     const std::vector<wxString> ticked = TickedNames();
     if (ticked.size() == 1) {
         ShowChosen(ticked.front());

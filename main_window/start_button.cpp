@@ -41,14 +41,7 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
         (!severalSizes && !CheckSizeNumbers()))
         return;
 
-    BatchRequest request = RequestFromTexts(
-        m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
-        m_heightBox->GetValue(),
-        m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel);
-    SetOptionsOf(request);
-    request.selection = m_selection->Entries();
-    request.nextToOriginals = nextToOriginals;
-    request.namePattern = m_outputPanel->NamePattern();
+    const BatchRequest request = RequestAsShown();
 
     // Everything but the destination first, so that a folder is not made
     // for a run that cannot start.
@@ -70,6 +63,19 @@ void ToskavelFrame::OnButton3Click(wxCommandEvent&)
     if (!AskBeforeReplacingOriginals(request))
         return;
     StartRun(request);
+}
+
+BatchRequest ToskavelFrame::RequestAsShown() const
+{
+    BatchRequest request = RequestFromTexts(
+        m_sourceBox->GetValue(), m_destinationBox->GetValue(), m_widthBox->GetValue(),
+        m_heightBox->GetValue(),
+        m_modeBox->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel);
+    SetOptionsOf(request);
+    request.selection = m_selection->Entries();
+    request.nextToOriginals = m_outputPanel->NextToOriginals();
+    request.namePattern = m_outputPanel->NamePattern();
+    return request;
 }
 
 void ToskavelFrame::SetOptionsOf(BatchRequest& request) const

@@ -21,15 +21,14 @@
 #include "batch/run/preset_store.h"
 #include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
-#include "main_window/keep_dates_option.h"
+#include "main_window/check_box_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/picture_count.h"
+#include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
-#include "main_window/progressive_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
-#include "main_window/srgb_option.h"
 #include "main_window/source_selection.h"
 #include "main_window/size_presets.h"
 #include "main_window/window_groups.h"
@@ -102,6 +101,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     // usable once a run has written copies into one folder.
     m_openFolderButton->Disable();
     m_openFolderButton->Bind(wxEVT_BUTTON, &ToskavelFrame::OnOpenFolder, this);
+    HookPreview();
 
     auto* menuBar = new wxMenuBar();
     menuBar->Append(MakeMenu(idMenuQuit, _("Quit\tAlt-F4"), _("Quit the application")),
@@ -199,12 +199,15 @@ void ToskavelFrame::CreateOptionControls()
     m_runOptions.push_back(std::make_unique<PrintResolutionOption>(*this, *formatGrid));
     m_formatRows = new wxBoxSizer(wxVERTICAL);
     m_formatRows->Add(formatGrid, wxSizerFlags().Expand());
-    m_runOptions.push_back(std::make_unique<SrgbOption>(*this, *m_formatRows));
-    m_runOptions.push_back(std::make_unique<ProgressiveOption>(*this, *m_formatRows));
+    // Boxes that say what they do: no caption, a row of their own each.
+    for (const CheckBoxFlag* flag : {&kSrgbFlag, &kProgressiveFlag})
+        m_runOptions.push_back(std::make_unique<CheckBoxOption>(
+            *this, *m_formatRows, wxSizerFlags().Border(wxTOP, 4), *flag));
 
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
     m_moreOptions->Contents()->Add(m_stripPrivateBox, wxSizerFlags().Border(wxBOTTOM, 4));
-    auto keepDates = std::make_unique<KeepDatesOption>(*this, *m_moreOptions->Contents());
+    auto keepDates = std::make_unique<CheckBoxOption>(*this, *m_moreOptions->Contents(),
+                                                      wxSizerFlags(), kKeepDatesFlag);
     m_moreOptions->Watch({m_stripPrivateBox, keepDates->Box()});
     m_runOptions.push_back(std::move(keepDates));
 }

@@ -24,6 +24,7 @@ class wxDirDialog;
 class wxGauge;
 class MoreOptionsFold;
 class PictureCount;
+class PreviewFold;
 class SizePresets;
 class wxRadioBox;
 class wxStaticText;
@@ -50,6 +51,9 @@ public:
     void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
     // Replaces the dialog that lists a selection (for tests).
     void SetSelectionListShower(std::function<void(const std::vector<wxString>&)> shower);
+
+    // "Preview", folded or open.
+    const PreviewFold& Preview() const { return *m_preview; }
 
     // True while a batch started with the start button is going on.
     bool IsRunning() const { return m_run != nullptr; }
@@ -112,6 +116,10 @@ private:
     void ApplySettings(const RememberedSettings& settings);
     RememberedSettings CollectSettings() const;
     void SetOptionsOf(BatchRequest& request) const;
+    // What the start button would run, before its checks.
+    BatchRequest RequestAsShown() const;
+    // The preview follows every setting (see preview_hook.cpp).
+    void HookPreview();
 
     // Before a run, each false after telling the user why (see start_checks.cpp).
     bool CheckBoxesFilled(bool severalSizes, bool nextToOriginals);
@@ -159,6 +167,7 @@ private:
     wxChoice* m_saveAsChoice = nullptr;
     std::unique_ptr<SizePresets> m_sizePresets;  // "Size preset:" and several sizes in one run
     std::unique_ptr<MoreOptionsFold> m_moreOptions;
+    std::unique_ptr<PreviewFold> m_preview;
     std::unique_ptr<PictureCount> m_pictureCount;  // "20 images" under the source
     wxButton* m_listButton = nullptr;  // lists a selection
     std::vector<SaveAs> m_saveAsFormats;  // what each entry of the choice stands for

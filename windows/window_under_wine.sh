@@ -10,7 +10,8 @@
 #
 #   windows/window_under_wine.sh [--run] toskavel.exe SCREENSHOT.png
 #
-# --run clicks the start button where the English window at 100% has it.
+# --run clicks the start button, which the layout puts in the window's
+# bottom right corner, above the status bar.
 set -euo pipefail
 
 run=
@@ -50,10 +51,14 @@ wait_for_copies() {
     return 1
 }
 
-# Clicks the start button, at its fixed place (512, 104 in the client area,
-# below Wine's menu bar).
+# Clicks the start button: its centre lies about 54 pixels left of the
+# window's right edge and 39 above its bottom (Wine on Xvfb passes on no
+# simulated key presses, so Enter cannot stand in).
 click_start() {
-    xdotool mousemove --window "$window" 558 133 click 1
+    local width height
+    width=$(xwininfo -id "$window" | awk '/Width:/ { print $2 }')
+    height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+    xdotool mousemove --window "$window" $((width - 54)) $((height - 39)) click 1
 }
 
 if [ -n "$run" ]; then

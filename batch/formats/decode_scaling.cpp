@@ -17,8 +17,8 @@ PixelSize ScaledDecodeSize(DecodeScaling scaling, PixelSize stored, PixelSize ta
                                                                                       : stored;
     }
     case DecodeScaling::Half: {
-        // As for JPEG's reduced decodes: still twice the target, so that the
-        // final box average looks as it would from the whole picture.
+        // Still twice the target, so that the final resampling looks much as
+        // it would from the whole picture.
         const PixelSize half{(stored.width + 1) / 2, (stored.height + 1) / 2};
         return half.width >= 2 * target.width && half.height >= 2 * target.height ? half
                                                                                    : stored;

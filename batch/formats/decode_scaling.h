@@ -3,7 +3,7 @@
 #include "batch/base/pixel_size.h"
 
 // The reduced sizes a format's decoder can give, for less work than a full
-// decode followed by the area average.
+// decode followed by the resampling.
 enum class DecodeScaling {
     None,     // only the stored size
     Eighths,  // 1/2, 1/4 or 1/8 of it (libjpeg's scaled IDCT)
@@ -11,8 +11,8 @@ enum class DecodeScaling {
     Half,     // 1/2 of it, each 2 x 2 block of a camera's sensor one pixel (LibRaw)
 };
 
-// How many times the target an any-size decode is, so that the final area
-// average still sees several source pixels for each of its own (libwebp's
+// How many times the target an any-size decode is, so that the final
+// resampling still sees several source pixels for each of its own (libwebp's
 // own average followed by ours at 3 times came out 1.5 dB further from a
 // full decode of a photo at 12%, under 45 dB).
 constexpr long kAnySizeDecodeFactor = 4;

@@ -25,9 +25,31 @@ namespace {
 // for a format that is only read).
 struct DeepCodec {
     wxBitmapType type;
-    DeepRead (*read)(const Bytes& file, DeepImage& image);
+    DeepRead (*read)(const Bytes& file, PixelSize reduced, DeepImage& image);
     bool (*write)(const DeepImage& image, int quality, Bytes& encoded);
 };
+
+DeepRead ReadPng(const Bytes& file, PixelSize, DeepImage& image)
+{
+    return ReadDeepPng(file, image);
+}
+
+DeepRead ReadTiff(const Bytes& file, PixelSize, DeepImage& image)
+{
+    return ReadDeepTiff(file, image);
+}
+
+DeepRead ReadPnm(const Bytes& file, PixelSize, DeepImage& image)
+{
+    return ReadDeepPnm(file, image);
+}
+
+#if TOSKAVEL_JXL
+DeepRead ReadJxl(const Bytes& file, PixelSize, DeepImage& image)
+{
+    return ReadDeepJxl(file, image);
+}
+#endif
 
 bool WritePng(const DeepImage& image, int, Bytes& encoded)
 {
@@ -45,11 +67,11 @@ bool WritePnm(const DeepImage& image, int, Bytes& encoded)
 }
 
 const DeepCodec kCodecs[] = {
-    {wxBITMAP_TYPE_PNG, ReadDeepPng, WritePng},
-    {wxBITMAP_TYPE_TIFF, ReadDeepTiff, WriteTiff},
-    {wxBITMAP_TYPE_PNM, ReadDeepPnm, WritePnm},
+    {wxBITMAP_TYPE_PNG, ReadPng, WritePng},
+    {wxBITMAP_TYPE_TIFF, ReadTiff, WriteTiff},
+    {wxBITMAP_TYPE_PNM, ReadPnm, WritePnm},
 #if TOSKAVEL_JXL
-    {kBitmapTypeJxl, ReadDeepJxl, WriteDeepJxl},
+    {kBitmapTypeJxl, ReadJxl, WriteDeepJxl},
 #endif
 #if TOSKAVEL_RAW
     {kBitmapTypeRaw, ReadDeepRaw, nullptr},
@@ -75,12 +97,12 @@ const HeifHandler* HeifHandlerOf(wxBitmapType type)
 
 }  // namespace
 
-DeepRead ReadDeep(wxBitmapType type, const Bytes& file, DeepImage& image)
+DeepRead ReadDeep(wxBitmapType type, const Bytes& file, DeepImage& image, PixelSize reduced)
 {
     // A failure is reported by the 8-bit decoder the file then goes to.
     CapturedLog quiet;
     if (const DeepCodec* codec = CodecOf(type))
-        return codec->read(file, image);
+        return codec->read(file, reduced, image);
 #if TOSKAVEL_HEIF
     if (const HeifHandler* handler = HeifHandlerOf(type))
         return handler->ReadDeep(file, image);

@@ -137,9 +137,13 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
     default:
         break;
     }
-    const bool srgb = icc.empty() || SpaceOf(icc) != ProfileSpace::Rgb || ActsAsSrgb(icc);
+    // Asked only where the pixels may be converted: it takes a conversion of
+    // its own.
+    const auto beyondSrgb = [&icc] {
+        return SpaceOf(icc) == ProfileSpace::Rgb && !ActsAsSrgb(icc);
+    };
     if (toSrgb) {
-        if (!srgb)
+        if (beyondSrgb())
             ConvertToSrgb(images, icc);
         // Numbers cost nothing, and say sRGB where "unspecified" is the default.
         if (carriers & kCicpColours)
@@ -152,7 +156,7 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
         copy.pngChunks = source.gamma;
     } else if (carriers & kIccColours) {
         copy.icc = icc;
-    } else if (!srgb) {
+    } else if (beyondSrgb()) {
         ConvertToSrgb(images, icc);
         warnings.push_back(
             _("its colours were converted to sRGB, as its format cannot describe them"));

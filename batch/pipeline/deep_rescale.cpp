@@ -4,6 +4,7 @@
 
 #include "batch/formats/colour/colour_profiles.h"
 #include "batch/formats/colour/tone_mapping.h"
+#include "batch/formats/decode_scaling.h"
 #include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/image_options.h"
@@ -96,6 +97,28 @@ bool ColoursBeyondSrgb(const DeepImage& image)
     return made.empty() ? image.colour->transfer != kUnspecified : !ActsAsSrgb(made);
 }
 
+// The smaller size to decode at, for a format that can (see
+// FormatTraits::decodeScaling) and whose header gives the picture's size as
+// it is seen (turned by its own decoder); {} for its own size.
+PixelSize ReducedDecodeSize(wxBitmapType type, const ImageHeader& header,
+                            const RescaleSettings& settings)
+{
+    const FormatTraits& traits = TraitsOf(type);
+    // Nearest's copies hold only the picture's own colours, not averages.
+    if (traits.decodeScaling == DecodeScaling::None || !traits.orientedByContainer ||
+        header.images.size() != 1 || !settings.speedups ||
+        settings.resampling.kernel == ResamplingKernel::Nearest)
+        return {};
+    const PixelSize stored{static_cast<long>(header.images[0].width),
+                           static_cast<long>(header.images[0].height)};
+    const PixelSize target = TargetSize(settings.size, stored);
+    if (!IsAcceptableSize(target))
+        return {};
+    const PixelSize reduced =
+        ScaledDecodeSize(traits.decodeScaling, stored, target, header.evenSubsampling);
+    return reduced == stored ? PixelSize{} : reduced;
+}
+
 }  // namespace
 
 std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputType,
@@ -109,10 +132,17 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
         return std::nullopt;
     DeepImage image;
     wxString sizeProblem;
+    // The picture's own size, as its header gives it, when it is decoded
+    // at a reduced one: sizes and percentages go by its own.
+    PixelSize reducedFrom;
     const Decode decode = [&](wxBitmapType type, const ImageHeader& header) {
         image = DeepImage();
-        if (ReadDeep(type, file, image) != DeepRead::Read)
+        const PixelSize reduced = ReducedDecodeSize(type, header, settings);
+        if (ReadDeep(type, file, image, reduced) != DeepRead::Read)
             return false;
+        reducedFrom = reduced.width > 0 ? PixelSize{static_cast<long>(header.images[0].width),
+                                                    static_cast<long>(header.images[0].height)}
+                                        : PixelSize{};
         sizeProblem = FindDecodedSizeProblem(header, {image.width, image.height});
         return sizeProblem.empty();
     };
@@ -151,7 +181,8 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     result.taken = PhotoTakenDate(metadata.exif);
 
     image = TurnedUpright(image, orientation);
-    const PixelSize own{image.width, image.height};
+    const PixelSize decoded{image.width, image.height};
+    const PixelSize own = reducedFrom.width > 0 ? reducedFrom : decoded;
     const PixelSize target = TargetSize(settings.size, own);
     if (!IsAcceptableSize(target)) {
         result.reason = wxString::Format(_("%ld x %ld pixels would be too large"), target.width,
@@ -166,7 +197,7 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     }
     if (stopped())
         return FileOutcome::Abandoned;
-    if (!(target == own))
+    if (!(target == decoded))
         image = RescaledDeep(image, target, settings.resampling);
     if (image.HasAlpha() && output.transparency != Transparency::Alpha)
         DropAlpha(image);

@@ -28,7 +28,8 @@ struct RescaleSettings {
     // Every copy's pixels are converted to sRGB and described by nothing
     // else (see copy_colours.h).
     bool toSrgb = false;
-    // The chroma of JPEG copies; nothing: chosen for each (see ChromaForCopy).
+    // The chroma of JPEG copies, and of AVIF and HEIC ones of 8 bits;
+    // nothing: chosen for each (see ChromaForCopy).
     std::optional<Chroma> chroma;
 };
 

@@ -151,13 +151,27 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
     return head;
 }
 
+// The reader's options with the resolution asked for. Its image holds no
+// picture, and the options of such an image cannot be changed once it is
+// shared: those the writers read are copied onto one that does.
+wxImage WithDotsPerInch(const wxImage& options, long dpi)
+{
+    wxImage copy(1, 1);
+    for (const wxString& name : {wxString(wxIMAGE_OPTION_TIFF_COMPRESSION),
+                                 wxString(wxIMAGE_OPTION_QUALITY)})
+        if (options.HasOption(name))
+            copy.SetOption(name, options.GetOption(name));
+    SetDotsPerInch(copy, dpi);
+    return copy;
+}
+
 std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan, bool alpha,
                                        int quality, Chroma chroma, long dpi,
                                        std::vector<wxString>& warnings, wxString& problem)
 {
     BandPicture picture = plan.reader->Picture();
     if (dpi > 0)
-        SetDotsPerInch(picture.options, dpi);
+        picture.options = WithDotsPerInch(picture.options, dpi);
     switch (plan.outputType) {
     case wxBITMAP_TYPE_JPEG:
         return OpenJpegBandWriter(output,

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "batch/resample/resampling_weights.h"
 
 // The two passes of the separable resampler, on pixels of four floats
 // (unused channels zero), vectorised where the processor allows.
 
-// One row across: `weights.first.size()` new pixels from the old row.
-void ResampleAcross(const float* oldRow, const AxisWeights& weights, float* newRow);
+// The weights across as ResampleAcross takes them: each one four times
+// over, as a whole register, so that no tap spends an instruction spreading
+// its weight.
+std::vector<float> SpreadWeights(const AxisWeights& weights);
+
+// One row across: `weights.first.size()` new pixels from the old row, with
+// `spread` made from those weights.
+void ResampleAcross(const float* oldRow, const AxisWeights& weights,
+                    const std::vector<float>& spread, float* newRow);
 
 // To the nearest whole number, halves to even, without a library call.
 int RoundedToNearest(float value);

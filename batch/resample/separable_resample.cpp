@@ -98,6 +98,7 @@ SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channel
       m_across(WeightsAlong(resampling, static_cast<int>(from.width), static_cast<int>(to.width),
                             ExtentOf(static_cast<int>(from.width), decoded,
                                      decoded.picture.width))),
+      m_acrossSpread(SpreadWeights(m_across)),
       m_down(WeightsAlong(resampling, static_cast<int>(from.height), static_cast<int>(to.height),
                           ExtentOf(static_cast<int>(from.height), decoded,
                                    decoded.picture.height))),
@@ -126,7 +127,7 @@ void SeparableResampler::AddSamples(const Sample* row, float top)
         WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
                  [](Sample v) { return static_cast<float>(v); }, m_old.data());
     }
-    ResampleAcross(m_old.data(), m_across, m_wide.data());
+    ResampleAcross(m_old.data(), m_across, m_acrossSpread, m_wide.data());
     if (!m_across.lobeFirst.empty())
         HoldAcross(m_wide.data());
     AddDownToSums(m_wide.data());

@@ -52,6 +52,7 @@ private:
     bool m_alpha;
     bool m_linear;
     AxisWeights m_across;
+    std::vector<float> m_acrossSpread;  // m_across's weights, each four times
     AxisWeights m_down;
     size_t m_oldWidth;
     size_t m_floats;            // of a new row, four to a pixel

@@ -58,7 +58,7 @@ struct BatchRequest {
     long startNumber = 1;
     // Every copy's colours converted to sRGB (see RescaleSettings).
     bool toSrgb = false;
-    std::optional<Chroma> chroma;  // of JPEG copies (see RescaleSettings)
+    std::optional<Chroma> chroma;  // of JPEG copies and others (see RescaleSettings)
 
     // What is done to each image.
     RescaleSettings Settings() const

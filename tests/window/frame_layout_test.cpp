@@ -143,10 +143,12 @@ TEST_F(FrameLayout, ThePartsRowsKeepTheirOrderWithCaptionsOnTheirBoxesCentres)
     EXPECT_GT(sizeRow.y, std::max(source.GetBottom(), destination.GetBottom()));
     const wxRect start = at(F::ID_BUTTON3)->GetRect();
     for (wxWindow* control : PlacedControls(*frame)) {
-        // The start button's own row: "More options", the bar and the summary.
+        // The start button's own row: "More options", "Preview", the bar and
+        // the summary.
         const wxString name = control->GetName();
         if (control->IsShown() && control != at(F::ID_BUTTON3) && control != at(F::ID_GAUGE1) &&
-            name != "run_summary" && name != "open_folder" && !name.StartsWith("more_options")) {
+            name != "run_summary" && name != "open_folder" && !name.StartsWith("more_options") &&
+            name != "preview") {
             EXPECT_GT(start.y, control->GetRect().GetBottom()) << name;
         }
     }

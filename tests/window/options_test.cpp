@@ -11,14 +11,12 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "main_window/keep_dates_option.h"
+#include "main_window/check_box_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/picture_count.h"
 #include "main_window/print_resolution_option.h"
-#include "main_window/progressive_option.h"
-#include "main_window/size_limit_option.h"
 #include "main_window/resampling_option.h"
-#include "main_window/srgb_option.h"
+#include "main_window/size_limit_option.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -46,13 +44,13 @@ protected:
          "Remove location and private details"},
         {F::ID_STATICTEXT5, "ID_STATICTEXT5", wxCLASSINFO(wxStaticText), "Save as:"},
         {F::ID_CHOICE1, "ID_CHOICE1", wxCLASSINFO(wxChoice), ""},
-        {0, KeepDatesOption::kName, wxCLASSINFO(wxCheckBox), "Keep file dates"},
+        {0, kKeepDatesFlag.name, wxCLASSINFO(wxCheckBox), "Keep file dates"},
         {0, SizeLimitOption::kBoxName, wxCLASSINFO(wxCheckBox), "At most"},
         {0, SizeLimitOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
-        {0, SrgbOption::kName, wxCLASSINFO(wxCheckBox), "Convert colours to sRGB"},
+        {0, kSrgbFlag.name, wxCLASSINFO(wxCheckBox), "Convert colours to sRGB"},
         {0, PrintResolutionOption::kBoxName, wxCLASSINFO(wxCheckBox), "Print at"},
         {0, PrintResolutionOption::kNumberName, wxCLASSINFO(wxTextCtrl), ""},
-        {0, ProgressiveOption::kName, wxCLASSINFO(wxCheckBox), "Progressive JPEG"},
+        {0, kProgressiveFlag.name, wxCLASSINFO(wxCheckBox), "Progressive JPEG"},
         {0, ResamplingOption::kChoiceName, wxCLASSINFO(wxChoice), ""},
         {0, ResamplingOption::kLinearName, wxCLASSINFO(wxCheckBox), "Linear light"},
         {0, ResamplingOption::kSharpenName, wxCLASSINFO(wxCheckBox), "Sharpen"},
@@ -64,11 +62,11 @@ protected:
 
     wxCheckBox* Box(long id) const { return Find<wxCheckBox>(id); }
     wxChoice* Shape() const { return Find<wxChoice>(F::ID_CHOICE2); }
-    wxCheckBox* KeepDatesBox() const { return Named(KeepDatesOption::kName); }
+    wxCheckBox* KeepDatesBox() const { return Named(kKeepDatesFlag.name); }
     wxCheckBox* AtMostBox() const { return Named(SizeLimitOption::kBoxName); }
-    wxCheckBox* SrgbBox() const { return Named(SrgbOption::kName); }
+    wxCheckBox* SrgbBox() const { return Named(kSrgbFlag.name); }
     wxCheckBox* ResolutionBox() const { return Named(PrintResolutionOption::kBoxName); }
-    wxCheckBox* ProgressiveBox() const { return Named(ProgressiveOption::kName); }
+    wxCheckBox* ProgressiveBox() const { return Named(kProgressiveFlag.name); }
     wxTextCtrl* DotsBox() const
     {
         return dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));

@@ -12,10 +12,10 @@
 #include <wx/textctrl.h>
 
 #include "batch/run/request_check.h"
-#include "main_window/resampling_option.h"
+#include "main_window/check_box_option.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/print_resolution_option.h"
-#include "main_window/progressive_option.h"
+#include "main_window/resampling_option.h"
 #include "main_window/run_summary.h"
 #include "main_window/size_limit_option.h"
 #include "tests/support/jpeg_scans.h"
@@ -335,10 +335,11 @@ TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
             for (int x = 0; x < copy.GetWidth(); ++x)
                 blended += copy.GetGreen(x, y) != 0 ||
                            (copy.GetRed(x, y) != 0 && copy.GetRed(x, y) != 255);
-        if (choice == 3)
+        if (choice == 3) {
             EXPECT_EQ(blended, 0u);
-        else
+        } else {
             EXPECT_GT(blended, 100u);
+        }
     }
     EXPECT_TRUE(log.Errors().empty());
 }
@@ -351,7 +352,7 @@ TEST_F(StartButton, ThePrintResolutionAndProgressiveScansReachTheCopies)
         dynamic_cast<wxCheckBox*>(frame->FindWindow(PrintResolutionOption::kBoxName));
     auto* dots =
         dynamic_cast<wxTextCtrl*>(frame->FindWindow(PrintResolutionOption::kNumberName));
-    auto* progressive = dynamic_cast<wxCheckBox*>(frame->FindWindow(ProgressiveOption::kName));
+    auto* progressive = dynamic_cast<wxCheckBox*>(frame->FindWindow(kProgressiveFlag.name));
     resolution->SetValue(true);
     dots->ChangeValue("none");
     ExpectRefusal("The print resolution must be a whole number from 1 to 65535 dots per inch.");

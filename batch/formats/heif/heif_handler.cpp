@@ -1,6 +1,7 @@
 #include "batch/formats/heif/heif_handler.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -310,6 +311,27 @@ bool DescribeAsRgb(heif_image* image, heif_encoding_options* options)
     return true;
 }
 
+// libheif 1.15 states the chroma sample position in an AV1 configuration
+// box (av1C) of every layout, but the stream's sequence header codes one for
+// 4:2:0 alone, any other being "unknown" (0): browsers refuse a box that
+// differs from its stream, and show a 4:2:2 or 4:4:4 copy (every deep AVIF)
+// as a white square. The box is set as the stream has it.
+void MatchChromaPositionToStream(Bytes& file)
+{
+    static const unsigned char kType[] = {'a', 'v', '1', 'C'};
+    const auto at = std::search(file.begin(), file.end(), std::begin(kType), std::end(kType));
+    // The type, the marker and version, the profile and level, then the
+    // byte of the tier, depth, monochrome, subsampling across and down and
+    // chroma sample position (2 bits).
+    constexpr long kLayoutByte = 6;
+    if (file.end() - at <= kLayoutByte)
+        return;
+    unsigned char& layout = at[kLayoutByte];
+    const bool quarter = (layout & 0x0C) == 0x0C;
+    if (!quarter)
+        layout = static_cast<unsigned char>(layout & ~0x03);
+}
+
 bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
                  const HeifCoding& coding, const EncodingChoices& choices, Bytes& encoded)
 {
@@ -349,7 +371,11 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
         return false;
     heif_writer writer{1, AppendTo};
     encoded.clear();
-    return !Failed(heif_context_write(context.get(), &writer, &encoded));
+    if (Failed(heif_context_write(context.get(), &writer, &encoded)))
+        return false;
+    if (coding.compression == heif_compression_AV1)
+        MatchChromaPositionToStream(encoded);
+    return true;
 }
 
 // The encoders' word for the chroma a copy is to have: 4:4:0 and grey

@@ -19,13 +19,12 @@ const char* const kAlternativeExtensions[] = {"cr2", "cr3", "crw", "nef", "nrw",
                                               "srf", "sr2", "orf", "raf", "rw2", "pef",
                                               "srw", "mrw", "kdc", "dcr", "x3f"};
 
-// Whether the image's options ask for less than the picture's own size, so
-// that a half-size decode does.
-bool HalfSizeWanted(const wxImage& image, PixelSize own)
+// Whether less than the picture's own size is asked for, so that a
+// half-size decode does.
+bool HalfSizeWanted(PixelSize wanted, PixelSize own)
 {
-    const int maxWidth = image.GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH);
-    const int maxHeight = image.GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT);
-    return maxWidth > 0 && maxHeight > 0 && maxWidth < own.width && maxHeight < own.height;
+    return wanted.width > 0 && wanted.height > 0 && wanted.width < own.width &&
+           wanted.height < own.height;
 }
 
 }  // namespace
@@ -68,7 +67,9 @@ bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, i
     std::unique_ptr<wxLogNull> quiet(verbose ? nullptr : new wxLogNull);
     const std::optional<PixelSize> own = ReadRawPictureSize(file.data(), file.size());
     RawDecoding decoding;
-    decoding.halfSize = own && HalfSizeWanted(*image, *own);
+    const PixelSize wanted{image->GetOptionInt(wxIMAGE_OPTION_MAX_WIDTH),
+                           image->GetOptionInt(wxIMAGE_OPTION_MAX_HEIGHT)};
+    decoding.halfSize = own && HalfSizeWanted(wanted, *own);
     RawPicture picture;
     wxString problem;
     if (!DecodeRaw(file, decoding, picture, problem)) {
@@ -85,10 +86,12 @@ bool RawHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, i
     return true;
 }
 
-DeepRead ReadDeepRaw(const Bytes& file, DeepImage& image)
+DeepRead ReadDeepRaw(const Bytes& file, PixelSize reduced, DeepImage& image)
 {
     RawDecoding decoding;
     decoding.bits = 16;
+    const std::optional<PixelSize> own = ReadRawPictureSize(file.data(), file.size());
+    decoding.halfSize = own && HalfSizeWanted(reduced, *own);
     RawPicture picture;
     wxString problem;
     if (!DecodeRaw(file, decoding, picture, problem)) {

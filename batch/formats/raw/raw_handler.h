@@ -4,6 +4,7 @@
 
 #include "batch/base/bytes.h"
 #include "batch/base/deep_image.h"
+#include "batch/base/pixel_size.h"
 #include "batch/formats/deep_read.h"
 
 // Camera RAW files through LibRaw (see raw_decoder.h), read only: made a
@@ -23,6 +24,7 @@ protected:
     bool DoCanRead(wxInputStream& stream) override;
 };
 
-// The picture at full size and 16 bits per sample (see DeepImage); Failed,
-// logging why, when it cannot be made.
-DeepRead ReadDeepRaw(const Bytes& file, DeepImage& image);
+// The picture at 16 bits per sample (see DeepImage), at full size, or at
+// half size when `reduced` is given and smaller; Failed, logging why, when
+// it cannot be made.
+DeepRead ReadDeepRaw(const Bytes& file, PixelSize reduced, DeepImage& image);

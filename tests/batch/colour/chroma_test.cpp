@@ -1,6 +1,8 @@
 // A copy keeps its source's chroma subsampling, or chooses it by quality,
 // as the formats' own tools read it back.
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,21 @@ wxString AvifFormat(const wxString& path)
         if (line.Contains("Format"))
             return line.AfterFirst(':').Trim(false);
     return wxString();
+}
+
+// The chroma sample position an AVIF's configuration box states (2 bits
+// of its layout byte) where its colour is not 4:2:0: its sequence header
+// then codes none (0), and a browser shows a file whose box differs from
+// it as a white square.
+int ChromaPositionBesideItsStream(const Bytes& avif)
+{
+    static const unsigned char kType[] = {'a', 'v', '1', 'C'};
+    const auto at = std::search(avif.begin(), avif.end(), std::begin(kType), std::end(kType));
+    EXPECT_GT(avif.end() - at, 6) << "no av1C box";
+    if (avif.end() - at <= 6)
+        return -1;
+    const unsigned char layout = at[6];
+    return (layout & 0x0C) == 0x0C ? 0 : layout & 0x03;
 }
 
 struct ChromaCase {
@@ -82,6 +99,9 @@ TEST(Chroma, CopiesKeepTheSourcesOrChooseItByQuality)
             RescaledBytes copy;
             ASSERT_EQ(RescaleBytes(c.source, output.type, settings, copy), FileOutcome::Written);
             WriteFile(dir.File(output.name), copy.encoded);
+            if (output.type == kBitmapTypeAvif) {
+                EXPECT_EQ(ChromaPositionBesideItsStream(copy.encoded), 0);
+            }
         }
         EXPECT_EQ(JpegSampling(dir.File("copy.jpg")), c.jpeg);
         EXPECT_EQ(AvifFormat(dir.File("copy.avif")), c.avif);

@@ -67,6 +67,8 @@ const RawCase kCases[] = {
      "", BrightHalf::Left, ""},
     // Just over the area limit, and asked small, so that the run's memory
     // budget can hold what the claim would take.
+    {"Small16BitTiffOfADng", Source::MadeDng, {128, 96, 1, "", 0}, SaveAs::Same, 25, "shot.tif",
+     {32, 24}, 16, "", BrightHalf::Left, ""},
     {"DngBombIsRefused", Source::MadeDng, {64, 48, 1, "", 17000}, SaveAs::Jpeg, 1, nullptr, {},
      0, "", BrightHalf::Left, "its header claims 17000 x 17000 pixels, more than the"},
     {"CutDngIsSkipped", Source::MadeDngCut, {64, 48, 1, "", 0}, SaveAs::Jpeg, 50, nullptr, {}, 0, "",
@@ -218,6 +220,22 @@ TEST(RawHandler, DecodesAtHalfSizeWhenLessIsAskedFor)
     EXPECT_EQ(image.GetSize(), wxSize(64, 48));
     EXPECT_EQ(image.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_WIDTH), 128);
     EXPECT_EQ(image.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_HEIGHT), 96);
+}
+
+TEST(RawHandler, DecodesDeepAtHalfSizeWhenLessIsAskedFor)
+{
+    DngShape shape;
+    shape.width = 128;
+    shape.height = 96;
+    const Bytes dng = MadeDng(shape);
+    DeepImage image;
+    ASSERT_EQ(ReadDeep(kBitmapTypeRaw, dng, image, {64, 48}), DeepRead::Read);
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 48);
+    EXPECT_EQ(image.bits, 16);
+    ASSERT_EQ(ReadDeep(kBitmapTypeRaw, dng, image), DeepRead::Read);
+    EXPECT_EQ(image.width, 128);
+    EXPECT_EQ(image.height, 96);
 }
 
 TEST(RawHandler, RecognisesADngButNotAPlainTiff)

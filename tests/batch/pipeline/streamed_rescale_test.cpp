@@ -265,6 +265,45 @@ TEST(StreamedRescale, KeepsMetadataAndResolution)
     }
 }
 
+// A resolution asked for is given as the whole-image path gives it: in the
+// format's own fields and, for JPEG, in EXIF too.
+TEST(StreamedRescale, GivesTheResolutionAskedFor)
+{
+    wxImage picture = MakeTestImage(kWidth, kHeight);
+    picture.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_INCHES);
+    picture.SetOption(wxIMAGE_OPTION_RESOLUTIONX, 72);
+    picture.SetOption(wxIMAGE_OPTION_RESOLUTIONY, 72);
+    for (const wxBitmapType type : {wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_PNG}) {
+        SCOPED_TRACE(type);
+        const Bytes source = Encoded(picture, type);
+        for (const wxBitmapType output : {type, wxBITMAP_TYPE_TIFF}) {
+            RescaleSettings settings = Percent(40);
+            settings.dpi = 240;
+            RescaledBytes whole;
+            ASSERT_EQ(RescaleBytes(source, output, settings, whole), FileOutcome::Written);
+            Bytes streamed;
+            std::vector<wxString> warnings;
+            wxString reason;
+            ASSERT_EQ(RescaleInBands(source, output, settings, streamed, warnings, reason),
+                      FileOutcome::Written)
+                << reason;
+            const wxImage wholeImage = Decoded(whole.encoded);
+            const wxImage streamedImage = Decoded(streamed);
+            EXPECT_EQ(streamedImage.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT),
+                      wholeImage.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT));
+            for (const char* option : {wxIMAGE_OPTION_RESOLUTIONX, wxIMAGE_OPTION_RESOLUTIONY})
+                EXPECT_EQ(streamedImage.GetOption(option), wholeImage.GetOption(option))
+                    << option;
+            if (output == wxBITMAP_TYPE_JPEG) {
+                EXPECT_EQ(streamedImage.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX), 240);
+                PhotoMetadata exif;
+                ASSERT_TRUE(ReadPhotoMetadata(streamed, kExif, exif, reason));
+                EXPECT_EQ(exif.exif["Exif.Image.XResolution"].toString(), "240/1");
+            }
+        }
+    }
+}
+
 // What the streamed path leaves to the whole-image one, and what it refuses.
 // Sideways by its EXIF: turned by the whole-image path.
 TEST(StreamedRescale, LeavesATurnedPhotoToTheWholeImagePath)
@@ -301,6 +340,13 @@ TEST(StreamedRescale, TakesOnlyWhatItCanShrinkInBands)
     EXPECT_EQ(choice(DeepPgm(dir), wxBITMAP_TYPE_JPEG, Percent(50)), StreamChoice::Streamed);
     const RescaleSettings filling{{300, 300, SizeMode::Pixel, Fit::Fill}};
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, filling), StreamChoice::WholeImage);
+    // Padded, or in progressive scans made from the whole picture's coefficients.
+    const RescaleSettings padding{{300, 300, SizeMode::Pixel, Fit::Pad}};
+    EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, padding), StreamChoice::WholeImage);
+    RescaleSettings progressive = Percent(50);
+    progressive.progressive = true;
+    EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, progressive), StreamChoice::WholeImage);
+    EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_PNG, progressive), StreamChoice::Streamed);
     RescaleSettings baseline = Percent(50);
     baseline.speedups = false;
     EXPECT_EQ(choice(jpeg, wxBITMAP_TYPE_JPEG, baseline), StreamChoice::WholeImage);

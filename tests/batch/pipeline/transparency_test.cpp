@@ -1,10 +1,12 @@
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include <wx/palette.h>
 
 #include "batch/pipeline/format_preparation.h"
+#include "batch/resample/high_quality_rescale.h"
 #include "tests/support/one_file.h"
 #include "tests/support/test_images.h"
 
@@ -43,18 +45,20 @@ void ExpectWhiteWhereverVisible(const wxImage& image, const char* what)
 
 }  // namespace
 
-// The toolkit's high-quality rescale (box average down, bicubic up) already
-// weights colours by alpha, so the run adds no premultiplying of its own.
-TEST(AlphaEdges, ToolkitRescaleWeightsColoursByAlpha)
+// The resampler weights colours by alpha with every filter, shrinking and
+// enlarging: the black under the transparency never darkens the white.
+TEST(AlphaEdges, ResamplingWeightsColoursByAlpha)
 {
     const struct {
         const char* what;
         int width, height;
-    } cases[] = {{"box average down", 10, 10}, {"bicubic up", 45, 45}, {"down and up", 10, 45}};
-    for (const auto& c : cases)
-        ExpectWhiteWhereverVisible(
-            WhiteSquareOnTransparentBlack(30, 13).Scale(c.width, c.height, wxIMAGE_QUALITY_HIGH),
-            c.what);
+    } cases[] = {{"down", 10, 10}, {"up", 45, 45}, {"down and up", 10, 45}};
+    for (const KernelName& row : KernelNames())
+        for (const auto& c : cases)
+            ExpectWhiteWhereverVisible(
+                RescaledHighQuality(WhiteSquareOnTransparentBlack(30, 13),
+                                    {c.width, c.height}, {row.kernel}),
+                (std::string(row.name) + " " + c.what).c_str());
 }
 
 TEST(AlphaEdges, RescaledPngKeepsWhiteEdges)

@@ -59,8 +59,9 @@ TEST_P(ResamplingMarks, AreMetByEverySetting)
         // nothing is decoded reduced.
         const Resampling& resampling = setting.settings.resampling;
         if (c.format == SourceFormat::Png && resampling.kernel == ResamplingKernel::Lanczos3 &&
-            !resampling.linearLight && !resampling.sharpen)
+            !resampling.linearLight && !resampling.sharpen) {
             EXPECT_LE(figures.linesFromLanczos, 0.5 + 1e-3);
+        }
     }
 }
 

@@ -173,9 +173,10 @@ TEST(SeparableResample, SeveralSizesInOnePassAreEachMadeAlone)
                 EXPECT_EQ(LargestDifference(together[i].GetData(), alone.GetData(), 3 * pixels),
                           0);
                 ASSERT_EQ(together[i].HasAlpha(), alpha);
-                if (alpha)
+                if (alpha) {
                     EXPECT_EQ(LargestDifference(together[i].GetAlpha(), alone.GetAlpha(), pixels),
                               0);
+                }
             }
         }
 }
@@ -210,8 +211,9 @@ TEST(SeparableResample, AFlatColourStaysItselfThroughEveryKernel)
                         ASSERT_EQ(made.GetRed(x, y), colour[0]) << x << "," << y;
                         ASSERT_EQ(made.GetGreen(x, y), colour[1]) << x << "," << y;
                         ASSERT_EQ(made.GetBlue(x, y), colour[2]) << x << "," << y;
-                        if (alpha)
+                        if (alpha) {
                             ASSERT_EQ(made.GetAlpha(x, y), colour[3]) << x << "," << y;
+                        }
                     }
             }
 }
@@ -241,8 +243,9 @@ TEST(SeparableResample, TransparentColoursDoNotBleedIn)
                     EXPECT_EQ(made.GetGreen(x, 3), 255) << x;
                 }
             }
-            if (kernel != ResamplingKernel::Nearest)
+            if (kernel != ResamplingKernel::Nearest) {
                 EXPECT_TRUE(somePartlyOpaque);
+            }
         }
 }
 
