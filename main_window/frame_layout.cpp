@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "main_window/check_box_option.h"
+#include "main_window/chroma_option.h"
 #include "main_window/fit_choice.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
@@ -166,6 +167,7 @@ void ToskavelFrame::OrderForTheTabKey()
         m_saveAsChoice,
         FindWindow(SizeLimitOption::kBoxName),
         FindWindow(SizeLimitOption::kNumberName),
+        FindWindow(ChromaOption::kChoiceName),
         FindWindow(PrintResolutionOption::kBoxName),
         FindWindow(PrintResolutionOption::kNumberName),
         FindWindow(kSrgbFlag.name),

@@ -22,6 +22,7 @@
 #include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
 #include "main_window/check_box_option.h"
+#include "main_window/chroma_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/picture_count.h"
@@ -196,6 +197,7 @@ void ToskavelFrame::CreateOptionControls()
     formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
     formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
     m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
+    m_runOptions.push_back(std::make_unique<ChromaOption>(*this, *formatGrid));
     m_runOptions.push_back(std::make_unique<PrintResolutionOption>(*this, *formatGrid));
     m_formatRows = new wxBoxSizer(wxVERTICAL);
     m_formatRows->Add(formatGrid, wxSizerFlags().Expand());

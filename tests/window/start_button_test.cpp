@@ -13,6 +13,7 @@
 
 #include "batch/run/request_check.h"
 #include "main_window/check_box_option.h"
+#include "main_window/chroma_option.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/resampling_option.h"
@@ -340,6 +341,33 @@ TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
         } else {
             EXPECT_GT(blended, 100u);
         }
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// The chroma chosen with the format makes the JPEG copies; at first they
+// keep their 4:2:0 source's.
+TEST_F(StartButton, TheChosenChromaMakesTheJpegCopies)
+{
+    auto* chroma = dynamic_cast<wxChoice*>(frame->FindWindow(ChromaOption::kChoiceName));
+    ASSERT_NE(chroma, nullptr);
+    const struct {
+        const char* chosen;
+        const char* factors;
+    } rows[] = {
+        {"As the source", "2x2,1x1,1x1"},
+        {"4:4:4", "1x1,1x1,1x1"},
+        {"4:2:2", "2x1,1x1,1x1"},
+        {"4:2:0", "2x2,1x1,1x1"},
+    };
+    ASSERT_EQ(JpegSamplingFactors(source.File("photo.jpg")), "2x2,1x1,1x1");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        ASSERT_TRUE(chroma->SetStringSelection(row.chosen));
+        TempDir copies;
+        Fill(source.Path(), copies.Path(), "50", "50", 1);
+        RunBatchToTheEnd();
+        EXPECT_EQ(JpegSamplingFactors(copies.File("photo.jpg")), row.factors);
     }
     EXPECT_TRUE(log.Errors().empty());
 }
