@@ -126,7 +126,9 @@ void ToskavelFrame::LayOutGroups()
     auto* start = Row();
     start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
     start->Add(m_preview->Button(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
-    start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    // The bar takes what the row leaves, however little at the least.
+    m_progress->SetMinSize(wxSize(FromDIP(40), -1));
+    start->Add(m_progress, wxSizerFlags(2).CenterVertical());
     start->Add(m_summaryText, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_openFolderButton, kNext);
     start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));

@@ -96,10 +96,11 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
     m_summaryText->SetMinSize(wxSize(FromDIP(40), -1));
-    m_summaryText->Hide();  // until a run has something to say
     m_openFolderButton = new wxButton(this, wxID_ANY, _("Open folder"), wxDefaultPosition,
                                       wxDefaultSize, 0, wxDefaultValidator, "open_folder");
-    m_openFolderButton->Hide();
+    // There from the start, so that the bar keeps its size when a run ends;
+    // usable once a run has written copies into one folder.
+    m_openFolderButton->Disable();
     m_openFolderButton->Bind(wxEVT_BUTTON, &ToskavelFrame::OnOpenFolder, this);
     HookPreview();
 

@@ -642,7 +642,7 @@ TEST_F(StartButton, TheSummarySaysWhatWasWrittenAndWhereWithAButtonToSeeIt)
 
     wxWindow* open = frame->FindWindow("open_folder");
     ASSERT_NE(open, nullptr);
-    EXPECT_TRUE(open->IsShown());
+    EXPECT_TRUE(open->IsEnabled());
     wxString opened;
     frame->SetFolderOpener([&opened](const wxString& shown) {
         opened = shown;
@@ -673,6 +673,26 @@ TEST(RunSummary, TellsBytesAndTimeAsAPersonReadsThem)
     EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", -1), L"62 of 200 \u00b7 beach.jpg");
     EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", 42),
               L"62 of 200 \u00b7 beach.jpg \u00b7 about 42 s left");
+}
+
+}  // namespace
+
+namespace {
+
+// "Keep the size" among the sizes: only the format (or the details) change.
+TEST_F(StartButton, KeepTheSizeWritesEveryImageAtItsOwnSize)
+{
+    auto* sizes = dynamic_cast<wxChoice*>(frame->FindWindow("size_choice"));
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_TRUE(sizes->SetStringSelection("Keep the size"));
+    wxCommandEvent chosen(wxEVT_CHOICE, sizes->GetId());
+    chosen.SetInt(sizes->GetSelection());
+    chosen.SetEventObject(sizes);
+    sizes->ProcessWindowEvent(chosen);
+    Find<wxChoice>(F::ID_CHOICE1)->SetStringSelection("PNG");
+    RunBatchToTheEnd();
+    ExpectImage(destination.File("photo.png"), wxBITMAP_TYPE_PNG, {640, 480});
+    ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, {300, 200});
 }
 
 }  // namespace
