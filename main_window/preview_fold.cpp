@@ -1,5 +1,7 @@
 #include "main_window/preview_fold.h"
 
+#include <utility>
+
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -118,8 +120,11 @@ void PreviewFold::Open(bool open)
 {
     m_open = open;
     m_button->SetLabel(ButtonLabel(open));
-    for (wxWindow* part : std::initializer_list<wxWindow*>{m_source, m_copy, m_figures, m_name})
+    for (wxWindow* part : std::initializer_list<wxWindow*>{m_figures, m_name})
         part->Show(open);
+    // A picture without a bitmap stays hidden: some toolkits cannot draw one.
+    for (wxStaticBitmap* picture : {m_source, m_copy})
+        picture->Show(open && picture->GetBitmap().IsOk());
     GrowToFit(m_frame);
     if (open)
         SettingsChanged();
@@ -171,10 +176,15 @@ void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)
     m_shown.copyThumbnail = wxImage();
     // Drawn at the screen's own resolution: crisp on a scaled one.
     const double scale = m_frame.GetContentScaleFactor();
-    if (preview.sourceThumbnail.IsOk())
-        m_source->SetBitmap(wxBitmap(preview.sourceThumbnail, wxBITMAP_SCREEN_DEPTH, scale));
-    if (preview.copyThumbnail.IsOk())
-        m_copy->SetBitmap(wxBitmap(preview.copyThumbnail, wxBITMAP_SCREEN_DEPTH, scale));
+    const std::pair<wxStaticBitmap*, const wxImage*> pictures[] = {
+        {m_source, &preview.sourceThumbnail}, {m_copy, &preview.copyThumbnail}};
+    for (const auto& [picture, image] : pictures) {
+        if (!image->IsOk())
+            continue;
+        picture->SetBitmap(wxBitmap(*image, wxBITMAP_SCREEN_DEPTH, scale));
+        picture->Show(m_open);
+    }
+    m_frame.Layout();
     m_name->SetLabel(wxFileName(preview.sourcePath).GetFullName());
     m_name->SetToolTip(preview.sourcePath);
 }
@@ -182,8 +192,11 @@ void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)
 void PreviewFold::ShowNothing(const wxString& line)
 {
     m_shown = CopyPreview();
-    m_source->SetBitmap(wxBitmap());
-    m_copy->SetBitmap(wxBitmap());
+    for (wxStaticBitmap* picture : {m_source, m_copy}) {
+        picture->Hide();
+        picture->SetBitmap(wxBitmap());
+    }
+    m_frame.Layout();
     m_figures->SetLabel(line);
     m_figures->SetToolTip(line);
     m_name->SetLabel(wxEmptyString);

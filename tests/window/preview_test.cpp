@@ -77,7 +77,8 @@ protected:
 
     bool Shows(const char* name) const
     {
-        return dynamic_cast<wxStaticBitmap*>(frame->FindWindow(name))->GetBitmap().IsOk();
+        const auto* picture = dynamic_cast<wxStaticBitmap*>(frame->FindWindow(name));
+        return picture->IsShown() && picture->GetBitmap().IsOk();
     }
 
     TempDir source;
