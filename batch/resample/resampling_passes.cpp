@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "batch/resample/resampling_passes_eight_wide.h"
+
 std::vector<float> SpreadWeights(const AxisWeights& weights)
 {
     std::vector<float> spread(4 * weights.weights.size());
@@ -19,8 +21,8 @@ std::vector<float> SpreadWeights(const AxisWeights& weights)
 #ifdef TOSKAVEL_RESAMPLE_SSE2
 
 // A pixel's four channels in one register: one multiply and add per tap.
-void ResampleAcross(const float* oldRow, const AxisWeights& weights,
-                    const std::vector<float>& spread, float* newRow)
+void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
+                            const std::vector<float>& spread, float* newRow)
 {
     const int taps = weights.taps;
     const float* w = spread.data();
@@ -45,7 +47,7 @@ int RoundedToNearest(float value)
     return _mm_cvtss_si32(_mm_set_ss(value));
 }
 
-void AddDown(const float* row, float weight, size_t floats, float* sum)
+void AddDownFourWide(const float* row, float weight, size_t floats, float* sum)
 {
     const __m128 w = _mm_set1_ps(weight);
     size_t x = 0;
@@ -62,8 +64,8 @@ void AddDown(const float* row, float weight, size_t floats, float* sum)
 
 #else
 
-void ResampleAcross(const float* oldRow, const AxisWeights& weights,
-                    const std::vector<float>& spread, float* newRow)
+void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
+                            const std::vector<float>& spread, float* newRow)
 {
     const int taps = weights.taps;
     const float* w = spread.data();
@@ -83,10 +85,29 @@ int RoundedToNearest(float value)
     return static_cast<int>(std::lrint(value));
 }
 
-void AddDown(const float* row, float weight, size_t floats, float* sum)
+void AddDownFourWide(const float* row, float weight, size_t floats, float* sum)
 {
     for (size_t x = 0; x < floats; ++x)
         sum[x] += weight * row[x];
 }
 
 #endif
+
+void ResampleAcross(const float* oldRow, const AxisWeights& weights,
+                    const std::vector<float>& spread, float* newRow)
+{
+#ifdef TOSKAVEL_EIGHT_WIDE_PASSES
+    if (EightWidePassesRun())
+        return ResampleAcrossEightWide(oldRow, weights, spread, newRow);
+#endif
+    ResampleAcrossFourWide(oldRow, weights, spread, newRow);
+}
+
+void AddDown(const float* row, float weight, size_t floats, float* sum)
+{
+#ifdef TOSKAVEL_EIGHT_WIDE_PASSES
+    if (EightWidePassesRun())
+        return AddDownEightWide(row, weight, floats, sum);
+#endif
+    AddDownFourWide(row, weight, floats, sum);
+}
