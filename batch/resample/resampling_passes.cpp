@@ -1,6 +1,8 @@
 #include "batch/resample/resampling_passes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "batch/resample/resampling_passes_eight_wide.h"
 
@@ -47,6 +49,27 @@ int RoundedToNearest(float value)
     return _mm_cvtss_si32(_mm_set_ss(value));
 }
 
+// Four pixels at a time, rounded in the same mode as RoundedToNearest;
+// saturating packs then hold them within the range (rounding before
+// holding gives the same bytes, as the range's ends are whole).
+void PackToBytes(const float* pixel, size_t pixels, int channels, uint8_t* row)
+{
+    const size_t size = static_cast<size_t>(channels);
+    alignas(16) uint8_t packed[16];
+    for (size_t x = 0; x < pixels; x += 4, pixel += 16) {
+        const size_t count = std::min<size_t>(4, pixels - x);
+        // Only the pixels there are: the last group may be short.
+        const auto rounded = [&](size_t i) {
+            return i < count ? _mm_cvtps_epi32(_mm_loadu_ps(pixel + 4 * i)) : _mm_setzero_si128();
+        };
+        const __m128i low = _mm_packs_epi32(rounded(0), rounded(1));
+        const __m128i high = _mm_packs_epi32(rounded(2), rounded(3));
+        _mm_store_si128(reinterpret_cast<__m128i*>(packed), _mm_packus_epi16(low, high));
+        for (size_t i = 0; i < count; ++i, row += size)
+            std::memcpy(row, packed + 4 * i, size);
+    }
+}
+
 void AddDownFourWide(const float* row, float weight, size_t floats, float* sum)
 {
     const __m128 w = _mm_set1_ps(weight);
@@ -83,6 +106,14 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
 int RoundedToNearest(float value)
 {
     return static_cast<int>(std::lrint(value));
+}
+
+void PackToBytes(const float* pixel, size_t pixels, int channels, uint8_t* row)
+{
+    for (size_t x = 0; x < pixels; ++x, pixel += 4)
+        for (int c = 0; c < channels; ++c)
+            *row++ = static_cast<uint8_t>(
+                RoundedToNearest(std::min(255.0f, std::max(0.0f, pixel[c]))));
 }
 
 void AddDownFourWide(const float* row, float weight, size_t floats, float* sum)

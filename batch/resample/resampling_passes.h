@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "batch/resample/resampling_weights.h"
@@ -24,6 +25,11 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
 
 // To the nearest whole number, halves to even, without a library call.
 int RoundedToNearest(float value);
+
+// `pixels` pixels of four floats as 8-bit samples, `channels` to a pixel
+// (the first ones of each four): each held within 0 to 255 and rounded as
+// RoundedToNearest does.
+void PackToBytes(const float* pixel, size_t pixels, int channels, uint8_t* row);
 
 // One old row's share in a new row down: `floats` floats of `row` times
 // `weight` added to `sum`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "batch/resample/linear_light.h"
 #include "batch/resample/resampling_passes.h"
@@ -212,6 +213,11 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
     if (!m_least.empty())
         HoldDown(m_taken % m_slots, sums);
     ++m_taken;
+    if constexpr (std::is_same_v<Sample, uint8_t>) {
+        // The common case, opaque and on the stored values, a register at a time.
+        if (!m_alpha && !m_linear)
+            return PackToBytes(sums, m_floats / 4, m_channels, row);
+    }
 
     // To the nearest, halves to the even neighbour: whole-factor averages
     // fall on halves often enough that rounding them all up would brighten.

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -8,6 +10,32 @@
 #include "batch/resample/resampling_passes_eight_wide.h"
 
 namespace {
+
+// Halves either way of the range's ends and of whole numbers, past both
+// ends, and ordinary values: the bytes must be those of holding each value
+// within 0 to 255 and rounding it, halves to even.
+TEST(ResamplingPasses, PackedBytesAreHeldAndRoundedHalvesToEven)
+{
+    const float values[] = {-300.0f, -0.6f, -0.5f, -0.4f, 0.4f, 0.5f,   1.5f,   2.5f,
+                            3.49f,   127.5f, 128.5f, 200.2f, 254.5f, 254.6f, 255.4f,
+                            255.5f,  256.0f, 1e6f,   17.0f,  99.51f};
+    constexpr size_t kValues = sizeof values / sizeof values[0];
+    for (int channels = 1; channels <= 4; ++channels)
+        for (size_t pixels = 1; pixels <= 5; ++pixels) {
+            SCOPED_TRACE(testing::Message() << pixels << " pixels of " << channels);
+            std::vector<float> floats(4 * pixels);
+            for (size_t i = 0; i < floats.size(); ++i)
+                floats[i] = values[(i * 7 + channels) % kValues];
+            std::vector<uint8_t> expected, packed(pixels * channels + 1, 77);
+            for (size_t x = 0; x < pixels; ++x)
+                for (int c = 0; c < channels; ++c)
+                    expected.push_back(static_cast<uint8_t>(
+                        RoundedToNearest(std::min(255.0f, std::max(0.0f, floats[4 * x + c])))));
+            expected.push_back(77);  // nothing written past the row
+            PackToBytes(floats.data(), pixels, channels, packed.data());
+            EXPECT_EQ(expected, packed);
+        }
+}
 
 #ifdef TOSKAVEL_EIGHT_WIDE_PASSES
 
