@@ -49,6 +49,29 @@ int RoundedToNearest(float value)
     return _mm_cvtss_si32(_mm_set_ss(value));
 }
 
+// Four pixels from each sixteen bytes loaded while there are sixteen; each
+// pixel's three bytes are shifted down, kept from the next pixel's, and
+// widened to whole numbers and then floats.
+void WidenColourBytes(const uint8_t* row, size_t width, float* pixel)
+{
+    const __m128i threeBytes = _mm_set_epi32(0, 0, 0, 0x00ffffff);
+    const __m128i zero = _mm_setzero_si128();
+    const auto widened = [&](__m128i bytes) {
+        const __m128i words = _mm_unpacklo_epi8(_mm_and_si128(bytes, threeBytes), zero);
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
+    };
+    size_t x = 0;
+    for (; 3 * x + 16 <= 3 * width; x += 4, row += 12, pixel += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        _mm_storeu_ps(pixel, widened(bytes));
+        _mm_storeu_ps(pixel + 4, widened(_mm_srli_si128(bytes, 3)));
+        _mm_storeu_ps(pixel + 8, widened(_mm_srli_si128(bytes, 6)));
+        _mm_storeu_ps(pixel + 12, widened(_mm_srli_si128(bytes, 9)));
+    }
+    for (; x < width; ++x, row += 3, pixel += 4)
+        _mm_storeu_ps(pixel, _mm_setr_ps(row[0], row[1], row[2], 0.0f));
+}
+
 // Four pixels at a time, rounded in the same mode as RoundedToNearest;
 // saturating packs then hold them within the range (rounding before
 // holding gives the same bytes, as the range's ends are whole).
@@ -106,6 +129,15 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
 int RoundedToNearest(float value)
 {
     return static_cast<int>(std::lrint(value));
+}
+
+void WidenColourBytes(const uint8_t* row, size_t width, float* pixel)
+{
+    for (size_t x = 0; x < width; ++x, row += 3, pixel += 4) {
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = row[c];
+        pixel[3] = 0;
+    }
 }
 
 void PackToBytes(const float* pixel, size_t pixels, int channels, uint8_t* row)

@@ -26,6 +26,10 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
 // To the nearest whole number, halves to even, without a library call.
 int RoundedToNearest(float value);
 
+// An opaque 8-bit RGB row, `width` pixels, as four floats a pixel (the
+// samples themselves, the fourth zero).
+void WidenColourBytes(const uint8_t* row, size_t width, float* pixel);
+
 // `pixels` pixels of four floats as 8-bit samples, `channels` to a pixel
 // (the first ones of each four): each held within 0 to 255 and rounded as
 // RoundedToNearest does.

@@ -64,6 +64,22 @@ void WidenAny(const Sample* row, size_t width, int channels, bool alpha, float t
     }
 }
 
+// The common layout, opaque 8-bit colour, a register at a time; false for
+// any other.
+bool WidenedAsColourBytes(const uint8_t* row, size_t width, int channels, bool alpha,
+                          float* pixel)
+{
+    if (channels != 3 || alpha)
+        return false;
+    WidenColourBytes(row, width, pixel);
+    return true;
+}
+
+bool WidenedAsColourBytes(const uint16_t*, size_t, int, bool, float*)
+{
+    return false;
+}
+
 // How far below the least of the old samples under the kernel's middle a
 // new one may go, as a share of their spread: what keeps a sinusoid whole
 // while a dark edge barely rings.
@@ -124,7 +140,7 @@ void SeparableResampler::AddSamples(const Sample* row, float top)
         const float* light = LightOf(row);
         WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
                  [light](Sample v) { return light[v]; }, m_old.data());
-    } else {
+    } else if (!WidenedAsColourBytes(row, m_oldWidth, m_channels, m_alpha, m_old.data())) {
         WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
                  [](Sample v) { return static_cast<float>(v); }, m_old.data());
     }

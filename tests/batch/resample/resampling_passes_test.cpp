@@ -37,6 +37,27 @@ TEST(ResamplingPasses, PackedBytesAreHeldAndRoundedHalvesToEven)
         }
 }
 
+// Rows short of one load, of several and with every remainder: each sample
+// as its float, the fourth float zero, nothing written past the row.
+TEST(ResamplingPasses, ColourBytesWidenToTheirFloats)
+{
+    for (size_t width = 1; width <= 13; ++width) {
+        SCOPED_TRACE(testing::Message() << width << " pixels");
+        std::vector<uint8_t> row(3 * width);
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<uint8_t>(255 - 19 * i);
+        std::vector<float> expected, widened(4 * width + 1, -1.0f);
+        for (size_t x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                expected.push_back(row[3 * x + c]);
+            expected.push_back(0.0f);
+        }
+        expected.push_back(-1.0f);
+        WidenColourBytes(row.data(), width, widened.data());
+        EXPECT_EQ(expected, widened);
+    }
+}
+
 #ifdef TOSKAVEL_EIGHT_WIDE_PASSES
 
 std::vector<float> RandomFloats(size_t count, unsigned seed)
