@@ -228,6 +228,8 @@ wxString ListOfPresets(wxString& damage)
         text += (text.empty() ? "" : "\n") + preset.name + ": " + DescribePresetSize(preset.size);
         if (preset.kernel)
             text += wxString::Format(_(", resampled with %s"), NameOf(*preset.kernel));
+        if (preset.toSrgb)
+            text += _(", converted to sRGB");
     }
     return text;
 }
@@ -373,7 +375,8 @@ CommandLine ReadArguments(int argc, char** argv, wxString& damage)
                 background));
     }
     line.request.stripPrivate = parser.Found("strip-private");
-    line.request.toSrgb = parser.Found("srgb");
+    // A preset may ask for sRGB; it cannot take it back from --srgb.
+    line.request.toSrgb = parser.Found("srgb") || (presets.size() == 1 && presets.front().toSrgb);
     wxString chroma;
     if (parser.Found("chroma", &chroma)) {
         line.request.chroma = ChromaFromWord(chroma);

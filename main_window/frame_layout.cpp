@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "main_window/check_box_option.h"
+#include "main_window/chroma_option.h"
 #include "main_window/fit_choice.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
@@ -125,7 +126,9 @@ void ToskavelFrame::LayOutGroups()
     auto* start = Row();
     start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
     start->Add(m_preview->Button(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
-    start->Add(m_progress, wxSizerFlags(1).CenterVertical());
+    // The bar takes what the row leaves, however little at the least.
+    m_progress->SetMinSize(wxSize(FromDIP(40), -1));
+    start->Add(m_progress, wxSizerFlags(2).CenterVertical());
     start->Add(m_summaryText, wxSizerFlags(1).CenterVertical().Border(wxLEFT, kGroupGap));
     start->Add(m_openFolderButton, kNext);
     start->Add(m_startButton, wxSizerFlags(kCentred).Border(wxLEFT, kGroupGap));
@@ -164,6 +167,7 @@ void ToskavelFrame::OrderForTheTabKey()
         m_saveAsChoice,
         FindWindow(SizeLimitOption::kBoxName),
         FindWindow(SizeLimitOption::kNumberName),
+        FindWindow(ChromaOption::kChoiceName),
         FindWindow(PrintResolutionOption::kBoxName),
         FindWindow(PrintResolutionOption::kNumberName),
         FindWindow(kSrgbFlag.name),

@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "batch/formats/chroma.h"
 #include "batch/formats/save_as.h"
 #include "batch/resample/resampling_kernel.h"
 #include "batch/resample/target_size.h"
@@ -36,6 +37,7 @@ struct RememberedSettings {
     bool keepDates = false;
     bool limitSize = false;           // "At most" ticked
     wxString maxKilobytes = "500";    // the text of its box
+    std::optional<Chroma> chroma;     // "Chroma:"; nothing: "As the source"
     bool toSrgb = false;              // "Convert colours to sRGB" ticked
     bool setResolution = false;       // "Print resolution" ticked
     wxString dotsPerInch = "300";     // the text of its box

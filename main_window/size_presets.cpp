@@ -18,6 +18,20 @@
 
 namespace {
 
+// The choice's entries: "Custom", "Keep the size", then the presets.
+constexpr int kKeepTheSize = 1;
+constexpr int kFirstPreset = 2;
+
+// Every picture at its own size, to change only its format or metadata.
+SizePreset KeepTheSize()
+{
+    SizePreset same;
+    same.size.width = 100;
+    same.size.height = 100;
+    same.size.mode = SizeMode::Percentage;
+    return same;
+}
+
 // Rows the several sizes' list has room for, at the least.
 constexpr unsigned kLeastVisiblePresets = 3;
 
@@ -104,6 +118,7 @@ void SizePresets::ShowPresetNames()
     wxArrayString labels;
     wxArrayString names;
     names.Add(_("Custom"));
+    names.Add(_("Keep the size"));
     for (const SizePreset& preset : m_presets) {
         labels.Add(LabelOfPreset(preset));
         names.Add(wxGetTranslation(preset.name));
@@ -128,7 +143,7 @@ void SizePresets::FitListToPresets()
 wxString SizePresets::ChosenName() const
 {
     const int chosen = m_sizeChoice->GetSelection();
-    return chosen > 0 ? m_presets[chosen - 1].name : wxString();
+    return chosen >= kFirstPreset ? m_presets[chosen - kFirstPreset].name : wxString();
 }
 
 void SizePresets::ShowChosen(const wxString& name)
@@ -136,7 +151,7 @@ void SizePresets::ShowChosen(const wxString& name)
     m_sizeChoice->SetSelection(0);
     for (size_t i = 0; i < m_presets.size(); ++i)
         if (m_presets[i].name == name)
-            m_sizeChoice->SetSelection(static_cast<int>(i) + 1);
+            m_sizeChoice->SetSelection(static_cast<int>(i) + kFirstPreset);
 }
 
 std::vector<wxString> SizePresets::TickedNames() const
@@ -206,8 +221,10 @@ void SizePresets::ShowWhatRuns()
 void SizePresets::OnChoice(wxCommandEvent&)
 {
     const int chosen = m_sizeChoice->GetSelection();
-    if (chosen > 0)
-        Fill(m_presets[chosen - 1]);
+    if (chosen == kKeepTheSize)
+        Fill(KeepTheSize());
+    else if (chosen >= kFirstPreset)
+        Fill(m_presets[chosen - kFirstPreset]);
 }
 
 // One ticked size alone is simply that size: it is chosen above.

@@ -27,8 +27,8 @@ struct SizeControls {
     wxCheckBox* onlyShrink;
 };
 
-// "Size preset:", a choice of "Custom" (the size boxes as typed) or a
-// preset, which fills the size boxes, the mode and the options, so that they
+// "Size preset:", a choice of "Custom" (the size boxes as typed), "Keep the
+// size" (100% x 100%) or a preset, either of which fills the size boxes, the mode and the options, so that they
 // always show what runs; editing any of them turns the choice back to
 // "Custom". Beside them, the presets to write every file in at once, each
 // with its size: with two or more ticked, they replace the size controls,

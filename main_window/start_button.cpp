@@ -100,8 +100,7 @@ void ToskavelFrame::StartRun(const BatchRequest& request)
     if (m_outputFolder.size() > 1 && wxFileName::IsPathSeparator(m_outputFolder.Last()))
         m_outputFolder.RemoveLast();
     m_summaryText->SetLabel(wxEmptyString);
-    m_summaryText->Hide();
-    m_openFolderButton->Hide();
+    m_openFolderButton->Disable();
     m_runningFile.clear();
     m_runClock.Start();
     EnableInputs(false);
@@ -176,9 +175,7 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
         m_statusBar->SetStatusText(wxString("Finish") + L" \u00b7 " + summary);
     m_summaryText->SetLabel(summary);
     m_summaryText->SetToolTip(summary);
-    m_summaryText->Show();
-    m_openFolderButton->Show(messages.totals.copies > 0 && !m_outputFolder.empty());
-    Layout();
+    m_openFolderButton->Enable(messages.totals.copies > 0 && !m_outputFolder.empty());
     m_startButton->SetLabel(_("Start this shit!!!"));
     m_startButton->Enable();
     EnableInputs(true);

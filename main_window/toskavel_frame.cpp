@@ -22,6 +22,7 @@
 #include "main_window/control_makers.h"
 #include "main_window/folder_drop.h"
 #include "main_window/check_box_option.h"
+#include "main_window/chroma_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/picture_count.h"
@@ -95,10 +96,11 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
     m_summaryText->SetMinSize(wxSize(FromDIP(40), -1));
-    m_summaryText->Hide();  // until a run has something to say
     m_openFolderButton = new wxButton(this, wxID_ANY, _("Open folder"), wxDefaultPosition,
                                       wxDefaultSize, 0, wxDefaultValidator, "open_folder");
-    m_openFolderButton->Hide();
+    // There from the start, so that the bar keeps its size when a run ends;
+    // usable once a run has written copies into one folder.
+    m_openFolderButton->Disable();
     m_openFolderButton->Bind(wxEVT_BUTTON, &ToskavelFrame::OnOpenFolder, this);
     HookPreview();
 
@@ -195,6 +197,7 @@ void ToskavelFrame::CreateOptionControls()
     formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
     formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
     m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
+    m_runOptions.push_back(std::make_unique<ChromaOption>(*this, *formatGrid));
     m_runOptions.push_back(std::make_unique<PrintResolutionOption>(*this, *formatGrid));
     m_formatRows = new wxBoxSizer(wxVERTICAL);
     m_formatRows->Add(formatGrid, wxSizerFlags().Expand());

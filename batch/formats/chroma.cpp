@@ -27,7 +27,7 @@ const ChromaRow& RowOf(Chroma chroma)
 
 void SetChromaOption(wxImage& image, Chroma chroma)
 {
-    image.SetOption(kImageOptionChroma, RowOf(chroma).word);
+    image.SetOption(kImageOptionChroma, WordOfChroma(chroma));
 }
 
 std::optional<Chroma> GetChromaOption(const wxImage& image)
@@ -47,6 +47,11 @@ std::optional<Chroma> ChromaFromWord(const wxString& word)
         if (row.chosenByUsers && word == row.word)
             return row.chroma;
     return std::nullopt;
+}
+
+wxString WordOfChroma(Chroma chroma)
+{
+    return RowOf(chroma).word;
 }
 
 ChromaFactors FactorsOf(Chroma chroma)

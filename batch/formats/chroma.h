@@ -24,6 +24,8 @@ std::optional<Chroma> GetChromaOption(const wxImage& image);
 
 // The chroma of `--chroma` ("444", "422", "420"), or nothing for any other word.
 std::optional<Chroma> ChromaFromWord(const wxString& word);
+// The word of `chroma` as `--chroma` writes it ("444", "420", ...).
+wxString WordOfChroma(Chroma chroma);
 
 // How many luma samples there are across and down for each chroma sample.
 struct ChromaFactors {

@@ -20,7 +20,7 @@ const FormatTraits kFormats[] = {
     {wxBITMAP_TYPE_BMP,  true,  SI::FirstOnly,        TR::None,  false, false, 0,
                          DS::None, false, false, 0},
     {wxBITMAP_TYPE_PNG,  true,  SI::FirstOnly,        TR::Alpha, false, false, kIccProfile,
-                         DS::None, false, false, kIccColours | kGammaColours},
+                         DS::None, false, false, kIccColours | kGammaColours | kGreyWithProfile},
     {wxBITMAP_TYPE_JPEG, true,  SI::FirstOnly,        TR::None,  false, true,  kAllMetadata,
                          DS::Eighths, false, false, kIccColours | kGreyWithProfile},
     {wxBITMAP_TYPE_TIFF, true,  SI::Pages,            TR::Alpha, false, false, kIccProfile,

@@ -36,9 +36,8 @@ bool LoadAnimation(const Bytes& file, SourceImages& source)
 bool LoadHandlerAnimation(const Bytes& file, PixelSize size, SourceImages& source)
 {
 #if TOSKAVEL_WEBP
-    wxMemoryInputStream stream(file.data(), file.size());
-    if (!WebpHandler().LoadFrames(stream, source.images, wxSize(static_cast<int>(size.width),
-                                                                static_cast<int>(size.height))))
+    if (!WebpHandler().LoadFrames(file, source.images, wxSize(static_cast<int>(size.width),
+                                                              static_cast<int>(size.height))))
         return false;
     for (const wxImage& frame : source.images)
         source.delaysMs.push_back(frame.GetOptionInt(kImageOptionFrameDelayMs));

@@ -30,6 +30,7 @@ RescaleSettings CopySettings(const BatchRequest& request)
     if (!request.presets.empty()) {
         settings.size = request.presets.front().size;
         settings.resampling.kernel = request.presets.front().kernel.value_or(request.kernel);
+        settings.toSrgb = request.toSrgb || request.presets.front().toSrgb;
     }
     return settings;
 }

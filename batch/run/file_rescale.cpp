@@ -218,30 +218,47 @@ FileResult SaveCopy(FileResult result, const RescaledBytes& output, const wxStri
     return result;
 }
 
-// The wanted presets' copies, each with its own resampling or the run's:
-// those that share one are made from one decode, in one pass.
+// How a preset's copies are made beyond their size: its own resampling and
+// colours, or the run's.
+struct PresetMaking {
+    ResamplingKernel kernel;
+    bool toSrgb;
+
+    bool operator==(const PresetMaking& other) const
+    {
+        return kernel == other.kernel && toSrgb == other.toSrgb;
+    }
+};
+
+PresetMaking MakingOf(const SizePreset& preset, const BatchRequest& request)
+{
+    return {preset.kernel.value_or(request.kernel), request.toSrgb || preset.toSrgb};
+}
+
+// The wanted presets' copies, each made as MakingOf says: those made alike
+// are made from one decode, in one pass.
 FileOutcome RescaleToPresets(const Bytes& bytes, wxBitmapType outputType,
                              const BatchRequest& request, const std::vector<size_t>& wanted,
                              std::vector<SizedCopy>& copies, wxString& reason,
                              const StopSignal* stop)
 {
     copies.assign(wanted.size(), SizedCopy());
-    std::vector<ResamplingKernel> done;
+    std::vector<PresetMaking> done;
     for (size_t first = 0; first < wanted.size(); ++first) {
-        const ResamplingKernel kernel =
-            request.presets[wanted[first]].kernel.value_or(request.kernel);
-        if (std::find(done.begin(), done.end(), kernel) != done.end())
+        const PresetMaking making = MakingOf(request.presets[wanted[first]], request);
+        if (std::find(done.begin(), done.end(), making) != done.end())
             continue;
-        done.push_back(kernel);
+        done.push_back(making);
         std::vector<size_t> these;
         std::vector<SizeRequest> sizes;
         for (size_t k = first; k < wanted.size(); ++k)
-            if (request.presets[wanted[k]].kernel.value_or(request.kernel) == kernel) {
+            if (MakingOf(request.presets[wanted[k]], request) == making) {
                 these.push_back(k);
                 sizes.push_back(request.presets[wanted[k]].size);
             }
         RescaleSettings settings = request.Settings();
-        settings.resampling.kernel = kernel;
+        settings.resampling.kernel = making.kernel;
+        settings.toSrgb = making.toSrgb;
         std::vector<SizedCopy> made;
         const FileOutcome outcome =
             RescaleBytesToSizes(bytes, outputType, settings, sizes, made, reason, stop);

@@ -126,6 +126,7 @@ StoredPresets LoadPresets(const wxConfigBase& config)
                                             : Fit::Stretch;
         preset.size.onlyShrink = config.ReadBool(group + "OnlyShrink", false);
         preset.kernel = KernelNamed(config.Read(group + "Filter", wxString()).ToStdString());
+        preset.toSrgb = config.ReadBool(group + "ConvertToSrgb", false);
         if (!sized)
             continue;
         if (FindPresetNameProblem(stored.presets, preset.name, stored.presets.size()).empty())
@@ -152,5 +153,7 @@ void SavePresets(wxConfigBase& config, const std::vector<SizePreset>& presets)
         config.Write(group + "OnlyShrink", preset.size.onlyShrink);
         if (preset.kernel)
             config.Write(group + "Filter", wxString(NameOf(*preset.kernel)));
+        if (preset.toSrgb)
+            config.Write(group + "ConvertToSrgb", true);
     }
 }

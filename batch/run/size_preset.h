@@ -16,6 +16,9 @@ struct SizePreset {
     SizeRequest size;
     // Its copies' resampling; none: the run's.
     std::optional<ResamplingKernel> kernel = std::nullopt;
+    // Its copies' colours converted to sRGB even where the run's are not
+    // (see RescaleSettings::toSrgb).
+    bool toSrgb = false;
 };
 
 // The presets of a first start: four sizes fitted inside a square (never

@@ -136,10 +136,14 @@ TEST_F(PresetsCommandLine, TakesThePresetsTheWindowKept)
                            wxFileName(config, "toskavel.conf").GetFullPath(), wxEmptyString,
                            wxCONFIG_USE_LOCAL_FILE);
         SavePresets(store, {{"Banner", {300, 100, SizeMode::Pixel, Fit::Stretch, false}},
-                            {"Tenth", {10, 10, SizeMode::Percentage, Fit::Stretch, false}}});
+                            {"Tenth", {10, 10, SizeMode::Percentage, Fit::Stretch, false}},
+                            {"Web", {50, 50, SizeMode::Percentage, Fit::Stretch, false},
+                             ResamplingKernel::Area, true}});
     }
     const ProgramOutcome listed = Run({"--list-presets"});
-    EXPECT_EQ(listed.out, "Banner: 300 x 100 pixels\nTenth: 10% x 10% of each image's size\n");
+    EXPECT_EQ(listed.out, "Banner: 300 x 100 pixels\nTenth: 10% x 10% of each image's size\n"
+                          "Web: 50% x 50% of each image's size, resampled with area, converted "
+                          "to sRGB\n");
 
     const ProgramOutcome run = Run({"--preset", "banner", "--preset", "Tenth", in, out});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 
 #include <jpeglib.h>
 
@@ -19,8 +20,12 @@ void Jump(j_common_ptr info)
     std::longjmp(reinterpret_cast<Jumping*>(info->err)->jump, 1);
 }
 
-bool ReadScans(std::FILE* file)
+// Gives `read` the header of the JPEG at `path`; false if it cannot be read.
+bool ReadHeader(const wxString& path, const std::function<void(jpeg_decompress_struct&)>& read)
 {
+    std::FILE* file = wxFopen(path, "rb");
+    if (!file)
+        return false;
     jpeg_decompress_struct info;
     Jumping errors;
     info.err = jpeg_std_error(&errors.base);
@@ -28,23 +33,35 @@ bool ReadScans(std::FILE* file)
     jpeg_create_decompress(&info);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
+        std::fclose(file);
         return false;
     }
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
-    const bool several = jpeg_has_multiple_scans(&info);
+    read(info);
     jpeg_destroy_decompress(&info);
-    return several;
+    std::fclose(file);
+    return true;
 }
 
 }  // namespace
 
 bool JpegHasMultipleScans(const wxString& path)
 {
-    std::FILE* file = wxFopen(path, "rb");
-    if (!file)
-        return false;
-    const bool several = ReadScans(file);
-    std::fclose(file);
+    bool several = false;
+    ReadHeader(path, [&several](jpeg_decompress_struct& info) {
+        several = jpeg_has_multiple_scans(&info);
+    });
     return several;
+}
+
+wxString JpegSamplingFactors(const wxString& path)
+{
+    wxString factors;
+    ReadHeader(path, [&factors](const jpeg_decompress_struct& info) {
+        for (int c = 0; c < info.num_components; ++c)
+            factors += wxString::Format("%s%dx%d", c ? "," : "", info.comp_info[c].h_samp_factor,
+                                        info.comp_info[c].v_samp_factor);
+    });
+    return factors;
 }

@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "main_window/check_box_option.h"
+#include "main_window/chroma_option.h"
 #include "main_window/more_options_fold.h"
 #include "main_window/picture_count.h"
 #include "main_window/print_resolution_option.h"
@@ -54,6 +55,7 @@ protected:
         {0, ResamplingOption::kChoiceName, wxCLASSINFO(wxChoice), ""},
         {0, ResamplingOption::kLinearName, wxCLASSINFO(wxCheckBox), "Linear light"},
         {0, ResamplingOption::kSharpenName, wxCLASSINFO(wxCheckBox), "Sharpen"},
+        {0, ChromaOption::kChoiceName, wxCLASSINFO(wxChoice), ""},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -76,6 +78,10 @@ protected:
     wxChoice* Resampling() const
     {
         return dynamic_cast<wxChoice*>(frame->FindWindow(ResamplingOption::kChoiceName));
+    }
+    wxChoice* ChromaChoice() const
+    {
+        return dynamic_cast<wxChoice*>(frame->FindWindow(ChromaOption::kChoiceName));
     }
     wxTextCtrl* KilobytesBox() const
     {
@@ -200,6 +206,11 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
     const wxArrayString offered = SaveAs()->GetStrings();
     EXPECT_EQ(std::vector<wxString>(offered.begin(), offered.end()), expected);
     EXPECT_EQ(SaveAs()->GetSelection(), 0);
+    // Chroma as the source has it until another is chosen.
+    const wxArrayString chromas = ChromaChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(chromas.begin(), chromas.end()),
+              (std::vector<wxString>{"As the source", "4:4:4", "4:2:2", "4:2:0"}));
+    EXPECT_EQ(ChromaChoice()->GetSelection(), 0);
 }
 
 TEST_F(Options, ShapeIsDisabledInPercentageMode)
@@ -281,7 +292,8 @@ TEST_F(Options, TabReachesEveryOption)
         if (!focus) {
             const std::vector<wxChoice*> choices = {
                 Find<wxChoice>(F::ID_CHOICE1), Find<wxChoice>(F::ID_CHOICE2),
-                dynamic_cast<wxChoice*>(frame->FindWindow("size_choice")), Resampling()};
+                dynamic_cast<wxChoice*>(frame->FindWindow("size_choice")), Resampling(),
+                ChromaChoice()};
             std::vector<int> chosen;
             for (wxChoice* choice : choices)
                 chosen.push_back(choice->GetSelection());
@@ -305,7 +317,8 @@ TEST_F(Options, TabReachesEveryOption)
                              static_cast<wxWindow*>(ResolutionBox()),
                              static_cast<wxWindow*>(ProgressiveBox()),
                              static_cast<wxWindow*>(LinearBox()),
-                             static_cast<wxWindow*>(SharpenBox())}) {
+                             static_cast<wxWindow*>(SharpenBox()),
+                             static_cast<wxWindow*>(ChromaChoice())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
 
@@ -344,9 +357,10 @@ TEST_F(Options, AreRememberedAcrossTwoStarts)
     EXPECT_EQ(frame->GetPosition(), position);
 }
 
-TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
+TEST_F(Options, FillDatesSizeLimitSrgbAndChromaAreRememberedAcrossTwoStarts)
 {
     ChooseShape(Fit::Fill);
+    ChromaChoice()->SetStringSelection("4:2:2");
     Tick(KeepDatesBox(), true);
     Tick(SrgbBox(), true);
     Resampling()->SetSelection(3);
@@ -363,6 +377,7 @@ TEST_F(Options, FillDatesSizeLimitAndSrgbAreRememberedAcrossTwoStarts)
     EXPECT_EQ(Shape()->GetSelection(), static_cast<int>(Fit::Fill));
     EXPECT_TRUE(KeepDatesBox()->GetValue());
     EXPECT_TRUE(SrgbBox()->GetValue());
+    EXPECT_EQ(ChromaChoice()->GetStringSelection(), "4:2:2");
     EXPECT_TRUE(AtMostBox()->GetValue());
     EXPECT_EQ(KilobytesBox()->GetValue(), "750");
     EXPECT_TRUE(KilobytesBox()->IsEnabled());

@@ -155,8 +155,10 @@ TEST_F(Presets, ChoosingOneFillsTheSizeControls)
     EXPECT_EQ(SizeChoice()->GetStringSelection(), "Custom") << "the default";
     const wxArrayString entries = SizeChoice()->GetStrings();
     EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()),
-              (std::vector<wxString>{"Custom", "Thumbnail", "Small", "Medium", "Large", "Half"}));
+              (std::vector<wxString>{"Custom", "Keep the size", "Thumbnail", "Small", "Medium",
+                                     "Large", "Half"}));
     const FillRow rows[] = {
+        {"Keep the size", "100", "100", 1, false, false},
         {"Thumbnail", "200", "200", 0, true, true}, {"Small", "800", "800", 0, true, true},
         {"Medium", "1280", "1280", 0, true, true},  {"Large", "1920", "1920", 0, true, true},
         {"Half", "50", "50", 1, false, false},
@@ -317,7 +319,7 @@ TEST_F(Presets, ADamagedStoreIsSaidOnceCopiedAndNotSavedOverUnchanged)
     EXPECT_EQ(ReadBytes(settings.File() + ".damaged"), damaged);
     const wxArrayString entries = SizeChoice()->GetStrings();
     EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()),
-              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
+              (std::vector<wxString>{"Custom", "Keep the size", "Banner", "Shop"}));
 
     restart();
     EXPECT_EQ(ReadBytes(settings.File()), damaged) << "saved over, unchanged";
@@ -329,7 +331,7 @@ TEST_F(Presets, ADamagedStoreIsSaidOnceCopiedAndNotSavedOverUnchanged)
     EXPECT_EQ(log.Warnings().size(), 2u) << "the saved store is sound";
     const wxArrayString again = SizeChoice()->GetStrings();
     EXPECT_EQ(std::vector<wxString>(again.begin(), again.end()),
-              (std::vector<wxString>{"Custom", "Banner", "Shop"}));
+              (std::vector<wxString>{"Custom", "Keep the size", "Banner", "Shop"}));
 }
 
 TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)
@@ -356,8 +358,8 @@ TEST_F(Presets, EditedInTheDialogAndRememberedAcrossTwoStarts)
     ClickButton("edit_presets");
     ASSERT_EQ(hook.shown, 1);
     const wxArrayString entries = SizeChoice()->GetStrings();
-    const std::vector<wxString> expected = {"Custom", "Avatar", "Small", "Medium",
-                                            "Large",  "Half",   "Shop"};
+    const std::vector<wxString> expected = {"Custom", "Keep the size", "Avatar", "Small",
+                                            "Medium", "Large",         "Half",   "Shop"};
     EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.end()), expected);
     Several()->Update();
     EXPECT_GE(Several()->GetClientSize().y, 6 * Several()->GetCharHeight())

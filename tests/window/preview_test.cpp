@@ -1,11 +1,13 @@
-#include <cstdlib>
+#include <functional>
 
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "main_window/preview_fold.h"
 #include "main_window/run_summary.h"
@@ -44,17 +46,27 @@ protected:
 
     const PreviewFold& Fold() const { return frame->Preview(); }
 
+    // Runs an event loop of the toolkit's own, as the program's main loop
+    // does (under Wine a timer never fires in a loop of wxYield() calls),
+    // until `done` or 30 seconds.
+    static bool RunUntil(const std::function<bool()>& done, long milliseconds = 30000)
+    {
+        wxGUIEventLoop loop;
+        wxTimer check;
+        wxStopWatch clock;
+        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (done() || clock.Time() > milliseconds)
+                loop.Exit();
+        });
+        check.Start(10);
+        loop.Run();
+        return done();
+    }
+
     // Waits for the preview to stand for the settings as they are.
     bool WaitForPreview()
     {
-        wxStopWatch clock;
-        while (!Fold().IsUpToDate()) {
-            if (clock.Time() > 30000)
-                return false;
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return true;
+        return RunUntil([this] { return Fold().IsUpToDate(); });
     }
 
     wxString Figures() const
@@ -182,6 +194,22 @@ TEST_F(Preview, FoldedItMakesNothing)
     Type(F::ID_TEXTCTRL3, "50");
     EXPECT_TRUE(Fold().IsUpToDate());
     EXPECT_FALSE(frame->FindWindow(PreviewFold::kFiguresName)->IsShown());
+}
+
+// Closed while a preview is being made: the job is stopped and waited for,
+// and nothing it made reaches the window once it is gone.
+TEST_F(Preview, ClosingWhileItIsMadeLeavesNothingBehind)
+{
+    WriteTestImage(source.File("a-large.png"), 2400, 1800, wxBITMAP_TYPE_PNG);
+    Type(F::ID_TEXTCTRL3, "50");
+    Type(F::ID_TEXTCTRL4, "50");
+    // Just past the pause: the job is at work on the large picture (or, on
+    // a quick machine, may just have finished).
+    RunUntil([] { return false; }, 320);
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(frame) << "the window is still there";
+    RunUntil([] { return false; }, 100);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "batch/run/request_check.h"
 #include "main_window/check_box_option.h"
+#include "main_window/chroma_option.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/print_resolution_option.h"
 #include "main_window/resampling_option.h"
@@ -344,6 +345,33 @@ TEST_F(StartButton, TheChosenResamplingMakesTheCopies)
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// The chroma chosen with the format makes the JPEG copies; at first they
+// keep their 4:2:0 source's.
+TEST_F(StartButton, TheChosenChromaMakesTheJpegCopies)
+{
+    auto* chroma = dynamic_cast<wxChoice*>(frame->FindWindow(ChromaOption::kChoiceName));
+    ASSERT_NE(chroma, nullptr);
+    const struct {
+        const char* chosen;
+        const char* factors;
+    } rows[] = {
+        {"As the source", "2x2,1x1,1x1"},
+        {"4:4:4", "1x1,1x1,1x1"},
+        {"4:2:2", "2x1,1x1,1x1"},
+        {"4:2:0", "2x2,1x1,1x1"},
+    };
+    ASSERT_EQ(JpegSamplingFactors(source.File("photo.jpg")), "2x2,1x1,1x1");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        ASSERT_TRUE(chroma->SetStringSelection(row.chosen));
+        TempDir copies;
+        Fill(source.Path(), copies.Path(), "50", "50", 1);
+        RunBatchToTheEnd();
+        EXPECT_EQ(JpegSamplingFactors(copies.File("photo.jpg")), row.factors);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 // "Print at [N] dpi" and "Progressive JPEG" reach the copies; a resolution
 // that is no number is refused before the run.
 TEST_F(StartButton, ThePrintResolutionAndProgressiveScansReachTheCopies)
@@ -614,7 +642,7 @@ TEST_F(StartButton, TheSummarySaysWhatWasWrittenAndWhereWithAButtonToSeeIt)
 
     wxWindow* open = frame->FindWindow("open_folder");
     ASSERT_NE(open, nullptr);
-    EXPECT_TRUE(open->IsShown());
+    EXPECT_TRUE(open->IsEnabled());
     wxString opened;
     frame->SetFolderOpener([&opened](const wxString& shown) {
         opened = shown;
@@ -645,6 +673,26 @@ TEST(RunSummary, TellsBytesAndTimeAsAPersonReadsThem)
     EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", -1), L"62 of 200 \u00b7 beach.jpg");
     EXPECT_EQ(DescribeProgress(62, 200, "beach.jpg", 42),
               L"62 of 200 \u00b7 beach.jpg \u00b7 about 42 s left");
+}
+
+}  // namespace
+
+namespace {
+
+// "Keep the size" among the sizes: only the format (or the details) change.
+TEST_F(StartButton, KeepTheSizeWritesEveryImageAtItsOwnSize)
+{
+    auto* sizes = dynamic_cast<wxChoice*>(frame->FindWindow("size_choice"));
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_TRUE(sizes->SetStringSelection("Keep the size"));
+    wxCommandEvent chosen(wxEVT_CHOICE, sizes->GetId());
+    chosen.SetInt(sizes->GetSelection());
+    chosen.SetEventObject(sizes);
+    sizes->ProcessWindowEvent(chosen);
+    Find<wxChoice>(F::ID_CHOICE1)->SetStringSelection("PNG");
+    RunBatchToTheEnd();
+    ExpectImage(destination.File("photo.png"), wxBITMAP_TYPE_PNG, {640, 480});
+    ExpectImage(destination.File("picture.png"), wxBITMAP_TYPE_PNG, {300, 200});
 }
 
 }  // namespace

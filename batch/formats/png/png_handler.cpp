@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/stream.h>
 
+#include "batch/formats/chroma.h"
 #include "batch/formats/png/png_row_writer.h"
 
 namespace {
@@ -60,61 +61,92 @@ PngCompression CompressionOf(const wxImage& image)
     return compression;
 }
 
-// RGBA rows made from the image's colours and alpha, two at a time: the
-// row being written and the one before it, which the filters look at.
+// How the copy's pixels are stored: a picture the pipeline marks as
+// brightness alone (one with a grey profile, which fits one channel only)
+// as grey, else as colour; with alpha where the image has it.
+struct PngLayout {
+    bool grey;
+    bool alpha;
+
+    int Channels() const { return (grey ? 1 : 3) + (alpha ? 1 : 0); }
+    int ColourType() const
+    {
+        return grey ? (alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                    : (alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+    }
+};
+
+PngLayout LayoutOf(const wxImage& image)
+{
+    return {GetChromaOption(image) == Chroma::None, image.HasAlpha()};
+}
+
+// Rows in the layout's channels, made from the image's colours (the first,
+// for grey: a grey picture's three are alike) and alpha, two at a time: the
+// row being written and the one before it, which the filters look at. An
+// RGB picture's rows are the image's own.
 class InterleavedRows {
 public:
-    explicit InterleavedRows(const wxImage& image)
-        : m_image(image), m_width(static_cast<size_t>(image.GetWidth())),
-          m_rows(image.HasAlpha() ? 2 * 4 * m_width : 0)
+    InterleavedRows(const wxImage& image, PngLayout layout)
+        : m_image(image), m_layout(layout), m_width(static_cast<size_t>(image.GetWidth())),
+          m_rows(layout.grey || layout.alpha ? 2 * layout.Channels() * m_width : 0)
     {
     }
 
     const unsigned char* Row(int y)
     {
-        unsigned char* out = m_rows.data() + (y % 2) * 4 * m_width;
         const unsigned char* rgb = m_image.GetData() + 3 * m_width * size_t(y);
-        const unsigned char* alpha = m_image.GetAlpha() + m_width * size_t(y);
+        if (m_rows.empty())
+            return rgb;
+        const size_t channels = size_t(m_layout.Channels());
+        unsigned char* out = m_rows.data() + (y % 2) * channels * m_width;
+        const unsigned char* alpha =
+            m_layout.alpha ? m_image.GetAlpha() + m_width * size_t(y) : nullptr;
         for (size_t x = 0; x < m_width; ++x, rgb += 3) {
-            out[4 * x] = rgb[0];
-            out[4 * x + 1] = rgb[1];
-            out[4 * x + 2] = rgb[2];
-            out[4 * x + 3] = alpha[x];
+            unsigned char* pixel = out + channels * x;
+            *pixel++ = rgb[0];
+            if (!m_layout.grey) {
+                *pixel++ = rgb[1];
+                *pixel++ = rgb[2];
+            }
+            if (alpha)
+                *pixel = alpha[x];
         }
         return out;
     }
 
 private:
     const wxImage& m_image;
+    PngLayout m_layout;
     size_t m_width;
     std::vector<unsigned char> m_rows;
 };
 
 // Kept apart from SaveFile so that no object with a destructor lives in the
 // frame that a libpng error jumps back to.
-bool WriteImage(png_structp png, png_infop info, std::jmp_buf& jump, const wxImage& image, int resX,
-           int resY, InterleavedRows& interleaved, PngRowWriter& rows)
+bool WriteImage(png_structp png, png_infop info, std::jmp_buf& jump, const wxImage& image,
+                PngLayout layout, int resX, int resY, InterleavedRows& interleaved,
+                PngRowWriter& rows)
 {
     if (setjmp(jump))
         return false;
-    const bool alpha = image.HasAlpha();
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+                 layout.ColourType(), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
     if (resX && resY)
         png_set_pHYs(png, info, static_cast<png_uint_32>(resX), static_cast<png_uint_32>(resY),
                      PNG_RESOLUTION_METER);
-    png_color_8 bits{8, 8, 8, 0, static_cast<png_byte>(alpha ? 8 : 0)};
+    const png_byte colour = layout.grey ? 0 : 8;
+    png_color_8 bits{colour, colour, colour, static_cast<png_byte>(layout.grey ? 8 : 0),
+                     static_cast<png_byte>(layout.alpha ? 8 : 0)};
     png_set_sBIT(png, info, &bits);
     png_write_info(png, info);
 
-    const size_t rowBytes = 3 * static_cast<size_t>(width);
     const unsigned char* previous = nullptr;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row =
-            alpha ? interleaved.Row(y) : image.GetData() + rowBytes * size_t(y);
+        const unsigned char* row = interleaved.Row(y);
         rows.Write(row, previous);
         previous = row;
     }
@@ -148,13 +180,14 @@ bool PngHandler::SaveFile(wxImage* image, wxOutputStream& stream, bool verbose)
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &jump, JumpOnError, IgnoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    InterleavedRows interleaved(*image);
+    const PngLayout layout = LayoutOf(*image);
+    InterleavedRows interleaved(*image, layout);
     bool written = false;
     if (info) {
         png_set_write_fn(png, &stream, WriteToStream, NoFlush);
-        PngRowWriter rows(png, {image->GetWidth(), image->GetHeight()},
-                          image->HasAlpha() ? 4 : 3, CompressionOf(*image));
-        written = WriteImage(png, info, jump, *image, resX, resY, interleaved, rows);
+        PngRowWriter rows(png, {image->GetWidth(), image->GetHeight()}, layout.Channels(),
+                          CompressionOf(*image));
+        written = WriteImage(png, info, jump, *image, layout, resX, resY, interleaved, rows);
     }
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!written && verbose)

@@ -18,7 +18,8 @@ struct PngCompression {
     size_t bufferSize = 8192;  // the largest image data chunk
 };
 
-// Writes the image data of an 8-bit RGB or RGBA PNG and the end chunk,
+// Writes the image data of an 8-bit PNG (grey or RGB, with or without
+// alpha: `pixelBytes` 1 to 4) and the end chunk,
 // after libpng has written the chunks before them: the very bytes libpng's
 // own row writer gives (each row with the filter libpng's heuristic picks:
 // the one whose filtered bytes, read as signed, add up to the least in

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 #include <webp/decode.h>
@@ -64,6 +65,54 @@ void SetFileOptions(WebPDemuxer* demux, wxImage& image)
     image.SetOption(kImageOptionLossless, AllFramesLossless(demux) ? 1 : 0);
 }
 
+// Straight into the image's own pixels.
+bool DecodeWithoutAlpha(const Bytes& file, wxSize size, WebPDecoderConfig& config, wxImage& image)
+{
+    if (!image.Create(size.x, size.y, false))
+        return false;
+    config.output.colorspace = MODE_RGB;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = image.GetData();
+    config.output.u.RGBA.stride = 3 * size.x;
+    config.output.u.RGBA.size = 3 * static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
+    if (WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK)
+        return true;
+    image.Destroy();
+    return false;
+}
+
+// The toolkit keeps alpha apart from the colours. libwebp decodes both into
+// one block that then becomes the image's colours: they are packed down in
+// place (no pixel is written before it is read) and the block shrunk, so no
+// second picture is made.
+bool DecodeWithAlpha(const Bytes& file, wxSize size, WebPDecoderConfig& config, wxImage& image)
+{
+    const size_t count = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
+    auto* rgba = static_cast<unsigned char*>(std::malloc(4 * count));
+    auto* alpha = static_cast<unsigned char*>(std::malloc(count));
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = rgba;
+    config.output.u.RGBA.stride = 4 * size.x;
+    config.output.u.RGBA.size = 4 * count;
+    if (!rgba || !alpha || WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK) {
+        std::free(rgba);
+        std::free(alpha);
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        alpha[i] = rgba[4 * i + 3];
+        rgba[3 * i] = rgba[4 * i];
+        rgba[3 * i + 1] = rgba[4 * i + 1];
+        rgba[3 * i + 2] = rgba[4 * i + 2];
+    }
+    auto* rgb = static_cast<unsigned char*>(std::realloc(rgba, 3 * count));
+    image.Destroy();
+    image.SetData(rgb ? rgb : rgba, size.x, size.y);
+    image.SetAlpha(alpha);
+    return true;
+}
+
 // A still picture, at `size` when that is within its own and smaller
 // (libwebp averages while it decodes), else at its own.
 bool DecodeStill(const Bytes& file, wxSize size, wxImage& image)
@@ -85,29 +134,8 @@ bool DecodeStill(const Bytes& file, wxSize size, wxImage& image)
         size = wxSize(width, height);
     }
     config.options.use_threads = 0;
-    bool made = false;
-    if (alpha) {
-        // The toolkit keeps alpha apart from the colours: they are split here.
-        config.output.colorspace = MODE_RGBA;
-        if (WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK) {
-            const WebPRGBABuffer& rgba = config.output.u.RGBA;
-            made = ImageFromInterleaved(image, config.output.width, config.output.height,
-                                        rgba.rgba, static_cast<size_t>(rgba.stride), true);
-        }
-        WebPFreeDecBuffer(&config.output);
-    } else {
-        // Straight into the image's own pixels.
-        if (!image.Create(size.x, size.y, false))
-            return false;
-        config.output.colorspace = MODE_RGB;
-        config.output.is_external_memory = 1;
-        config.output.u.RGBA.rgba = image.GetData();
-        config.output.u.RGBA.stride = 3 * size.x;
-        config.output.u.RGBA.size = 3 * static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
-        made = WebPDecode(file.data(), file.size(), &config) == VP8_STATUS_OK;
-        if (!made)
-            image.Destroy();
-    }
+    const bool made = alpha ? DecodeWithAlpha(file, size, config, image)
+                            : DecodeWithoutAlpha(file, size, config, image);
     if (made && scaled) {
         image.SetOption(wxIMAGE_OPTION_ORIGINAL_WIDTH, width);
         image.SetOption(wxIMAGE_OPTION_ORIGINAL_HEIGHT, height);
@@ -198,9 +226,10 @@ bool ImportPicture(const wxImage& image, bool withAlpha, bool argb, WebPPicture&
     picture.width = image.GetWidth();
     picture.height = image.GetHeight();
     picture.use_argb = argb;
-    const Bytes pixels = InterleavedPixels(image, withAlpha);
-    return withAlpha ? WebPPictureImportRGBA(&picture, pixels.data(), 4 * picture.width) != 0
-                     : WebPPictureImportRGB(&picture, pixels.data(), 3 * picture.width) != 0;
+    if (!withAlpha)
+        return WebPPictureImportRGB(&picture, image.GetData(), 3 * picture.width) != 0;
+    const Bytes pixels = InterleavedPixels(image, true);
+    return WebPPictureImportRGBA(&picture, pixels.data(), 4 * picture.width) != 0;
 }
 
 wxString EncodingError(WebPEncodingError error)
@@ -384,8 +413,12 @@ bool WebpHandler::LoadFrames(wxInputStream& stream, std::vector<wxImage>& frames
 {
     frames.clear();
     Bytes file;
-    if (!ReadRemainingBytes(stream, file))
-        return false;
+    return ReadRemainingBytes(stream, file) && LoadFrames(file, frames, stillSize);
+}
+
+bool WebpHandler::LoadFrames(const Bytes& file, std::vector<wxImage>& frames, wxSize stillSize)
+{
+    frames.clear();
     if (IsAnimation(file))
         return DecodeAnimation(file, -1, frames);
     wxImage still;

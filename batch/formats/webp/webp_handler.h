@@ -4,6 +4,8 @@
 
 #include <wx/image.h>
 
+#include "batch/base/bytes.h"
+
 // WebP through libwebp: still and animated, lossy and lossless, with alpha,
 // EXIF, XMP and the ICC profile (as the options of image_options.h).
 // Loading sets kImageOptionLossless when the picture (every frame of an
@@ -26,6 +28,9 @@ public:
     // with the options above when it is given), decoded in one pass.
     bool LoadFrames(wxInputStream& stream, std::vector<wxImage>& frames,
                     wxSize stillSize = wxDefaultSize);
+    // The same from a whole file already in memory, which is not copied.
+    bool LoadFrames(const Bytes& file, std::vector<wxImage>& frames,
+                    wxSize stillSize = wxDefaultSize);
     // Writes the frames as an animation, with the delays and loop count set
     // on them; metadata and quality are taken from the first.
     bool SaveAnimation(const std::vector<wxImage>& frames, wxOutputStream& stream);
@@ -36,9 +41,10 @@ protected:
 };
 
 constexpr int kDefaultWebpQuality = 90;
-// libwebp's lossy method (0 fastest, 6 smallest): 2 takes 40% of the
-// instructions of its default 4 for files 2% larger at the same quality;
-// below 2 they grow by 6% or more.
+// libwebp's lossy method (0 fastest, 6 smallest). Measured on photos of 2 to
+// 3 megapixels at quality 90, against 2: only 0 takes fewer instructions
+// (0.72 times) and its files are 17% larger; 1 takes as many for 8% larger;
+// 3 to 5 take 2.5 to 2.8 times for 2 to 2.5% smaller, 6 4.5 times for 5%.
 constexpr int kWebpLossyMethod = 2;
 // libwebp's lossless effort (0 fastest, 9 smallest).
 constexpr int kWebpLosslessLevel = 2;

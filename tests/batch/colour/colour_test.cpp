@@ -122,6 +122,49 @@ TEST_P(ColourKept, EveryCopyLooksLikeItsSource)
     }
 }
 
+struct GreyCopyRow {
+    wxBitmapType type;
+    const char* extension;
+    bool toSrgb;
+    int channels;      // as the format's own library reads the copy
+    bool greyProfile;  // the source's own; else none
+};
+
+// A grey picture with a grey profile stays one channel with that profile
+// where the format has grey, as the formats' own libraries read the copy
+// (libpng itself for PNG); converted to sRGB it stays grey, without one.
+TEST(GreyWithAGreyProfile, StaysOneChannelWithItsProfile)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    const GreyCopyRow rows[] = {
+        {wxBITMAP_TYPE_JPEG, "jpg", false, 1, true},
+        {wxBITMAP_TYPE_PNG, "png", false, 1, true},
+        {wxBITMAP_TYPE_PNG, "png", true, 1, false},
+    };
+    TempDir dir;
+    const Bytes profile = TestProfile(TestSpace::Grey);
+    const Bytes source = JpegOf(RampSamples(true), 1, profile);
+    for (const GreyCopyRow& row : rows) {
+        SCOPED_TRACE(wxString(row.extension) + (row.toSrgb ? ", to sRGB" : ""));
+        RescaleSettings settings;
+        settings.size = {50, 50, SizeMode::Percentage, Fit::Stretch, false};
+        settings.toSrgb = row.toSrgb;
+        RescaledBytes copy;
+        ASSERT_EQ(RescaleBytes(source, row.type, settings, copy), FileOutcome::Written)
+            << copy.reason;
+        const wxString copyPath = dir.File(wxString("copy.") + row.extension);
+        WriteFile(copyPath, copy.encoded);
+        const ViewedPicture viewed = ViewFile(copyPath, dir.Path());
+        EXPECT_EQ(viewed.channels, row.channels);
+        if (row.greyProfile) {
+            EXPECT_EQ(viewed.icc, profile);
+        } else {
+            EXPECT_TRUE(viewed.icc.empty());
+        }
+        EXPECT_TRUE(copy.warnings.empty());
+    }
+}
+
 TEST(ConvertColoursToSrgb, LeavesEveryCopyLookingAlikeWithoutAProfile)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();

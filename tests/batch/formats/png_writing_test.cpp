@@ -9,6 +9,7 @@
 #include <wx/mstream.h>
 
 #include "batch/base/byte_file.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/png/png_bands.h"
 #include "batch/formats/png/png_handler.h"
 
@@ -143,5 +144,37 @@ TEST(PngWriting, GivesTheToolkitsVeryFiles)
                                           std::min(7, c.height - y)));
         ASSERT_TRUE(writer->Finish());
         EXPECT_TRUE(std::string(file.Contents().begin(), file.Contents().end()) == expected);
+    }
+}
+
+namespace {
+
+// Where IHDR keeps the colour type: after the signature, the chunk's length
+// and type, the width, the height and the bit depth.
+constexpr size_t kColourTypeAt = 8 + 8 + 4 + 4 + 1;
+
+}  // namespace
+
+// A copy marked as brightness alone (that of a grey profile) is written in
+// one channel, with its alpha if it has one, as the toolkit writes grey.
+TEST(PngWriting, WritesGreyCopiesInOneChannel)
+{
+    wxPNGHandler toolkit;
+    PngHandler ours;
+    for (const bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "with alpha" : "opaque");
+        wxImage image = Mixed(97, 61, alpha);
+        unsigned char* rgb = image.GetData();
+        for (int i = 0; i < 97 * 61; ++i, rgb += 3)
+            rgb[1] = rgb[2] = rgb[0];
+        wxImage toolkits = image.Copy();
+        toolkits.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_GREY_RED);
+        const std::string expected = Saved(toolkit, toolkits);
+        ASSERT_GT(expected.size(), kColourTypeAt);
+        SetChromaOption(image, Chroma::None);
+        const std::string written = Saved(ours, image);
+        ASSERT_GT(written.size(), kColourTypeAt);
+        EXPECT_EQ(written[kColourTypeAt], alpha ? 4 : 0) << "grey, with alpha or without";
+        EXPECT_TRUE(written == expected);
     }
 }

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -7,7 +8,10 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/imagbmp.h>
+#include <wx/mstream.h>
 
+#include "batch/formats/colour/colour_profiles.h"
+#include "batch/metadata/photo_metadata.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/preset_store.h"
 #include "batch/run/request_check.h"
@@ -106,6 +110,7 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
     edited.push_back({"Pixels", {400, 400, SizeMode::Pixel, Fit::Inside, false},
                       ResamplingKernel::Nearest});
     edited.push_back({"Tile", {800, 800, SizeMode::Pixel, Fit::Pad, true}});
+    edited.push_back({"Web sRGB", {1200, 1200, SizeMode::Pixel, Fit::Inside, true}, std::nullopt, true});
     SavePresets(*Open(), edited);
     const std::vector<SizePreset> loaded = LoadPresets(*Open()).presets;
     ASSERT_EQ(loaded.size(), edited.size());
@@ -118,6 +123,7 @@ TEST_F(PresetStore, KeepsTheListAsEditedAndStartsWithTheBuiltInOnes)
         EXPECT_EQ(loaded[i].size.fit, edited[i].size.fit);
         EXPECT_EQ(loaded[i].size.onlyShrink, edited[i].size.onlyShrink);
         EXPECT_EQ(loaded[i].kernel, edited[i].kernel);
+        EXPECT_EQ(loaded[i].toSrgb, edited[i].toSrgb);
     }
 
     SavePresets(*Open(), {});
@@ -351,6 +357,74 @@ TEST_F(SeveralSizes, APresetsOwnFilterMakesItsCopies)
     const wxImage thumbnail(Out("Thumbnail", "dots.bmp"));
     ASSERT_TRUE(thumbnail.IsOk());
     EXPECT_GT(ColoursOf(thumbnail).size(), 100u);
+}
+
+// The ICC profile a copy carries; empty for none.
+Bytes ProfileOf(const wxString& path)
+{
+    const std::string file = ReadBytes(path);
+    PhotoMetadata metadata;
+    wxString reason;
+    EXPECT_TRUE(ReadPhotoMetadata(Bytes(file.begin(), file.end()), kIccProfile, metadata, reason))
+        << reason;
+    return metadata.iccProfile;
+}
+
+struct PresetColourRow {
+    bool runToSrgb;
+    const char* folder;
+    bool converted;  // to sRGB, without a profile; else as the source, with its own
+};
+
+// A preset that asks for sRGB converts its copies even where the run does
+// not; the others follow the run.
+TEST_F(SeveralSizes, APresetsOwnSrgbConvertsItsCopies)
+{
+    // Mid grey stored linearly (gamma 1.0): in sRGB it is much lighter.
+    wxImage grey(400, 300, false);
+    memset(grey.GetData(), 128, 400 * 300 * 3);
+    wxMemoryOutputStream stream;
+    ASSERT_TRUE(grey.SaveFile(stream, wxBITMAP_TYPE_JPEG));
+    Bytes jpeg(stream.GetLength());
+    stream.CopyTo(jpeg.data(), jpeg.size());
+    PhotoMetadata metadata;
+    metadata.iccProfile = ProfileFromGamma(1.0, std::nullopt);
+    wxString reason;
+    ASSERT_TRUE(WritePhotoMetadata(jpeg, kIccProfile, metadata, grey.GetSize(), reason)) << reason;
+    WriteBytes(In("linear.jpg"), std::string(jpeg.begin(), jpeg.end()));
+
+    const PresetColourRow rows[] = {
+        {false, "Small", true},
+        {false, "Thumbnail", false},
+        {true, "Small", true},
+        {true, "Thumbnail", true},
+    };
+    for (const PresetColourRow& row : rows) {
+        SCOPED_TRACE(wxString::Format("%s, the run %s", row.folder,
+                                      row.runToSrgb ? "to sRGB" : "as it is"));
+        TempDir copies;
+        BatchRequest request = Request({"Small", "Thumbnail"});
+        request.source = In("linear.jpg");
+        request.destination = copies.Path();
+        request.toSrgb = row.runToSrgb;
+        request.presets[0].toSrgb = true;
+        RunRecord record;
+        const BatchResult result = RunBatch(request, record);
+        EXPECT_EQ(result.written, 2u);
+        EXPECT_TRUE(record.messages.empty());
+        const wxString path = wxFileName(wxFileName(copies.Path(), row.folder).GetFullPath(),
+                                         "linear.jpg")
+                                  .GetFullPath();
+        const wxImage copy(path);
+        ASSERT_TRUE(copy.IsOk());
+        if (row.converted) {
+            EXPECT_TRUE(ProfileOf(path).empty());
+            EXPECT_TRUE(PixelNear(copy, 10, 10, {188, 188, 188}, 4));
+        } else {
+            EXPECT_EQ(ProfileOf(path), metadata.iccProfile);
+            EXPECT_TRUE(PixelNear(copy, 10, 10, {128, 128, 128}, 4));
+        }
+    }
 }
 
 struct PatternPlaceRow {
