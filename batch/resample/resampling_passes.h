@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "batch/resample/resampling_weights.h"
 
 // The two passes of the separable resampler, on pixels of four floats
 // (unused channels zero), vectorised where the processor allows.
+// `floats` is always a whole number of pixels.
 
 // The weights across as ResampleAcross takes them: each one four times
 // over, as a whole register, so that no tap spends an instruction spreading
@@ -14,13 +16,26 @@
 std::vector<float> SpreadWeights(const AxisWeights& weights);
 
 // One row across: `weights.first.size()` new pixels from the old row, with
-// `spread` made from those weights.
+// `spread` made from those weights; eight floats at a time where the
+// processor can (see resampling_passes_eight_wide.h), else four.
 void ResampleAcross(const float* oldRow, const AxisWeights& weights,
                     const std::vector<float>& spread, float* newRow);
+void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
+                            const std::vector<float>& spread, float* newRow);
 
 // To the nearest whole number, halves to even, without a library call.
 int RoundedToNearest(float value);
 
+// An opaque 8-bit RGB row, `width` pixels, as four floats a pixel (the
+// samples themselves, the fourth zero).
+void WidenColourBytes(const uint8_t* row, size_t width, float* pixel);
+
+// `pixels` pixels of four floats as 8-bit samples, `channels` to a pixel
+// (the first ones of each four): each held within 0 to 255 and rounded as
+// RoundedToNearest does.
+void PackToBytes(const float* pixel, size_t pixels, int channels, uint8_t* row);
+
 // One old row's share in a new row down: `floats` floats of `row` times
 // `weight` added to `sum`.
 void AddDown(const float* row, float weight, size_t floats, float* sum);
+void AddDownFourWide(const float* row, float weight, size_t floats, float* sum);

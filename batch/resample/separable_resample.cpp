@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "batch/resample/linear_light.h"
 #include "batch/resample/resampling_passes.h"
@@ -61,6 +62,22 @@ void WidenAny(const Sample* row, size_t width, int channels, bool alpha, float t
                        : c < channels ? static_cast<float>(row[c])
                                       : 0.0f;
     }
+}
+
+// The common layout, opaque 8-bit colour, a register at a time; false for
+// any other.
+bool WidenedAsColourBytes(const uint8_t* row, size_t width, int channels, bool alpha,
+                          float* pixel)
+{
+    if (channels != 3 || alpha)
+        return false;
+    WidenColourBytes(row, width, pixel);
+    return true;
+}
+
+bool WidenedAsColourBytes(const uint16_t*, size_t, int, bool, float*)
+{
+    return false;
 }
 
 // How far below the least of the old samples under the kernel's middle a
@@ -123,7 +140,7 @@ void SeparableResampler::AddSamples(const Sample* row, float top)
         const float* light = LightOf(row);
         WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
                  [light](Sample v) { return light[v]; }, m_old.data());
-    } else {
+    } else if (!WidenedAsColourBytes(row, m_oldWidth, m_channels, m_alpha, m_old.data())) {
         WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
                  [](Sample v) { return static_cast<float>(v); }, m_old.data());
     }
@@ -212,6 +229,11 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
     if (!m_least.empty())
         HoldDown(m_taken % m_slots, sums);
     ++m_taken;
+    if constexpr (std::is_same_v<Sample, uint8_t>) {
+        // The common case, opaque and on the stored values, a register at a time.
+        if (!m_alpha && !m_linear)
+            return PackToBytes(sums, m_floats / 4, m_channels, row);
+    }
 
     // To the nearest, halves to the even neighbour: whole-factor averages
     // fall on halves often enough that rounding them all up would brighten.
