@@ -85,7 +85,7 @@ struct ControlRow {
     const char* text;  // label, or a text box's contents
 };
 
-TEST_F(FrameLayout, ThePartsControlsKeepTheirKindsNamesAndTexts)
+TEST_F(FrameLayout, TheFirstControlsKeepTheirKindsNamesAndTexts)
 {
     const ControlRow rows[] = {
         {F::ID_TEXTCTRL1, "ID_TEXTCTRL1", wxCLASSINFO(wxTextCtrl), ""},
@@ -118,9 +118,9 @@ TEST_F(FrameLayout, ThePartsControlsKeepTheirKindsNamesAndTexts)
     }
 }
 
-// The Part's order kept: the source, then the destination, then the size
+// The first controls' order kept: the source, then the destination, then the size
 // row, Height before Width, and the start button last, under everything.
-TEST_F(FrameLayout, ThePartsRowsKeepTheirOrderWithCaptionsOnTheirBoxesCentres)
+TEST_F(FrameLayout, TheFirstRowsKeepTheirOrderWithCaptionsOnTheirBoxesCentres)
 {
     const auto at = [this](long id) { return frame->FindWindow(id); };
     ExpectBeside(at(F::ID_STATICTEXT1), at(F::ID_TEXTCTRL1));

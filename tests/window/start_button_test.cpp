@@ -76,7 +76,7 @@ protected:
     TempDir destination;
 };
 
-// The Part's sentence, then the box by its caption's name; the focus goes there.
+// The empty-box sentence as it always read, then the box by its caption's name; the focus goes there.
 TEST_F(StartButton, AnEmptyBoxIsRefusedByNameWhateverTheOthersHold)
 {
     const struct {
