@@ -5,17 +5,9 @@
 
 #include <lcms2.h>
 
+#include "batch/formats/colour/lcms_handles.h"
+
 namespace {
-
-struct ProfileClose {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using Profile = std::unique_ptr<void, ProfileClose>;
-
-struct TransformDelete {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using Transform = std::unique_ptr<void, TransformDelete>;
 
 // Little CMS counts pixels in 32 bits.
 constexpr size_t kStep = size_t{1} << 24;
@@ -33,8 +25,8 @@ cmsHTRANSFORM ToSrgb(const unsigned char* icc, size_t size, cmsColorSpaceSignatu
 {
     if (!icc || size == 0)
         return nullptr;
-    const Profile source(cmsOpenProfileFromMem(icc, static_cast<cmsUInt32Number>(size)));
-    const Profile srgb(cmsCreate_sRGBProfile());
+    const LcmsProfile source(cmsOpenProfileFromMem(icc, static_cast<cmsUInt32Number>(size)));
+    const LcmsProfile srgb(cmsCreate_sRGBProfile());
     if (!source || !srgb || cmsGetColorSpace(source.get()) != space)
         return nullptr;
     return cmsCreateTransform(source.get(), fromFormat, srgb.get(), TYPE_RGB_8,
@@ -45,7 +37,7 @@ cmsHTRANSFORM ToSrgb(const unsigned char* icc, size_t size, cmsColorSpaceSignatu
 
 bool ConvertRgbToSrgb(unsigned char* rgb, size_t pixels, const Bytes& from)
 {
-    const Transform transform(ToSrgb(from.data(), from.size(), cmsSigRgbData, TYPE_RGB_8));
+    const LcmsTransform transform(ToSrgb(from.data(), from.size(), cmsSigRgbData, TYPE_RGB_8));
     if (!transform)
         return false;
     ConvertInSteps(transform.get(), rgb, 3, rgb, pixels);

@@ -7,28 +7,15 @@
 
 #include <lcms2.h>
 
+#include "batch/formats/colour/lcms_handles.h"
+
 namespace {
 
-struct ProfileClose {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using Profile = std::unique_ptr<void, ProfileClose>;
-
-struct TransformDelete {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using Transform = std::unique_ptr<void, TransformDelete>;
-
-struct CurveFree {
-    void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
-};
-using Curve = std::unique_ptr<cmsToneCurve, CurveFree>;
-
-Profile Open(const Bytes& icc)
+LcmsProfile Open(const Bytes& icc)
 {
     if (icc.empty())
         return nullptr;
-    return Profile(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+    return LcmsProfile(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
 }
 
 Bytes Saved(cmsHPROFILE profile)
@@ -94,7 +81,7 @@ Bytes MatrixProfile(const Chromaticities& xy, cmsToneCurve* curve, const std::st
     const cmsCIExyYTRIPLE primaries = {
         {xy.redX, xy.redY, 1}, {xy.greenX, xy.greenY, 1}, {xy.blueX, xy.blueY, 1}};
     cmsToneCurve* curves[3] = {curve, curve, curve};
-    const Profile profile(cmsCreateRGBProfile(&white, &primaries, curves));
+    const LcmsProfile profile(cmsCreateRGBProfile(&white, &primaries, curves));
     if (!profile)
         return {};
     Describe(profile.get(), name.c_str());
@@ -105,7 +92,7 @@ Bytes MatrixProfile(const Chromaticities& xy, cmsToneCurve* curve, const std::st
 
 ProfileSpace SpaceOf(const Bytes& icc)
 {
-    const Profile profile = Open(icc);
+    const LcmsProfile profile = Open(icc);
     if (!profile)
         return ProfileSpace::Unknown;
     switch (cmsGetColorSpace(profile.get())) {
@@ -118,11 +105,11 @@ ProfileSpace SpaceOf(const Bytes& icc)
 
 bool ActsAsSrgb(const Bytes& icc)
 {
-    const Profile profile = Open(icc);
-    const Profile srgb(cmsCreate_sRGBProfile());
+    const LcmsProfile profile = Open(icc);
+    const LcmsProfile srgb(cmsCreate_sRGBProfile());
     if (!profile || !srgb || cmsGetColorSpace(profile.get()) != cmsSigRgbData)
         return false;
-    const Transform transform(cmsCreateTransform(profile.get(), TYPE_RGB_8, srgb.get(),
+    const LcmsTransform transform(cmsCreateTransform(profile.get(), TYPE_RGB_8, srgb.get(),
                                                  TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
                                                  cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
     if (!transform)
@@ -158,7 +145,7 @@ Bytes ProfileFromCicp(const ColourDescription& colour)
         return {};
     const double parameters[5] = {transfer->g, transfer->a, transfer->b, transfer->c,
                                   transfer->d};
-    const Curve curve(cmsBuildParametricToneCurve(nullptr, 4, parameters));
+    const LcmsCurve curve(cmsBuildParametricToneCurve(nullptr, 4, parameters));
     if (!curve)
         return {};
     return MatrixProfile(primaries->xy, curve.get(),
@@ -169,7 +156,7 @@ Bytes ProfileFromGamma(double gamma, const std::optional<Chromaticities>& primar
 {
     if (!(gamma > 0))
         return {};
-    const Curve curve(cmsBuildGamma(nullptr, 1 / gamma));
+    const LcmsCurve curve(cmsBuildGamma(nullptr, 1 / gamma));
     if (!curve)
         return {};
     return MatrixProfile(primaries.value_or(kBt709), curve.get(),
@@ -178,7 +165,7 @@ Bytes ProfileFromGamma(double gamma, const std::optional<Chromaticities>& primar
 
 Bytes RgbProfileLikeGrey(const Bytes& grey)
 {
-    const Profile profile = Open(grey);
+    const LcmsProfile profile = Open(grey);
     if (!profile || cmsGetColorSpace(profile.get()) != cmsSigGrayData)
         return {};
     const auto* curve = static_cast<const cmsToneCurve*>(

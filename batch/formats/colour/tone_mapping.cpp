@@ -7,6 +7,8 @@
 
 #include <lcms2.h>
 
+#include "batch/formats/colour/lcms_handles.h"
+
 #include "batch/formats/colour/colour_profiles.h"
 
 namespace {
@@ -45,11 +47,6 @@ double RollOff(double light)
     return kKnee + (1 - kKnee) * (1 - std::exp(-(light - kKnee) / (1 - kKnee)));
 }
 
-struct ProfileClose {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using Profile = std::unique_ptr<void, ProfileClose>;
-
 }  // namespace
 
 bool IsHdr(const ColourDescription& colour)
@@ -64,16 +61,16 @@ bool ToneMapToSrgb(unsigned char* rgb, size_t pixels, const ColourDescription& c
     ColourDescription linear = colour;
     linear.transfer = kLinear;
     const Bytes primaries = ProfileFromCicp(linear);
-    const Profile source(
+    const LcmsProfile source(
         primaries.empty()
             ? nullptr
             : cmsOpenProfileFromMem(primaries.data(), static_cast<cmsUInt32Number>(primaries.size())));
-    const Profile srgb(cmsCreate_sRGBProfile());
+    const LcmsProfile srgb(cmsCreate_sRGBProfile());
     if (!source || !srgb)
         return false;
-    cmsHTRANSFORM transform =
+    const LcmsTransform transform(
         cmsCreateTransform(source.get(), TYPE_RGB_FLT, srgb.get(), TYPE_RGB_8,
-                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION));
     if (!transform)
         return false;
     // Each code's light, as a share of the reference white (HLG's before the
@@ -106,8 +103,7 @@ bool ToneMapToSrgb(unsigned char* rgb, size_t pixels, const ColourDescription& c
             mapped[3 * i + 1] = static_cast<float>(g * scale);
             mapped[3 * i + 2] = static_cast<float>(b * scale);
         }
-        cmsDoTransform(transform, mapped.data(), at, static_cast<cmsUInt32Number>(count));
+        cmsDoTransform(transform.get(), mapped.data(), at, static_cast<cmsUInt32Number>(count));
     }
-    cmsDeleteTransform(transform);
     return true;
 }
