@@ -11,7 +11,9 @@
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/bands/grey_rows.h"
 #include "batch/formats/tiff/deflate_strips.h"
+#include "batch/formats/tiff/tiff_cmyk.h"
 #include "batch/formats/tiff/tiff_page_tags.h"
 
 namespace {
@@ -104,6 +106,10 @@ public:
         TIFFGetField(m_tiff, TIFFTAG_PLANARCONFIG, &planar);
         if (planar == PLANARCONFIG_CONTIG && samples == 2 && extra == 1)
             return Fail(log, _("it is grey with alpha"));
+        Bytes cmykProfile;
+        if (IsCmykWithProfile(m_tiff, cmykProfile))
+            return Fail(log, _("its CMYK colours are converted through its profile only when "
+                               "it is read whole"));
         // The toolkit's rule for alpha.
         m_picture.alpha = (extra >= 1 && (extraKinds[0] == EXTRASAMPLE_UNSPECIFIED ||
                                           extraKinds[0] == EXTRASAMPLE_ASSOCALPHA ||
@@ -275,19 +281,10 @@ public:
         CapturedLog log;
         if (!(m_tiff = OpenTiff(file, "w")))
             return Fail(log);
-        m_rowBytes = static_cast<size_t>(settings.size.width) * (settings.alpha ? 4 : 3);
-        TIFFSetField(m_tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(settings.size.width));
-        TIFFSetField(m_tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(settings.size.height));
-        TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(m_tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(m_tiff, TIFFTAG_SAMPLESPERPIXEL, settings.alpha ? 4 : 3);
-        TIFFSetField(m_tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(m_tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        SetCompression(m_tiff, settings.options, settings.alpha);
-        if (settings.alpha) {
-            const uint16_t extra[] = {EXTRASAMPLE_UNSPECIFIED};
-            TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-        }
+        m_layout = {settings.grey, settings.alpha};
+        m_rowBytes = static_cast<size_t>(settings.size.width) * m_layout.Samples();
+        SetLayout(m_tiff, settings.size, m_layout);
+        SetCompression(m_tiff, settings.options, m_layout);
         SetResolution(m_tiff, settings.options);
         if (!settings.iccProfile.empty())
             TIFFSetField(m_tiff, TIFFTAG_ICCPROFILE,
@@ -297,7 +294,7 @@ public:
         uint16_t compression = COMPRESSION_NONE;
         TIFFGetField(m_tiff, TIFFTAG_COMPRESSION, &compression);
         if (compression == COMPRESSION_ADOBE_DEFLATE)
-            m_deflate = std::make_unique<DeflateStrips>(m_tiff, m_rowBytes, settings.alpha ? 4 : 3,
+            m_deflate = std::make_unique<DeflateStrips>(m_tiff, m_rowBytes, m_layout.Samples(),
                                                         settings.size.height);
         return true;
     }
@@ -305,6 +302,8 @@ public:
     bool WriteRows(const unsigned char* rows, int count) override
     {
         CapturedLog log;
+        if (m_layout.grey)
+            rows = GreyRows(rows, count);
         if (m_deflate)
             return m_deflate->Add(rows, count) || Fail(log);
         for (int i = 0; i < count; ++i, rows += m_rowBytes, ++m_row)
@@ -330,7 +329,17 @@ private:
         return false;
     }
 
+    const unsigned char* GreyRows(const unsigned char* rows, int count)
+    {
+        m_grey.resize(m_rowBytes * static_cast<size_t>(count));
+        TakeGrey(rows, m_grey.size() / static_cast<size_t>(m_layout.Samples()), m_layout.alpha,
+                 m_grey.data());
+        return m_grey.data();
+    }
+
     TIFF* m_tiff = nullptr;
+    TiffLayout m_layout;
+    std::vector<unsigned char> m_grey;
     size_t m_rowBytes = 0;
     uint32_t m_row = 0;
     // Deflate copies, compressed on two cores.

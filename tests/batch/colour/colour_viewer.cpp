@@ -203,12 +203,22 @@ bool ReadTiff(const wxString& path, ViewedPicture& picture)
     if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile)
         picture.icc.assign(static_cast<unsigned char*>(profile),
                            static_cast<unsigned char*>(profile) + length);
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    // CMYK as it is stored, for its profile.
+    if (photometric == PHOTOMETRIC_SEPARATED) {
+        picture.channels = 4;
+        picture.samples.resize(static_cast<size_t>(width) * height * 4);
+        bool read = true;
+        for (uint32_t y = 0; y < height; ++y)
+            read &= TIFFReadScanline(tiff, picture.samples.data() + size_t{y} * width * 4, y) >= 0;
+        TIFFClose(tiff);
+        return read;
+    }
     std::vector<uint32_t> rgba(static_cast<size_t>(width) * height);
     const bool read =
         TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0);
     TIFFClose(tiff);
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
     picture.channels = photometric == PHOTOMETRIC_MINISBLACK ? 1 : 3;
     for (const uint32_t pixel : rgba) {
         picture.samples.push_back(static_cast<unsigned char>(TIFFGetR(pixel)));
