@@ -106,10 +106,7 @@ public:
         TIFFGetField(m_tiff, TIFFTAG_PLANARCONFIG, &planar);
         if (planar == PLANARCONFIG_CONTIG && samples == 2 && extra == 1)
             return Fail(log, _("it is grey with alpha"));
-        Bytes cmykProfile;
-        if (IsCmykWithProfile(m_tiff, cmykProfile))
-            return Fail(log, _("its CMYK colours are converted through its profile only when "
-                               "it is read whole"));
+
         // The toolkit's rule for alpha.
         m_picture.alpha = (extra >= 1 && (extraKinds[0] == EXTRASAMPLE_UNSPECIFIED ||
                                           extraKinds[0] == EXTRASAMPLE_ASSOCALPHA ||
@@ -128,6 +125,16 @@ public:
                                 : static_cast<unsigned long long>(TIFFStripSize64(m_tiff));
         if (4ULL * width * static_cast<unsigned>(m_band) > kMaxBandBytes || chunk > kMaxBandBytes)
             return Fail(log, _("its strips or tiles are too large to be read in bands"));
+
+        // CMYK with a profile is converted through it, as TiffHandler does.
+        Bytes cmykProfile;
+        if (IsCmykWithProfile(m_tiff, cmykProfile) && !m_picture.alpha) {
+            m_cmyk = std::make_unique<CmykRows>(m_tiff, cmykProfile);
+            if (!*m_cmyk)
+                return Fail(log, _("libtiff could not read it"));
+            KeepStorage();
+            return true;
+        }
 
         // Plain 8-bit RGB, the common case, is copied as libtiff decodes it;
         // the RGBA interface would give the same pixels, packed and unpacked.
@@ -165,6 +172,8 @@ public:
         CapturedLog log;
         if (m_plain)
             return ReadPlainRows(rows, count) || Fail(log, _("libtiff could not decode it"));
+        if (m_cmyk)
+            return ReadCmykRows(rows, count) || Fail(log, _("libtiff could not decode it"));
         const uint32_t width = m_image.width;
         while (count > 0) {
             const uint32_t take = static_cast<uint32_t>(
@@ -222,6 +231,16 @@ private:
         return true;
     }
 
+    bool ReadCmykRows(unsigned char* rows, int count)
+    {
+        const long take = std::min<long>(count, m_picture.size.height - m_row);
+        if (take <= 0 || !m_cmyk->Read(rows, static_cast<uint32_t>(m_row),
+                                       static_cast<uint32_t>(take)))
+            return false;
+        m_row += take;
+        return true;
+    }
+
     void KeepProfile()
     {
         uint32_t length = 0;
@@ -259,6 +278,9 @@ private:
 
     TIFF* m_tiff = nullptr;
     bool m_plain = false;
+    // Rows of CMYK converted through its profile (which then stays behind:
+    // it describes the inks, not the rows).
+    std::unique_ptr<CmykRows> m_cmyk;
     uint32_t m_tileWidth = 0;
     std::vector<unsigned char> m_tile;
     TIFFRGBAImage m_image{};

@@ -14,8 +14,8 @@
 // libtiff cannot read it; when it has several pages, is stored other than
 // top row first, has sides beyond `maxSide`, or has strips or tiles too
 // large to be read in bands; or when the toolkit's handler would decode it
-// by other means (grey with alpha), or TiffHandler would (CMYK with a
-// profile of its own). Its compression is recorded in the
+// by other means (grey with alpha). CMYK with a profile of its own (and
+// no alpha) is converted through it, as TiffHandler converts it. Its compression is recorded in the
 // picture's options as the toolkit's reader records it.
 std::unique_ptr<BandReader> OpenTiffBands(ByteFile& file, long maxSide, wxString& problem);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "batch/formats/colour/colour_conversion.h"
 #include "batch/formats/colour/colour_profiles.h"
 
 namespace {
@@ -14,12 +13,6 @@ T Field(TIFF* tiff, ttag_t tag, T fallback)
     T value = fallback;
     return TIFFGetFieldDefaulted(tiff, tag, &value) == 1 ? value : fallback;
 }
-
-// Closed however the reading ends.
-struct OpenCmyk {
-    CmykConversion conversion;
-    ~OpenCmyk() { CloseCmykConversion(conversion); }
-};
 
 }  // namespace
 
@@ -41,27 +34,38 @@ bool IsCmykWithProfile(TIFF* tiff, Bytes& profile)
     return SpaceOf(profile) == ProfileSpace::Cmyk;
 }
 
-bool ReadCmykThroughProfile(TIFF* tiff, const Bytes& profile, unsigned char* rgb,
-                            uint32_t width, uint32_t height)
+CmykRows::CmykRows(TIFF* tiff, const Bytes& profile)
+    : m_tiff(tiff), m_conversion(OpenCmykConversion(profile.data(), profile.size(), false))
 {
-    const OpenCmyk cmyk{OpenCmykConversion(profile.data(), profile.size(), false)};
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &m_width);
+    m_samples = Field<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
     const tmsize_t rowBytes = TIFFScanlineSize(tiff);
-    const size_t samples = Field<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-    if (!cmyk.conversion || rowBytes < static_cast<tmsize_t>(size_t{width} * samples))
-        return false;
-    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
-    // The inks alone, without the extra samples after them.
-    std::vector<unsigned char> inks(samples == 4 ? 0 : size_t{width} * 4);
-    for (uint32_t y = 0; y < height; ++y, rgb += size_t{width} * 3) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0)
+    if (rowBytes < static_cast<tmsize_t>(size_t{m_width} * m_samples)) {
+        CloseCmykConversion(m_conversion);
+        m_conversion = nullptr;
+        return;
+    }
+    m_row.resize(static_cast<size_t>(rowBytes));
+    m_inks.resize(m_samples == 4 ? 0 : size_t{m_width} * 4);
+}
+
+CmykRows::~CmykRows()
+{
+    CloseCmykConversion(m_conversion);
+}
+
+bool CmykRows::Read(unsigned char* rgb, uint32_t first, uint32_t count)
+{
+    for (uint32_t y = first; y < first + count; ++y, rgb += size_t{m_width} * 3) {
+        if (TIFFReadScanline(m_tiff, m_row.data(), y, 0) < 0)
             return false;
-        const unsigned char* from = row.data();
-        if (!inks.empty()) {
-            for (size_t x = 0; x < width; ++x)
-                std::copy_n(row.data() + x * samples, 4, inks.data() + x * 4);
-            from = inks.data();
+        const unsigned char* from = m_row.data();
+        if (!m_inks.empty()) {
+            for (size_t x = 0; x < m_width; ++x)
+                std::copy_n(m_row.data() + x * m_samples, 4, m_inks.data() + x * 4);
+            from = m_inks.data();
         }
-        ConvertCmyk(cmyk.conversion, from, rgb, width);
+        ConvertCmyk(m_conversion, from, rgb, m_width);
     }
     return true;
 }

@@ -43,8 +43,9 @@ void ApplyCmykProfile(wxImage& image, const Bytes& file, int index)
         return;
     // Into a picture of its own, so that a page libtiff fails on halfway
     // keeps the toolkit's colours whole.
+    CmykRows rows(tiff.get(), profile);
     wxImage converted(image.GetWidth(), image.GetHeight(), false);
-    if (ReadCmykThroughProfile(tiff.get(), profile, converted.GetData(), width, height))
+    if (rows && rows.Read(converted.GetData(), 0, height))
         std::copy_n(converted.GetData(), size_t{width} * height * 3, image.GetData());
 }
 

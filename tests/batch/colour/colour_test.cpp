@@ -26,14 +26,16 @@ struct OutputFormat {
     wxBitmapType type;
     const char* extension;
     bool describesColours;  // else the copy is sRGB, and a warning says so
+    bool writtenInBands = false;  // by the band-by-band path of huge pictures too
+    bool keepsDeepSamples = false;  // which that path leaves to the whole-image one
 };
 
 const OutputFormat kOutputs[] = {
-    {wxBITMAP_TYPE_JPEG, "jpg", true}, {wxBITMAP_TYPE_PNG, "png", true},
-    {wxBITMAP_TYPE_TIFF, "tif", true}, {kBitmapTypeWebp, "webp", true},
-    {kBitmapTypeAvif, "avif", true},   {kBitmapTypeHeif, "heic", true},
-    {kBitmapTypeJxl, "jxl", true},     {wxBITMAP_TYPE_BMP, "bmp", false},
-    {wxBITMAP_TYPE_PNM, "pnm", false},
+    {wxBITMAP_TYPE_JPEG, "jpg", true, true},   {wxBITMAP_TYPE_PNG, "png", true, true, true},
+    {wxBITMAP_TYPE_TIFF, "tif", true, true, true}, {kBitmapTypeWebp, "webp", true},
+    {kBitmapTypeAvif, "avif", true},           {kBitmapTypeHeif, "heic", true},
+    {kBitmapTypeJxl, "jxl", true},             {wxBITMAP_TYPE_BMP, "bmp", false},
+    {wxBITMAP_TYPE_PNM, "pnm", false, true, true},
 };
 
 Bytes CmykProfile()
@@ -79,7 +81,15 @@ struct SourceKind {
     std::function<Bytes(const wxString& scratch)> make;
     bool wideGamut;  // not sRGB: a copy that cannot say so is converted, with a warning
     bool stripPrivate = false;
+    bool deep = false;  // of more than 8 bits a sample
 };
+
+// The formats whose huge pictures are read in bands.
+bool ReadInBands(const SourceKind& kind)
+{
+    const std::string extension = kind.extension;
+    return extension == "jpg" || extension == "png" || extension == "tif";
+}
 
 const SourceKind kSources[] = {
     {"DisplayP3Jpeg", "jpg",
@@ -102,7 +112,7 @@ const SourceKind kSources[] = {
      true},
     {"ProPhotoTiff16", "tif",
      [](const wxString&) { return DeepTiffOf(RampSamples(), 3, TestProfile(TestSpace::ProPhoto)); },
-     true},
+     true, false, true},
     {"CmykJpegWithProfile", "jpg", [](const wxString&) { return CmykJpegOf(CmykProfile()); },
      false},
     {"CmykTiffWithProfile", "tif", [](const wxString&) { return CmykTiffOf(CmykProfile()); },
@@ -148,7 +158,10 @@ TEST_P(ColourKept, EveryCopyLooksLikeItsSource)
         ASSERT_EQ(RescaleBytes(source, output.type, settings, whole), FileOutcome::Written)
             << whole.reason;
         std::vector<std::pair<const char*, RescaledBytes>> copies{{"whole", whole}};
-        if (std::optional<RescaledBytes> banded = RescaleInBands(source, output.type, settings))
+        const std::optional<RescaledBytes> banded = RescaleInBands(source, output.type, settings);
+        EXPECT_EQ(banded.has_value(), ReadInBands(kind) && output.writtenInBands &&
+                                          !(kind.deep && output.keepsDeepSamples));
+        if (banded)
             copies.emplace_back("in bands", *banded);
         for (const auto& [path, copy] : copies) {
             SCOPED_TRACE(path);
