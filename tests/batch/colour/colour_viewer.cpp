@@ -360,8 +360,25 @@ ViewedPicture ViewFile(const wxString& path, const wxString& scratch)
     return picture;
 }
 
-std::vector<Lab> LabOf(const ViewedPicture& picture)
+// CMYK without a profile, as viewers show it: each colour the paper less
+// its ink and the black, taken as sRGB.
+ViewedPicture AsPlainRgb(const ViewedPicture& cmyk)
 {
+    ViewedPicture rgb = cmyk;
+    rgb.channels = 3;
+    rgb.samples.clear();
+    for (size_t at = 0; at < cmyk.samples.size(); at += 4)
+        for (int c = 0; c < 3; ++c)
+            rgb.samples.push_back(static_cast<unsigned char>(
+                (255 - cmyk.samples[at + static_cast<size_t>(c)]) * (255 - cmyk.samples[at + 3]) /
+                255));
+    return rgb;
+}
+
+std::vector<Lab> LabOf(const ViewedPicture& given)
+{
+    const ViewedPicture& picture =
+        given.channels == 4 && given.icc.empty() ? AsPlainRgb(given) : given;
     Bytes icc = picture.icc;
     if (icc.empty())
         icc = picture.channels == 1 ? [] {
