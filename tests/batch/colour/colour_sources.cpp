@@ -80,8 +80,10 @@ Bytes Inks()
     return inks;
 }
 
-// A TIFF of one strip, its samples laid out as `layout` sets them.
-Bytes TiffOf(const std::function<void(TIFF*)>& layout, const Bytes& icc, const Bytes& rows)
+// A TIFF of one strip, or of 16 x 16 tiles, its samples laid out as
+// `layout` sets them.
+Bytes TiffOf(const std::function<void(TIFF*)>& layout, const Bytes& icc, const Bytes& rows,
+             bool tiled = false)
 {
     TiffMemoryFile file;
     TIFF* tiff = OpenTiffInMemory(file, "w");
@@ -89,12 +91,31 @@ Bytes TiffOf(const std::function<void(TIFF*)>& layout, const Bytes& icc, const B
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kSourceHeight);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kSourceHeight);
+    constexpr uint32_t kTile = 16;
+    if (tiled) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kSourceHeight);
+    }
     layout(tiff);
     if (!icc.empty())
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(icc.size()), icc.data());
-    TIFFWriteEncodedStrip(tiff, 0, const_cast<unsigned char*>(rows.data()),
-                          static_cast<tmsize_t>(rows.size()));
+    if (!tiled) {
+        TIFFWriteEncodedStrip(tiff, 0, const_cast<unsigned char*>(rows.data()),
+                              static_cast<tmsize_t>(rows.size()));
+    } else {
+        const size_t pixelBytes = rows.size() / (size_t{kSourceWidth} * kSourceHeight);
+        Bytes tile(size_t{kTile} * kTile * pixelBytes);
+        for (uint32_t top = 0; top < kSourceHeight; top += kTile)
+            for (uint32_t left = 0; left < kSourceWidth; left += kTile) {
+                for (uint32_t row = 0; row < kTile; ++row)
+                    std::copy_n(rows.data() + ((size_t{top} + row) * kSourceWidth + left) *
+                                                  pixelBytes,
+                                kTile * pixelBytes, tile.data() + size_t{row} * kTile * pixelBytes);
+                TIFFWriteTile(tiff, tile.data(), left, top, 0, 0);
+            }
+    }
     TIFFClose(tiff);
     return file.bytes;
 }
@@ -142,7 +163,7 @@ Bytes CmykJpegOf(const Bytes& icc)
     return CompressJpeg(inks, 4, JCS_CMYK, icc, 95, 1, 1);
 }
 
-Bytes CmykTiffOf(const Bytes& icc)
+Bytes CmykTiffOf(const Bytes& icc, bool tiled)
 {
     const Bytes inks = Inks();
     return TiffOf([&](TIFF* tiff) {
@@ -150,7 +171,7 @@ Bytes CmykTiffOf(const Bytes& icc)
         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
         TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
-    }, icc, inks);
+    }, icc, inks, tiled);
 }
 
 Bytes DeepTiffOf(const Bytes& samples, int channels, const Bytes& icc)

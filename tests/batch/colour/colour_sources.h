@@ -28,8 +28,8 @@ Bytes JpegOf(const Bytes& samples, int channels, const Bytes& icc, int quality =
 Bytes CmykJpegOf(const Bytes& icc);
 
 // The same inks in a CMYK TIFF (libtiff; not inverted, as TIFF stores
-// them), with `icc`.
-Bytes CmykTiffOf(const Bytes& icc);
+// them), with `icc`, in one strip or in tiles.
+Bytes CmykTiffOf(const Bytes& icc, bool tiled = false);
 
 // A 16-bit TIFF (libtiff) of 1 or 3 channels of `samples` (8-bit, each
 // widened to 16 as 257 times itself), with `icc`.

@@ -117,6 +117,8 @@ const SourceKind kSources[] = {
      false},
     {"CmykTiffWithProfile", "tif", [](const wxString&) { return CmykTiffOf(CmykProfile()); },
      false},
+    {"CmykTiffWithProfileInTiles", "tif",
+     [](const wxString&) { return CmykTiffOf(CmykProfile(), true); }, false},
     {"UntaggedCmykJpeg", "jpg", [](const wxString&) { return CmykJpegOf({}); }, false},
     {"UntaggedCmykTiff", "tif", [](const wxString&) { return CmykTiffOf({}); }, false},
     {"PngOfGammaOne", "png", [](const wxString&) { return PngOf(RampSamples(), {}, 1.0); },

@@ -210,8 +210,23 @@ bool ReadTiff(const wxString& path, ViewedPicture& picture)
         picture.channels = 4;
         picture.samples.resize(static_cast<size_t>(width) * height * 4);
         bool read = true;
-        for (uint32_t y = 0; y < height; ++y)
-            read &= TIFFReadScanline(tiff, picture.samples.data() + size_t{y} * width * 4, y) >= 0;
+        if (TIFFIsTiled(tiff)) {
+            uint32_t tileWidth = 0, tileLength = 0;
+            TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+            TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+            std::vector<unsigned char> tile(static_cast<size_t>(TIFFTileSize(tiff)));
+            for (uint32_t top = 0; top < height; top += tileLength)
+                for (uint32_t left = 0; left < width; left += tileWidth) {
+                    read &= TIFFReadTile(tiff, tile.data(), left, top, 0, 0) >= 0;
+                    for (uint32_t row = 0; row < tileLength && top + row < height; ++row)
+                        std::copy_n(tile.data() + size_t{row} * tileWidth * 4,
+                                    size_t{std::min(tileWidth, width - left)} * 4,
+                                    picture.samples.data() + (size_t{top + row} * width + left) * 4);
+                }
+        } else {
+            for (uint32_t y = 0; y < height; ++y)
+                read &= TIFFReadScanline(tiff, picture.samples.data() + size_t{y} * width * 4, y) >= 0;
+        }
         TIFFClose(tiff);
         return read;
     }
