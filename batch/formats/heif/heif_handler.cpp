@@ -260,24 +260,58 @@ heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
 }
 
-Image MakeImage(const wxImage& source)
+// The picture's pixels in new planes of `image`: interleaved RGB (and
+// alpha), or for a grey copy its brightness (the first of its equal
+// samples) and alpha, each a plane of its own.
+bool AddPlanes(heif_image* image, const wxImage& source, bool alpha, bool grey)
+{
+    const int width = source.GetWidth(), height = source.GetHeight();
+    const Bytes pixels = InterleavedPixels(source, alpha);
+    const size_t pixelBytes = alpha ? 4 : 3;
+    if (!grey) {
+        if (Failed(heif_image_add_plane(image, heif_channel_interleaved, width, height, 8)))
+            return false;
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        const size_t row = static_cast<size_t>(width) * pixelBytes;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(plane + static_cast<size_t>(y) * stride, pixels.data() + y * row, row);
+        return true;
+    }
+    const struct {
+        heif_channel channel;
+        size_t sample;  // of each interleaved pixel
+    } planes[] = {{heif_channel_Y, 0}, {heif_channel_Alpha, 3}};
+    for (const auto& plane : planes) {
+        if (plane.sample >= pixelBytes)
+            continue;
+        if (Failed(heif_image_add_plane(image, plane.channel, width, height, 8)))
+            return false;
+        int stride = 0;
+        uint8_t* to = heif_image_get_plane(image, plane.channel, &stride);
+        const uint8_t* from = pixels.data() + plane.sample;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, from += pixelBytes)
+                to[static_cast<size_t>(y) * stride + x] = *from;
+    }
+    return true;
+}
+
+// The picture as libheif takes it; `grey`: monochrome.
+Image MakeImage(const wxImage& source, bool grey)
 {
     const bool alpha = HasTransparency(source);
-    const int width = source.GetWidth(), height = source.GetHeight();
     heif_image* raw = nullptr;
-    if (Failed(heif_image_create(width, height, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+    if (Failed(heif_image_create(source.GetWidth(), source.GetHeight(),
+                                 grey ? heif_colorspace_monochrome : heif_colorspace_RGB,
+                                 grey    ? heif_chroma_monochrome
+                                 : alpha ? heif_chroma_interleaved_RGBA
+                                         : heif_chroma_interleaved_RGB,
                                  &raw)))
         return nullptr;
     Image image(raw);
-    if (Failed(heif_image_add_plane(image.get(), heif_channel_interleaved, width, height, 8)))
+    if (!AddPlanes(image.get(), source, alpha, grey))
         return nullptr;
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
-    const Bytes pixels = InterleavedPixels(source, alpha);
-    const size_t row = static_cast<size_t>(width) * (alpha ? 4 : 3);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(plane + static_cast<size_t>(y) * stride, pixels.data() + y * row, row);
     const Bytes icc = GetBytesOption(source, kImageOptionIccProfile);
     if (!icc.empty() &&
         Failed(heif_image_set_raw_color_profile(image.get(), "prof", icc.data(), icc.size())))
@@ -378,18 +412,23 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     return true;
 }
 
-// The encoders' word for the chroma a copy is to have: 4:4:0 and grey
-// (whose chroma carries nothing) are written as 4:2:0.
+// The encoders' word for a chroma: 4:4:0, which neither codec has, is
+// written as 4:2:0; a grey (monochrome) picture has none to choose.
+const char* EncoderWordOf(Chroma chroma)
+{
+    switch (chroma) {
+    case Chroma::Full: return "444";
+    case Chroma::HalfAcross: return "422";
+    case Chroma::None: return nullptr;
+    default: return "420";
+    }
+}
+
+// The word for the chroma a copy is to have; none: the encoder's default.
 const char* EncoderChromaOf(const wxImage& source)
 {
     const std::optional<Chroma> chroma = GetChromaOption(source);
-    if (!chroma)
-        return nullptr;
-    switch (*chroma) {
-    case Chroma::Full: return "444";
-    case Chroma::HalfAcross: return "422";
-    default: return "420";
-    }
+    return chroma ? EncoderWordOf(*chroma) : nullptr;
 }
 
 bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
@@ -403,7 +442,10 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     choices.exif = GetBytesOption(source, kImageOptionExif);
     choices.xmp = GetBytesOption(source, kImageOptionXmp);
     choices.chroma = EncoderChromaOf(source);
-    const Image image = MakeImage(source);
+    // A grey copy is one channel, as the format has it; a picture stored
+    // without loss keeps its RGB.
+    const bool grey = !choices.lossless && GetChromaOption(source) == Chroma::None;
+    const Image image = MakeImage(source, grey);
     if (!image)
         return false;
     // A description given as CICP is written as such, in the picture's own
@@ -627,9 +669,12 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
     return DeepRead::Read;
 }
 
-bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Bytes& encoded) const
+bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Chroma chroma,
+                            Bytes& encoded) const
 {
     EncodingChoices choices;
+    // Written in colour (see MakeDeepImage), whose chroma a quarter carries.
+    choices.chroma = EncoderWordOf(chroma == Chroma::None ? Chroma::Quarter : chroma);
     choices.quality = quality > 0 ? quality : m_coding.defaultQuality;
     choices.lossless = m_coding.keepsLossless && image.lossless;
     choices.exif = image.exif;

@@ -5,6 +5,7 @@
 
 #include "batch/base/bytes.h"
 #include "batch/base/deep_image.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/deep_read.h"
 #include "batch/formats/file_type_box.h"
 
@@ -66,9 +67,10 @@ public:
     // and so is one decoded at another size than it declares.
     virtual DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
     // Writes the picture at 10 or 12 bits per sample (see
-    // HeifCoding::deepBits), with its colour description. Returns
-    // false, logging why, when it cannot.
-    bool WriteDeep(const DeepImage& image, int quality, Bytes& encoded) const;
+    // HeifCoding::deepBits), with its colour description, of `chroma`
+    // where the encoder takes it at that depth (grey is written in colour).
+    // Returns false, logging why, when it cannot.
+    bool WriteDeep(const DeepImage& image, int quality, Chroma chroma, Bytes& encoded) const;
 
 protected:
     bool DoCanRead(wxInputStream& stream) override;
