@@ -48,8 +48,10 @@ std::optional<std::uint32_t> FirstSourceOf(ByteView& view, const IsoBox& meta, s
 
 std::optional<Chroma> ChromaOfConfiguration(ByteView& view, const IsoBox& box)
 {
+    // The configuration's byte at `offset`, where the box holds it.
+    const auto holds = [&box](size_t offset) { return box.start + offset < box.end; };
     std::optional<Chroma> chroma;
-    if (view.Matches(box.at + 4, "av1C")) {
+    if (view.Matches(box.at + 4, "av1C") && holds(2)) {
         // After the marker and version, and the profile and level: the tier,
         // depth, monochrome flag, subsampling across and down, and the
         // chroma sample position.
@@ -60,7 +62,7 @@ std::optional<Chroma> ChromaOfConfiguration(ByteView& view, const IsoBox& box)
                  : across            ? Chroma::HalfAcross
                  : down              ? Chroma::HalfDown
                                      : Chroma::Full;
-    } else if (view.Matches(box.at + 4, "hvcC")) {
+    } else if (view.Matches(box.at + 4, "hvcC") && holds(16)) {
         // The last two bits of its 17th byte: chroma_format_idc.
         static const Chroma kByFormat[] = {Chroma::None, Chroma::Quarter, Chroma::HalfAcross,
                                            Chroma::Full};
