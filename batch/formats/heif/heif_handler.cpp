@@ -481,23 +481,45 @@ std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const
     return colour;
 }
 
-// A deep picture as libheif takes it: RGB (grey made RGB) and alpha, of
-// `bits` each, little-endian in 16 bits, with its colour description.
-Image MakeDeepImage(const DeepImage& source, int bits)
+// Adds the grey picture's brightness (the first of its samples, equal in
+// a grey picture made RGB) and alpha to `image`, each a plane of `bits`.
+bool AddDeepGreyPlanes(heif_image* image, const DeepImage& source, int bits)
+{
+    const struct {
+        heif_channel channel;
+        int sample;  // of each pixel
+        bool present;
+    } planes[] = {{heif_channel_Y, 0, true},
+                  {heif_channel_Alpha, source.channels - 1, source.HasAlpha()}};
+    for (const auto& plane : planes) {
+        if (!plane.present)
+            continue;
+        if (Failed(heif_image_add_plane(image, plane.channel, source.width, source.height, bits)))
+            return false;
+        int stride = 0;
+        uint8_t* to = heif_image_get_plane(image, plane.channel, &stride);
+        for (int y = 0; y < source.height; ++y) {
+            const uint16_t* from = source.Row(y) + plane.sample;
+            uint8_t* row = to + static_cast<size_t>(y) * static_cast<size_t>(stride);
+            for (int x = 0; x < source.width; ++x, from += source.channels) {
+                const uint32_t value = NarrowSample(*from, bits);
+                *row++ = static_cast<uint8_t>(value & 0xFF);
+                *row++ = static_cast<uint8_t>(value >> 8);
+            }
+        }
+    }
+    return true;
+}
+
+// Adds the picture's RGB (grey made RGB) and alpha to `image`, interleaved.
+bool AddDeepInterleaved(heif_image* image, const DeepImage& source, int bits)
 {
     const bool alpha = source.HasAlpha();
-    heif_image* raw = nullptr;
-    if (Failed(heif_image_create(source.width, source.height, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RRGGBBAA_LE
-                                       : heif_chroma_interleaved_RRGGBB_LE,
-                                 &raw)))
-        return nullptr;
-    Image image(raw);
-    if (Failed(heif_image_add_plane(image.get(), heif_channel_interleaved, source.width,
+    if (Failed(heif_image_add_plane(image, heif_channel_interleaved, source.width,
                                     source.height, bits)))
-        return nullptr;
+        return false;
     int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     const int colours = source.IsGrey() ? 1 : 3;
     for (int y = 0; y < source.height; ++y) {
         const uint16_t* from = source.Row(y);
@@ -511,6 +533,12 @@ Image MakeDeepImage(const DeepImage& source, int bits)
             }
         }
     }
+    return true;
+}
+
+// The picture with the profile and colour description of `source`.
+Image DescribeDeep(Image image, const DeepImage& source)
+{
     if (!source.icc.empty() &&
         Failed(heif_image_set_raw_color_profile(image.get(), "prof", source.icc.data(),
                                                 source.icc.size())))
@@ -526,6 +554,27 @@ Image MakeDeepImage(const DeepImage& source, int bits)
         }
     }
     return image;
+}
+
+// A deep picture as libheif takes it: RGB (grey made RGB) and alpha, or
+// when `grey` monochrome and alpha, of `bits` each, little-endian in 16
+// bits, with its colour description.
+Image MakeDeepImage(const DeepImage& source, int bits, bool grey)
+{
+    const bool alpha = source.HasAlpha();
+    heif_image* raw = nullptr;
+    if (Failed(heif_image_create(source.width, source.height,
+                                 grey ? heif_colorspace_monochrome : heif_colorspace_RGB,
+                                 grey    ? heif_chroma_monochrome
+                                 : alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                                         : heif_chroma_interleaved_RRGGBB_LE,
+                                 &raw)))
+        return nullptr;
+    Image image(raw);
+    if (grey ? !AddDeepGreyPlanes(image.get(), source, bits)
+             : !AddDeepInterleaved(image.get(), source, bits))
+        return nullptr;
+    return DescribeDeep(std::move(image), source);
 }
 
 // 10 bits, or 12 for a source of more than 10: what x265 takes.
@@ -551,7 +600,8 @@ heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int, const char* c
 const HeifCoding kHeicCoding = {
     heif_compression_HEVC, "HEIF file", "heic", {"heif", "hif"}, kBitmapTypeHeif, "image/heic",
     IsoImageFormat::Heif, kDefaultHeicQuality,
-    wxTRANSLATE("no HEIC encoder is available on this system"), false, TenOrTwelveBits, TuneHevc};
+    wxTRANSLATE("no HEIC encoder is available on this system"), false, TenOrTwelveBits, TuneHevc,
+    true};
 
 HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
     : m_findEncoder(findEncoder), m_coding(coding)
@@ -673,10 +723,11 @@ bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Chroma chroma,
                             Bytes& encoded) const
 {
     EncodingChoices choices;
-    // Written in colour (see MakeDeepImage), whose chroma a quarter carries.
-    choices.chroma = EncoderWordOf(chroma == Chroma::None ? Chroma::Quarter : chroma);
     choices.quality = quality > 0 ? quality : m_coding.defaultQuality;
     choices.lossless = m_coding.keepsLossless && image.lossless;
+    const bool grey = chroma == Chroma::None && m_coding.writesDeepGrey && !choices.lossless;
+    // Grey written in colour has the least chroma.
+    choices.chroma = EncoderWordOf(chroma == Chroma::None && !grey ? Chroma::Quarter : chroma);
     choices.exif = image.exif;
     choices.xmp = image.xmp;
     const int bits = m_coding.deepBits(image.bits, choices.lossless);
@@ -689,6 +740,6 @@ bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Chroma chroma,
         described.colour->fullRange = true;
     }
     choices.colourDescribed = described.colour.has_value();
-    const Image made = MakeDeepImage(described, bits);
+    const Image made = MakeDeepImage(described, bits, grey);
     return made && EncodeImage(made.get(), m_findEncoder, m_coding, choices, encoded);
 }

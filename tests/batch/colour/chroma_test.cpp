@@ -90,7 +90,9 @@ TEST(Chroma, CopiesKeepTheSourcesOrChooseItByQuality)
         {"a 4:2:0 HEIC at quality 95", NclxHeicOf(ramps, 8, "420"), 95, {}, "2x2,1x1,1x1",
          "YUV420", "1"},
         {"a monochrome HEIC", MonochromeHeicOf(grey, 13), 0, {}, "1x1", "YUV400", "0"},
-        // Deep AVIF copies are 4:2:2 at 10 bits, what libaom takes there.
+        // Deep AVIF copies are 4:2:2 at 10 bits, what libaom takes there,
+        // grey ones too.
+        {"a 10-bit monochrome HEIC", MonochromeHeicOf(grey, 13, 10), 0, {}, "1x1", "YUV422", "0"},
         {"a 10-bit 4:4:4 HEIC", NclxHeicOf(ramps, 10, "444"), 0, {}, "1x1,1x1,1x1", "YUV422",
          "3"},
         {"a PNG at quality 90", PngOf(ramps, {}), 90, {}, "1x1,1x1,1x1", "YUV444", "3"},

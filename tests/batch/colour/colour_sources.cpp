@@ -268,17 +268,25 @@ Bytes NclxHeicOf(const Bytes& samples, int bits, const char* chroma)
     return file;
 }
 
-Bytes MonochromeHeicOf(const Bytes& samples, int transfer)
+Bytes MonochromeHeicOf(const Bytes& samples, int transfer, int bits)
 {
     heif_image* image = nullptr;
     heif_image_create(kSourceWidth, kSourceHeight, heif_colorspace_monochrome,
                       heif_chroma_monochrome, &image);
-    heif_image_add_plane(image, heif_channel_Y, kSourceWidth, kSourceHeight, 8);
+    heif_image_add_plane(image, heif_channel_Y, kSourceWidth, kSourceHeight, bits);
     int stride = 0;
     uint8_t* plane = heif_image_get_plane(image, heif_channel_Y, &stride);
     for (int y = 0; y < kSourceHeight; ++y)
-        std::copy_n(samples.data() + static_cast<size_t>(y) * kSourceWidth, kSourceWidth,
-                    plane + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < kSourceWidth; ++x) {
+            const unsigned value = samples[static_cast<size_t>(y) * kSourceWidth + x];
+            if (bits > 8) {
+                const unsigned deep = value * 1023 / 255;
+                plane[y * stride + 2 * x] = static_cast<uint8_t>(deep & 0xFF);
+                plane[y * stride + 2 * x + 1] = static_cast<uint8_t>(deep >> 8);
+            } else {
+                plane[y * stride + x] = static_cast<uint8_t>(value);
+            }
+        }
     const Bytes file =
         HeicOfImage(image, heif_color_primaries_ITU_R_BT_709_5, transfer, nullptr);
     heif_image_release(image);

@@ -44,9 +44,9 @@ Bytes NclxHeicOf(const Bytes& samples, int bits, const char* chroma = nullptr);
 // ("444", "422", "420", "400") and CICP numbers `cicp` ("1/13/6").
 Bytes AvifOf(const Bytes& samples, const char* yuv, const char* cicp, const wxString& scratch);
 
-// An 8-bit monochrome HEIC (libheif) of grey samples whose CICP numbers
-// state BT.709's primaries and `transfer`.
-Bytes MonochromeHeicOf(const Bytes& samples, int transfer);
+// A monochrome HEIC (libheif) of grey samples, at `bits` (8 or 10), whose
+// CICP numbers state BT.709's primaries and `transfer`.
+Bytes MonochromeHeicOf(const Bytes& samples, int transfer, int bits = 8);
 
 // A 10-bit AVIF (avifenc) of BT.2020 primaries and the PQ transfer whose
 // light is that of `srgb` (RampSamples) shown with sRGB's white at 203

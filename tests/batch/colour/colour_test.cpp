@@ -66,6 +66,8 @@ const SourceKind kSources[] = {
      true},
     {"MonochromeHeic", "heic", [](const wxString&) { return MonochromeHeicOf(RampSamples(true), 13); },
      false},
+    {"MonochromeHeic10OfBt709Transfer", "heic",
+     [](const wxString&) { return MonochromeHeicOf(RampSamples(true), 1, 10); }, true},
     {"CmykJpegWithProfile", "jpg",
      [](const wxString&) {
          wxFFile file(kCmykProfilePath, "rb");
