@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -122,6 +124,23 @@ protected:
             wxMilliSleep(2);
         }
         return true;
+    }
+
+    // Runs an event loop of the toolkit's own, as the program's main loop
+    // does (under Wine a timer never fires in a loop of wxYield() calls),
+    // until `done` or 30 seconds.
+    static bool RunUntil(const std::function<bool()>& done, long milliseconds = 30000)
+    {
+        wxGUIEventLoop loop;
+        wxTimer check;
+        wxStopWatch clock;
+        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (done() || clock.Time() > milliseconds)
+                loop.Exit();
+        });
+        check.Start(10);
+        loop.Run();
+        return done();
     }
 
     // Clicks start and waits for the run to end.

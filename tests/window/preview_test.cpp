@@ -1,13 +1,9 @@
-#include <functional>
-
 #include <wx/choice.h>
-#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include "main_window/preview_fold.h"
 #include "main_window/run_summary.h"
@@ -45,23 +41,6 @@ protected:
     }
 
     const PreviewFold& Fold() const { return frame->Preview(); }
-
-    // Runs an event loop of the toolkit's own, as the program's main loop
-    // does (under Wine a timer never fires in a loop of wxYield() calls),
-    // until `done` or 30 seconds.
-    static bool RunUntil(const std::function<bool()>& done, long milliseconds = 30000)
-    {
-        wxGUIEventLoop loop;
-        wxTimer check;
-        wxStopWatch clock;
-        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (done() || clock.Time() > milliseconds)
-                loop.Exit();
-        });
-        check.Start(10);
-        loop.Run();
-        return done();
-    }
 
     // Waits for the preview to stand for the settings as they are.
     bool WaitForPreview()
