@@ -71,8 +71,8 @@ wxString DescribeCopyPreview(const CopyPreview& preview, const wxString& source)
     return wxString();
 }
 
-PreviewFold::PreviewFold(wxWindow& frame, RequestOfWindow request)
-    : m_frame(frame), m_request(std::move(request)), m_pause(this)
+PreviewFold::PreviewFold(wxWindow& frame, RequestOfWindow request, PictureOfWindow picture)
+    : m_frame(frame), m_request(std::move(request)), m_picture(std::move(picture)), m_pause(this)
 {
     m_button = new wxButton(&frame, wxID_ANY, _("Preview"), wxDefaultPosition,
                             wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator,
@@ -158,7 +158,7 @@ void PreviewFold::OnPause(wxTimerEvent&)
                 Show(generation, preview);
             });
     }
-    m_job->Ask(request, m_asked);
+    m_job->Ask(request, m_picture(), m_asked);
 }
 
 void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)

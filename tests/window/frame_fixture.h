@@ -46,6 +46,10 @@ public:
     std::vector<ShownMessage> TakeShown() { return std::move(m_shown); }
     // The next message box is answered with `answer` (wxID_YES, wxID_CANCEL...).
     void AnswerNext(int answer) { m_answers.push_back(answer); }
+    // Dialogs of the program's own (not message boxes) are handed to
+    // `answer`, which does what the user would and says how the dialog ends.
+    using DialogAnswer = std::function<int(wxDialog& dialog)>;
+    void AnswerDialogsWith(DialogAnswer answer) { m_answerDialog = std::move(answer); }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -57,6 +61,8 @@ protected:
             return wxID_OK;
         }
         auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box && m_answerDialog)
+            return m_answerDialog(*dialog);
         if (!box) {
             ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
             return wxID_CANCEL;
@@ -72,6 +78,7 @@ protected:
 private:
     std::vector<ShownMessage> m_shown;
     std::vector<int> m_answers;
+    DialogAnswer m_answerDialog;
 };
 
 // A real main window, shown, with dialogs answered, the log captured and a

@@ -1,3 +1,4 @@
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
@@ -7,6 +8,7 @@
 
 #include "main_window/preview_fold.h"
 #include "main_window/run_summary.h"
+#include "main_window/selection_list_dialog.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -107,6 +109,50 @@ TEST_F(Preview, TheFiguresAreThoseOfTheCopyTheRunWrites)
         EXPECT_NEAR(static_cast<double>(shown.copyBytes), bytes, bytes / 10);
         for (const wxString& name : destination.Names())
             wxRemoveFile(destination.File(name));
+    }
+}
+
+// Of a selection, the preview shows the picture highlighted in its list
+// while the run takes it, else the first.
+TEST_F(Preview, ItShowsThePictureHighlightedInTheSelectionsList)
+{
+    Type(F::ID_TEXTCTRL3, "50");
+    Type(F::ID_TEXTCTRL4, "50");
+    Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(1);
+    wxArrayString both;
+    both.Add(source.File("photo.jpg"));
+    both.Add(source.File("picture.png"));
+    frame->OpenPaths(both);
+    const struct {
+        const char* highlighted;  // empty: none
+        bool inRun;               // the highlighted one's tick
+        const char* shown;
+        const char* figures;
+    } rows[] = {
+        {"picture.png", true, "picture.png", "300x200, "},
+        {"", true, "photo.jpg", "640x480, "},
+        {"picture.png", false, "photo.jpg", "640x480, "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(wxString(row.highlighted) + (row.inRun ? "" : ", unticked"));
+        hook.AnswerDialogsWith([&](wxDialog& dialog) {
+            auto* list = dynamic_cast<wxCheckListBox*>(
+                dialog.FindWindow(SelectionListDialog::ID_SELECTION_ENTRIES));
+            for (unsigned line = 0; line < list->GetCount(); ++line)
+                list->Check(line, true);
+            list->SetSelection(wxNOT_FOUND);
+            if (*row.highlighted) {
+                const int line = list->FindString(source.File(row.highlighted));
+                list->SetSelection(line);
+                list->Check(line, row.inRun);
+            }
+            return wxID_OK;
+        });
+        Click(F::ID_SELECTION_LIST);
+        ASSERT_TRUE(WaitForPreview());
+        ASSERT_EQ(Fold().Shown().outcome, PreviewOutcome::Made) << Figures();
+        EXPECT_EQ(Fold().Shown().sourcePath, source.File(row.shown));
+        EXPECT_TRUE(Figures().StartsWith(row.figures)) << Figures();
     }
 }
 
