@@ -180,7 +180,7 @@ void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)
         picture->SetBitmap(wxBitmap(*image, wxBITMAP_SCREEN_DEPTH, scale));
         picture->Show(m_open);
     }
-    m_frame.Layout();
+    GrowToFit(m_frame);
     m_name->SetLabel(wxFileName(preview.sourcePath).GetFullName());
     m_name->SetToolTip(preview.sourcePath);
 }
@@ -192,7 +192,7 @@ void PreviewFold::ShowNothing(const wxString& line)
         picture->Hide();
         picture->SetBitmap(wxBitmap());
     }
-    m_frame.Layout();
+    GrowToFit(m_frame);
     m_figures->SetLabel(line);
     m_figures->SetToolTip(line);
     m_name->SetLabel(wxEmptyString);

@@ -2,6 +2,7 @@
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -210,6 +211,22 @@ TEST_F(Preview, WithoutAPictureItSaysWhy)
         EXPECT_FALSE(Shows(PreviewFold::kSourceName));
         EXPECT_FALSE(Shows(PreviewFold::kCopyName));
     }
+}
+
+// The thumbnails, once they come, make room for themselves: the window
+// grows to hold them, and nothing is squeezed over its neighbours.
+TEST_F(Preview, TheWindowGrowsToHoldTheThumbnails)
+{
+    Type(F::ID_TEXTCTRL3, "50");
+    Type(F::ID_TEXTCTRL4, "50");
+    ASSERT_TRUE(WaitForPreview());
+    ASSERT_TRUE(Shows(PreviewFold::kCopyName));
+    const wxSize least = frame->GetSizer()->GetMinSize();
+    const wxSize client = frame->GetClientSize();
+    EXPECT_GE(client.x, least.x);
+    EXPECT_GE(client.y, least.y);
+    const wxRect copy = frame->FindWindow(PreviewFold::kCopyName)->GetRect();
+    EXPECT_GE(copy.GetHeight(), frame->FromDIP(96) * 9 / 10) << "squeezed";
 }
 
 // Folded, it makes nothing.
