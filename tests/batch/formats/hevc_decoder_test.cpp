@@ -198,7 +198,7 @@ TEST_F(HevcDecoder, GivesLibde265sPictures)
 {
     const heif_decoder_descriptor* first = nullptr;
     ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
-    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec");
     SKIP_WITHOUT_EXTERNAL_TOOLS();
     const struct {
         const char* name;
@@ -235,7 +235,7 @@ TEST(HevcDecoderOfTheHandler, IsLibheifsFirst)
     const HeifHandler handler;
     const heif_decoder_descriptor* first = nullptr;
     ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
-    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec");
 }
 
 // A grid of tiles, as phones write their photos, is put together of ours
