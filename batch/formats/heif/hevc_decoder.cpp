@@ -14,13 +14,9 @@ extern "C" {
 #include <libheif/heif_plugin.h>
 
 #include "batch/base/pixel_size.h"
-#include "batch/base/spare_workers.h"
+#include "batch/formats/heif/decoding_threads.h"
 
 namespace {
-
-// The most idle workers one picture's decode borrows: the rest are left to
-// the other files' stages.
-constexpr unsigned kMostHelpers = 7;
 
 struct HevcDecoder {
     AVCodecContext* codec = nullptr;
@@ -31,10 +27,6 @@ struct HevcDecoder {
     // As libheif pushes it, each unit's length made a start code: the
     // parser then finds where one picture ends and the next begins.
     std::vector<uint8_t> stream;
-    // Idle workers of the run, in whose place libavcodec's own threads
-    // decode rows of the picture beside the calling thread (the wavefronts
-    // x265 writes by default); none when every worker is busy.
-    SpareWorkers::Loan helpers;
 };
 
 heif_error Outcome(heif_error_code code, const char* message)
@@ -92,8 +84,9 @@ heif_error NewDecoder(void** made)
         !decoder->picture)
         return Outcome(heif_error_Memory_allocation_error, "libavcodec could not start");
     AVCodecContext& codec = *decoder->codec;
-    decoder->helpers = BorrowSpareWorkers(kMostHelpers);
-    codec.thread_count = 1 + static_cast<int>(decoder->helpers.Workers());
+    // Rows of one picture side by side where idle workers are lent: the
+    // wavefronts x265 writes by default.
+    codec.thread_count = static_cast<int>(DecodingThreads::OfThisThread());
     codec.thread_type = FF_THREAD_SLICE;
     // A damaged slice fails the picture instead of being concealed.
     codec.err_recognition |= AV_EF_EXPLODE;
