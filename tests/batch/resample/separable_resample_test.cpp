@@ -401,9 +401,10 @@ TEST(SeparableResample, IdleWorkersMakeTheBytesOfOneThread)
                 const size_t pixels = size_t(alone[i].GetWidth()) * alone[i].GetHeight();
                 EXPECT_EQ(LargestDifference(helped[i].GetData(), alone[i].GetData(), 3 * pixels),
                           0);
-                if (alpha)
+                if (alpha) {
                     EXPECT_EQ(
                         LargestDifference(helped[i].GetAlpha(), alone[i].GetAlpha(), pixels), 0);
+                }
             }
         }
 }
