@@ -75,7 +75,8 @@ ColourConversion ProfileToSrgb(const Bytes& icc)
 
 }  // namespace
 
-SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc)
+SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc,
+                              bool grey)
 {
     SourceColours colours;
     colours.cicp = GetCicpOption(first);
@@ -83,6 +84,8 @@ SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Byt
     if (!icc.empty()) {
         colours.icc = icc;
         colours.ownProfile = true;
+    } else if (colours.cicp && grey) {
+        colours.icc = GreyProfileFromCicp(*colours.cicp);
     } else if (colours.cicp && !IsSrgbCicp(*colours.cicp)) {
         colours.icc = ProfileFromCicp(*colours.cicp);
     } else if (!colours.gamma.empty()) {

@@ -325,7 +325,8 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
     if (settings.stripPrivate)
         RemovePrivateDetails(plan.metadata);
     plan.colours = PlanCopyColours(
-        ColoursOfSource(metadataHead, plan.reader->Picture().options, plan.metadata.iccProfile),
+        ColoursOfSource(metadataHead, plan.reader->Picture().options, plan.metadata.iccProfile,
+                        plan.chroma == Chroma::None),
         outputType, settings.toSrgb, plan.colourWarnings);
     switch (plan.colours.conversion.kind) {
     case ColourConversion::Kind::ProfileToSrgb:

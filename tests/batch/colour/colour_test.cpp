@@ -110,6 +110,15 @@ const SourceKind kSources[] = {
      [](const wxString& scratch) { return NclxAvifOf(RampSamples(), 10, scratch); }, true},
     {"NclxDisplayP3Heic8", "heic", [](const wxString&) { return NclxHeicOf(RampSamples(), 8); },
      true},
+    {"NclxDisplayP3Heic10", "heic", [](const wxString&) { return NclxHeicOf(RampSamples(), 10); },
+     true},
+    {"MonochromeAvifOfBt709Transfer", "avif",
+     [](const wxString& scratch) { return AvifOf(RampSamples(true), "400", "1/1/6", scratch); },
+     true},
+    {"MonochromeHeic", "heic", [](const wxString&) { return MonochromeHeicOf(RampSamples(true), 13); },
+     false},
+    {"MonochromeHeic10OfBt709Transfer", "heic",
+     [](const wxString&) { return MonochromeHeicOf(RampSamples(true), 1, 10); }, true},
     {"ProPhotoTiff16", "tif",
      [](const wxString&) { return DeepTiffOf(RampSamples(), 3, TestProfile(TestSpace::ProPhoto)); },
      true, false, true},
@@ -198,10 +207,15 @@ struct GreyCopyRow {
 TEST(GreyWithAGreyProfile, StaysOneChannelWithItsProfile)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();
+    // heif-convert writes every HEIC as RGB (its chroma is read back in
+    // the chroma tests); the viewer shows the first channel of one with a
+    // grey profile.
     const GreyCopyRow rows[] = {
         {"jpg", wxBITMAP_TYPE_JPEG, "jpg", false, 1, true},
         {"jpg", wxBITMAP_TYPE_PNG, "png", false, 1, true},
         {"jpg", wxBITMAP_TYPE_PNG, "png", true, 1, false},
+        {"jpg", kBitmapTypeAvif, "avif", false, 1, true},
+        {"jpg", kBitmapTypeHeif, "heic", false, 1, true},
         {"jpg", wxBITMAP_TYPE_TIFF, "tif", false, 1, true},
         {"tif", wxBITMAP_TYPE_TIFF, "tif", false, 1, true},
         {"tif", wxBITMAP_TYPE_PNG, "png", false, 1, true},
