@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "main_window/control_makers.h"
 #include "main_window/window_groups.h"
 
 const char MoreOptionsFold::kButtonName[] = "more_options";
@@ -16,7 +17,7 @@ namespace {
 wxString ButtonLabel(bool open)
 {
     // The triangle points at what it opens, as a file tree's does.
-    return wxString::FromUTF8(open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + _("More options");
+    return wxString::FromUTF8(open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + _("More &options");
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ wxString DescribeTickedBoxes(const std::vector<wxCheckBox*>& boxes)
     wxString text;
     for (const wxCheckBox* box : boxes)
         if (box->GetValue())
-            text += (text.empty() ? "" : ", ") + wxStripMenuCodes(box->GetLabel());
+            text += (text.empty() ? "" : ", ") + TextOfLabel(box->GetLabel());
     return text;
 }
 

@@ -32,7 +32,7 @@ const wxSize kThumbnailBox(128, 96);
 wxString ButtonLabel(bool open)
 {
     // The triangle points at what it opens, as the "More options" one does.
-    return wxString::FromUTF8(open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + _("Preview");
+    return wxString::FromUTF8(open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + _("Pre&view");
 }
 
 // "WebP" for the formats the window offers; the extension's letters for
