@@ -8,8 +8,6 @@
 #include "main_window/chroma_option.h"
 #include "main_window/control_makers.h"
 #include "main_window/fit_choice.h"
-#include "main_window/more_options_fold.h"
-#include "main_window/preview_fold.h"
 #include "main_window/resampling_option.h"
 #include "main_window/toskavel_frame.h"
 
@@ -54,14 +52,11 @@ void ToskavelFrame::NameTheControls()
         TieCaptionTo(*row.caption, *row.control);
         SetAccessibleName(*row.control, CaptionAsName(row.caption->GetLabel()));
     }
-    // Buttons whose labels are signs, not words, say what they do; the
-    // folds are read without their triangles.
+    // Buttons whose labels are signs, not words, say what they do.
     const NamedControl named[] = {
         {m_sourceButton, _("Choose the source folder")},
         {m_destinationButton, _("Choose the destination folder")},
         {FindWindow("FileNameFields"), _("Insert a field at the cursor")},
-        {FindWindow(MoreOptionsFold::kButtonName), TextOfLabel(_("More &options"))},
-        {FindWindow(PreviewFold::kButtonName), TextOfLabel(_("Pre&view"))},
     };
     for (const NamedControl& row : named) {
         wxCHECK2(row.control, continue);
