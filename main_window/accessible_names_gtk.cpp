@@ -30,12 +30,14 @@ void CollectRadioButtons(GtkWidget* widget, gpointer buttons)
 gboolean FocusChosen(GtkWidget*, gboolean, gpointer radioBox)
 {
     auto& box = *static_cast<wxRadioBox*>(radioBox);
+    const int chosen = box.GetSelection();
+    if (chosen == wxNOT_FOUND)
+        return TRUE;
+    // wxGTK keeps its items' order to itself: they are known by their text.
     std::vector<GtkWidget*> buttons;
     gtk_container_forall(GTK_CONTAINER(box.GetHandle()), CollectRadioButtons, &buttons);
-    const int chosen = box.GetSelection();
     for (GtkWidget* button : buttons)
-        if (chosen >= 0 &&
-            wxString::FromUTF8(gtk_button_get_label(GTK_BUTTON(button))) == box.GetString(chosen))
+        if (wxString::FromUTF8(gtk_button_get_label(GTK_BUTTON(button))) == box.GetString(chosen))
             gtk_widget_grab_focus(button);
     return TRUE;
 }
