@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "main_window/control_makers.h"
 #include "main_window/fold_arrow.h"
 #include "main_window/window_groups.h"
 
@@ -17,13 +18,13 @@ wxString DescribeTickedBoxes(const std::vector<wxCheckBox*>& boxes)
     wxString text;
     for (const wxCheckBox* box : boxes)
         if (box->GetValue())
-            text += (text.empty() ? "" : ", ") + wxStripMenuCodes(box->GetLabel());
+            text += (text.empty() ? "" : ", ") + TextOfLabel(box->GetLabel());
     return text;
 }
 
 MoreOptionsFold::MoreOptionsFold(wxWindow& frame) : m_frame(frame)
 {
-    m_button = new wxButton(&frame, wxID_ANY, _("More options"), wxDefaultPosition,
+    m_button = new wxButton(&frame, wxID_ANY, _("More &options"), wxDefaultPosition,
                             wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator,
                             kButtonName);
     ShowFoldArrow(*m_button, false);

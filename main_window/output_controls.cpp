@@ -12,7 +12,7 @@
 // Source row's; the output's choices under the Destination row.
 void ToskavelFrame::CreateOutputControls()
 {
-    m_listButton = new wxButton(this, ID_SELECTION_LIST, _("List..."), wxDefaultPosition,
+    m_listButton = new wxButton(this, ID_SELECTION_LIST, _("&List..."), wxDefaultPosition,
                                 wxDefaultSize, 0, wxDefaultValidator, "SelectionList");
     m_listButton->SetToolTip(_("Every file and folder chosen"));
     m_selection = std::make_unique<SourceSelection>(*m_sourceBox, *m_listButton, [this] {

@@ -74,7 +74,7 @@ wxString DescribeCopyPreview(const CopyPreview& preview, const wxString& source)
 PreviewFold::PreviewFold(wxWindow& frame, RequestOfWindow request, PictureOfWindow picture)
     : m_frame(frame), m_request(std::move(request)), m_picture(std::move(picture)), m_pause(this)
 {
-    m_button = new wxButton(&frame, wxID_ANY, _("Preview"), wxDefaultPosition,
+    m_button = new wxButton(&frame, wxID_ANY, _("Pre&view"), wxDefaultPosition,
                             wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator,
                             kButtonName);
     ShowFoldArrow(*m_button, false);

@@ -106,6 +106,8 @@ private:
     void LayOutGroups();
     // The Tab key goes through the controls as they stand on the screen.
     void OrderForTheTabKey();
+    // Captions tied to their boxes, names for screen readers (see control_names.cpp).
+    void NameTheControls();
     // The Destination row means nothing while copies go next to the originals.
     void EnableDestinationForMode();
     // Keeping proportions means nothing for percentages.

@@ -148,7 +148,7 @@ TEST_F(Options, AreReadableAndUnclippedOnceMoreOptionsAreOpen)
         EXPECT_EQ(control->GetName(), row.name);
         EXPECT_TRUE(control->IsKindOf(row.kind));
         if (*row.label) {
-            EXPECT_EQ(control->GetLabel(), row.label);
+            EXPECT_EQ(wxControl::RemoveMnemonics(control->GetLabel()), row.label);
         }
         const wxRect rect = control->GetRect();
         EXPECT_TRUE(inner.Contains(rect));

@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/window/frame_fixture.h"
+#include "tests/window/mnemonic_check.h"
 #include "tests/window/press_enter.h"
 
 namespace {
@@ -55,6 +56,11 @@ TEST_F(KeyboardUse, EnterStartsTheRun)
     }, 5000);
     ASSERT_EQ(shown.size(), 1u) << "Enter did not start";
     EXPECT_EQ(shown[0].caption, "Error");
+}
+
+TEST_F(KeyboardUse, EveryLabelHasAMnemonic)
+{
+    ExpectAMnemonicOnEveryLabel(*frame);
 }
 
 // The browse buttons say which folder they choose.
