@@ -49,8 +49,6 @@ public:
     // Shows a folder in the file manager; replaceable so that tests can look instead.
     using FolderOpener = std::function<bool(const wxString& folder)>;
     void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
-    // Replaces the dialog that lists a selection (for tests).
-    void SetSelectionListShower(std::function<void(const std::vector<wxString>&)> shower);
 
     // "Preview", folded or open.
     const PreviewFold& Preview() const { return *m_preview; }

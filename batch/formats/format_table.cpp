@@ -47,9 +47,9 @@ const FormatTraits kFormats[] = {
     {kBitmapTypeWebp,    true,  SI::HandlerAnimation, TR::Alpha, false, false, kPhotoMetadata,
                          DS::AnySize, true,  false, kIccColours},
     {kBitmapTypeAvif,    true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
-                         DS::None, true,  true,  kIccColours | kCicpColours},
+                         DS::None, true,  true,  kIccColours | kCicpColours | kGreyWithProfile},
     {kBitmapTypeHeif,    true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
-                         DS::None, true,  true,  kIccColours | kCicpColours},
+                         DS::None, true,  true,  kIccColours | kCicpColours | kGreyWithProfile},
     {kBitmapTypeJxl,     true,  SI::FirstOnly,        TR::Alpha, false, false, kPhotoMetadata,
                          DS::None, true,  true,  kIccColours | kCicpColours | kGreyWithProfile},
     // Camera RAW: read only, turned upright by LibRaw, its metadata read by

@@ -86,7 +86,8 @@ void ToneMap(std::vector<wxImage>& images, const ColourDescription& colour)
 
 }  // namespace
 
-SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc)
+SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc,
+                              bool grey)
 {
     SourceColours colours;
     colours.cicp = GetCicpOption(first);
@@ -94,6 +95,8 @@ SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Byt
     if (!icc.empty()) {
         colours.icc = icc;
         colours.ownProfile = true;
+    } else if (colours.cicp && grey) {
+        colours.icc = GreyProfileFromCicp(*colours.cicp);
     } else if (colours.cicp && !IsSrgbCicp(*colours.cicp)) {
         colours.icc = ProfileFromCicp(*colours.cicp);
     } else if (!colours.gamma.empty()) {

@@ -19,8 +19,10 @@ struct SourceColours {
 };
 
 // The colours of a decoded source: `file`, its first image as decoded and
-// the profile read from its metadata.
-SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc);
+// the profile read from its metadata; `grey`: the file stores brightness
+// alone (a monochrome AVIF or HEIC), whose CICP numbers make a grey profile.
+SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc,
+                              bool grey);
 
 // How a copy describes its colours.
 struct CopyColours {

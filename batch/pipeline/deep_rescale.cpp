@@ -7,6 +7,7 @@
 #include "batch/formats/decode_scaling.h"
 #include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
+#include "batch/formats/quality_scale.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/png/png_chunks.h"
 #include "batch/base/deep_orientation.h"
@@ -18,6 +19,7 @@
 #include "batch/metadata/private_details.h"
 #include "batch/headers/decoded_size_check.h"
 #include "batch/pipeline/content_load.h"
+#include "batch/pipeline/copy_chroma.h"
 #include "batch/resample/deep_resample.h"
 #include "batch/resample/target_size.h"
 
@@ -135,8 +137,10 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     // The picture's own size, as its header gives it, when it is decoded
     // at a reduced one: sizes and percentages go by its own.
     PixelSize reducedFrom;
+    std::optional<Chroma> sourceChroma;
     const Decode decode = [&](wxBitmapType type, const ImageHeader& header) {
         image = DeepImage();
+        sourceChroma = header.chroma;
         const PixelSize reduced = ReducedDecodeSize(type, header, settings);
         if (ReadDeep(type, file, image, reduced) != DeepRead::Read)
             return false;
@@ -230,7 +234,11 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     const int quality = output.takesQuality ? static_cast<int>(settings.quality) : 0;
     // An encoder that does not take so many bits (as some builds of x265)
     // leaves the file to the 8-bit path.
-    if (!WriteDeep(outputType, image, quality, result.encoded, reason))
+    const Chroma chroma =
+        ChromaForCopy(settings.chroma, sourceChroma,
+                      quality > 0 ? quality : DefaultQualityOf(outputType),
+                      SpaceOf(image.icc) == ProfileSpace::Grey);
+    if (!WriteDeep(outputType, image, quality, chroma, result.encoded, reason))
         return std::nullopt;
     if (!output.metadataInOptions &&
         !WritePhotoMetadata(result.encoded, output.metadata, metadata, size, reason))

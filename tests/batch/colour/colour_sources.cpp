@@ -117,18 +117,31 @@ Bytes PngOf(const Bytes& samples, const Bytes& icc, double gamma)
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &file, WriteToMemory, Flush);
-    png_set_IHDR(png, info, kSourceWidth, kSourceHeight, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const size_t channels = samples.size() / (static_cast<size_t>(kSourceWidth) * kSourceHeight);
+    png_set_IHDR(png, info, kSourceWidth, kSourceHeight, 8,
+                 channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!icc.empty())
         png_set_iCCP(png, info, "Test profile", 0, icc.data(), static_cast<png_uint_32>(icc.size()));
     else if (gamma > 0)
         png_set_gAMA(png, info, gamma);
     png_write_info(png, info);
     for (int y = 0; y < kSourceHeight; ++y)
-        png_write_row(png, samples.data() + static_cast<size_t>(y) * kSourceWidth * 3);
+        png_write_row(png, samples.data() + static_cast<size_t>(y) * kSourceWidth * channels);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+Bytes AvifOf(const Bytes& samples, const char* yuv, const char* cicp, const wxString& scratch)
+{
+    const wxString png = wxFileName(scratch, wxString("avif-source-") + yuv + ".png").GetFullPath();
+    const wxString avif = wxFileName(scratch, wxString("avif-source-") + yuv + ".avif").GetFullPath();
+    const Bytes plain = PngOf(samples, {});
+    wxFFile(png, "wb").Write(plain.data(), plain.size());
+    RunTool({"avifenc", "-d", "8", "-y", yuv, "--cicp", cicp, "--min", "0", "--max", "0", "-s",
+             "8", png, avif});
+    return ReadAllBytes(avif);
 }
 
 Bytes NclxAvifOf(const Bytes& samples, int bits, const wxString& scratch)
@@ -190,9 +203,47 @@ Bytes PqAvifOf(const Bytes& srgb, const wxString& scratch)
     return ReadAllBytes(avif);
 }
 
-Bytes NclxHeicOf(const Bytes& samples, int bits)
+namespace {
+
+heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
 {
+    const auto* begin = static_cast<const unsigned char*>(data);
+    static_cast<Bytes*>(bytes)->insert(static_cast<Bytes*>(bytes)->end(), begin, begin + size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+// The file of `image`, stating its CICP numbers, by x265 at quality 95.
+Bytes HeicOfImage(heif_image* image, int primaries, int transfer, const char* chroma)
+{
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    nclx->color_primaries = static_cast<heif_color_primaries>(primaries);
+    nclx->transfer_characteristics = static_cast<heif_transfer_characteristics>(transfer);
+    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    nclx->full_range_flag = 1;
+    heif_image_set_nclx_color_profile(image, nclx);
+    heif_nclx_color_profile_free(nclx);
     heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 95);
+    if (chroma)
+        heif_encoder_set_parameter_string(encoder, "chroma", chroma);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    heif_context_encode_image(context, image, encoder, options, nullptr);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    Bytes file;
+    heif_writer writer{1, AppendTo};
+    heif_context_write(context, &writer, &file);
+    heif_context_free(context);
+    return file;
+}
+
+}  // namespace
+
+Bytes NclxHeicOf(const Bytes& samples, int bits, const char* chroma)
+{
     heif_image* image = nullptr;
     heif_image_create(kSourceWidth, kSourceHeight, heif_colorspace_RGB,
                       bits > 8 ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB,
@@ -211,30 +262,33 @@ Bytes NclxHeicOf(const Bytes& samples, int bits)
                 plane[y * stride + i] = static_cast<uint8_t>(value);
             }
         }
-    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
-    nclx->color_primaries = heif_color_primaries_SMPTE_EG_432_1;
-    nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
-    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
-    nclx->full_range_flag = 1;
-    heif_image_set_nclx_color_profile(image, nclx);
-    heif_nclx_color_profile_free(nclx);
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 95);
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    options->macOS_compatibility_workaround_no_nclx_profile = 0;
-    heif_context_encode_image(context, image, encoder, options, nullptr);
-    heif_encoding_options_free(options);
-    heif_encoder_release(encoder);
+    const Bytes file = HeicOfImage(image, heif_color_primaries_SMPTE_EG_432_1,
+                                   heif_transfer_characteristic_IEC_61966_2_1, chroma);
     heif_image_release(image);
-    Bytes file;
-    heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* bytes) {
-                           const auto* begin = static_cast<const unsigned char*>(data);
-                           static_cast<Bytes*>(bytes)->insert(static_cast<Bytes*>(bytes)->end(),
-                                                              begin, begin + size);
-                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-                       }};
-    heif_context_write(context, &writer, &file);
-    heif_context_free(context);
+    return file;
+}
+
+Bytes MonochromeHeicOf(const Bytes& samples, int transfer, int bits)
+{
+    heif_image* image = nullptr;
+    heif_image_create(kSourceWidth, kSourceHeight, heif_colorspace_monochrome,
+                      heif_chroma_monochrome, &image);
+    heif_image_add_plane(image, heif_channel_Y, kSourceWidth, kSourceHeight, bits);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_Y, &stride);
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x) {
+            const unsigned value = samples[static_cast<size_t>(y) * kSourceWidth + x];
+            if (bits > 8) {
+                const unsigned deep = value * 1023 / 255;
+                plane[y * stride + 2 * x] = static_cast<uint8_t>(deep & 0xFF);
+                plane[y * stride + 2 * x + 1] = static_cast<uint8_t>(deep >> 8);
+            } else {
+                plane[y * stride + x] = static_cast<uint8_t>(value);
+            }
+        }
+    const Bytes file =
+        HeicOfImage(image, heif_color_primaries_ITU_R_BT_709_5, transfer, nullptr);
+    heif_image_release(image);
     return file;
 }

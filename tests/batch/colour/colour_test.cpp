@@ -59,6 +59,15 @@ const SourceKind kSources[] = {
      [](const wxString& scratch) { return NclxAvifOf(RampSamples(), 10, scratch); }, true},
     {"NclxDisplayP3Heic8", "heic", [](const wxString&) { return NclxHeicOf(RampSamples(), 8); },
      true},
+    {"NclxDisplayP3Heic10", "heic", [](const wxString&) { return NclxHeicOf(RampSamples(), 10); },
+     true},
+    {"MonochromeAvifOfBt709Transfer", "avif",
+     [](const wxString& scratch) { return AvifOf(RampSamples(true), "400", "1/1/6", scratch); },
+     true},
+    {"MonochromeHeic", "heic", [](const wxString&) { return MonochromeHeicOf(RampSamples(true), 13); },
+     false},
+    {"MonochromeHeic10OfBt709Transfer", "heic",
+     [](const wxString&) { return MonochromeHeicOf(RampSamples(true), 1, 10); }, true},
     {"CmykJpegWithProfile", "jpg",
      [](const wxString&) {
          wxFFile file(kCmykProfilePath, "rb");
@@ -136,10 +145,13 @@ struct GreyCopyRow {
 TEST(GreyWithAGreyProfile, StaysOneChannelWithItsProfile)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();
+    // heif-convert writes every HEIC as RGB (its chroma is read back in
+    // the chroma tests); the viewer shows the first channel of one with a
+    // grey profile.
     const GreyCopyRow rows[] = {
-        {wxBITMAP_TYPE_JPEG, "jpg", false, 1, true},
-        {wxBITMAP_TYPE_PNG, "png", false, 1, true},
-        {wxBITMAP_TYPE_PNG, "png", true, 1, false},
+        {wxBITMAP_TYPE_JPEG, "jpg", false, 1, true}, {wxBITMAP_TYPE_PNG, "png", false, 1, true},
+        {wxBITMAP_TYPE_PNG, "png", true, 1, false},  {kBitmapTypeAvif, "avif", false, 1, true},
+        {kBitmapTypeHeif, "heic", false, 1, true},
     };
     TempDir dir;
     const Bytes profile = TestProfile(TestSpace::Grey);

@@ -247,8 +247,30 @@ bool ReadPnm(const Bytes& file, ViewedPicture& picture)
     return true;
 }
 
-// What exiftool finds of a file's ICC profile, or its CICP numbers made one.
-Bytes ProfileOfFile(const wxString& path)
+cmsColorSpaceSignature SpaceOf(const Bytes& icc)
+{
+    const Profile profile(
+        icc.empty() ? nullptr
+                    : cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+    return profile ? cmsGetColorSpace(profile.get()) : cmsSigRgbData;
+}
+
+// A grey profile of a CICP transfer (BT.709's; empty for sRGB's, the
+// default).
+Bytes GreyProfileOfCicp(int transfer)
+{
+    if (transfer != 1 && transfer != 6)
+        return {};
+    const double parameters[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, parameters);
+    Bytes profile = Saved(cmsCreateGrayProfile(&kD65, curve));
+    cmsFreeToneCurve(curve);
+    return profile;
+}
+
+// What exiftool finds of a file's ICC profile, or its CICP numbers made one
+// (a grey one for a picture decoded grey).
+Bytes ProfileOfFile(const wxString& path, bool grey)
 {
     const wxFileName name(path);
     const wxString icc =
@@ -259,6 +281,8 @@ Bytes ProfileOfFile(const wxString& path)
     long primaries = 2, transfer = 2;
     ExifTag(path, "ColorPrimaries").ToLong(&primaries);
     ExifTag(path, "TransferCharacteristics").ToLong(&transfer);
+    if (grey)
+        return GreyProfileOfCicp(static_cast<int>(transfer));
     return ProfileOfCicp(static_cast<int>(primaries), static_cast<int>(transfer));
 }
 
@@ -328,7 +352,15 @@ ViewedPicture ViewFile(const wxString& path, const wxString& scratch)
         const wxString ppm = Scratch(scratch, path, "ppm");
         RunTool({"dwebp", "-quiet", path, "-ppm", "-o", ppm});
         read = ReadPnm(ReadAllBytes(ppm), picture);
-        picture.icc = ProfileOfFile(path);
+        picture.icc = ProfileOfFile(path, false);
+    } else if (extension == "heic" && SpaceOf(ProfileOfFile(path, false)) == cmsSigGrayData) {
+        // heif-convert writes a monochrome picture as RGB, which libpng
+        // refuses beside a grey profile: it goes through a JPEG of the best
+        // quality instead.
+        const wxString jpeg = Scratch(scratch, path, "jpg");
+        RunTool({"heif-convert", "-q", "100", path, jpeg});
+        read = ReadJpeg(ReadAllBytes(jpeg), picture);
+        picture.icc = ProfileOfFile(path, false);
     } else {
         // avifdec, heif-convert and djxl write a PNG with the file's profile;
         // the first two pass on no CICP numbers. djxl 0.7 gives wrong 8-bit
@@ -344,7 +376,15 @@ ViewedPicture ViewFile(const wxString& path, const wxString& scratch)
             RunTool({"djxl", "--bits_per_sample=16", path, png});
         read = ReadPng(ReadAllBytes(png), picture);
         if (picture.icc.empty() && extension != "jxl")
-            picture.icc = ProfileOfFile(path);
+            picture.icc = ProfileOfFile(path, picture.channels == 1);
+    }
+    // A monochrome picture decoded as RGB, its grey profile beside it: a
+    // viewer shows its one channel.
+    if (picture.channels == 3 && SpaceOf(picture.icc) == cmsSigGrayData) {
+        for (size_t i = 0; i < picture.samples.size() / 3; ++i)
+            picture.samples[i] = picture.samples[3 * i];
+        picture.samples.resize(picture.samples.size() / 3);
+        picture.channels = 1;
     }
     EXPECT_TRUE(read) << path << " could not be read";
     return picture;
