@@ -17,10 +17,14 @@ wxImage ArrowOf(const wxButton& button)
     return button.GetBitmap().ConvertToImage();
 }
 
+// Colours and alpha alike: the arrow is drawn in the text's colour, black on
+// Windows as its transparent surround is, so only the alpha may tell them apart.
 bool SamePixels(const wxImage& a, const wxImage& b)
 {
-    return a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    const int pixels = a.GetWidth() * a.GetHeight();
+    return a.GetSize() == b.GetSize() && a.HasAlpha() == b.HasAlpha() &&
+           std::equal(a.GetData(), a.GetData() + pixels * 3, b.GetData()) &&
+           (!a.HasAlpha() || std::equal(a.GetAlpha(), a.GetAlpha() + pixels, b.GetAlpha()));
 }
 
 // Each fold's button is its plain word beside a drawn arrow (a font may lack
