@@ -75,6 +75,9 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
                                  WXSIZEOF(shapes), shapes, 0, wxDefaultValidator, "preset_shape");
     m_onlyShrinkBox = new wxCheckBox(this, wxID_ANY, _("Only shrink"), wxDefaultPosition,
                                      wxDefaultSize, 0, wxDefaultValidator, "preset_only_shrink");
+    // A preset's copies may be converted even where the run's are not.
+    m_srgbBox = new wxCheckBox(this, wxID_ANY, _("Convert colours to sRGB"), wxDefaultPosition,
+                               wxDefaultSize, 0, wxDefaultValidator, "preset_srgb");
 
     auto* order = new wxBoxSizer(wxVERTICAL);
     for (wxButton* button : {m_addButton, m_deleteButton, m_upButton, m_downButton})
@@ -99,6 +102,8 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     fields->Add(m_shapeChoice);
     fields->AddSpacer(0);
     fields->Add(m_onlyShrinkBox);
+    fields->AddSpacer(0);
+    fields->Add(m_srgbBox);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     columns->Add(m_list, wxSizerFlags(1).Expand());
@@ -119,6 +124,7 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     m_unitChoice->Bind(wxEVT_CHOICE, &PresetsDialog::OnChoices, this);
     m_shapeChoice->Bind(wxEVT_CHOICE, &PresetsDialog::OnChoices, this);
     m_onlyShrinkBox->Bind(wxEVT_CHECKBOX, &PresetsDialog::OnChoices, this);
+    m_srgbBox->Bind(wxEVT_CHECKBOX, &PresetsDialog::OnChoices, this);
     m_addButton->Bind(wxEVT_BUTTON, &PresetsDialog::OnAdd, this);
     m_deleteButton->Bind(wxEVT_BUTTON, &PresetsDialog::OnDelete, this);
     m_upButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Move(-1); });
@@ -166,8 +172,10 @@ void PresetsDialog::ShowSelected()
     m_unitChoice->SetSelection(shown.size.mode == SizeMode::Percentage ? 1 : 0);
     m_shapeChoice->SetSelection(static_cast<int>(shown.size.fit));
     m_onlyShrinkBox->SetValue(shown.size.onlyShrink);
-    for (wxWindow* field : std::initializer_list<wxWindow*>{
-             m_nameBox, m_widthBox, m_heightBox, m_unitChoice, m_shapeChoice, m_onlyShrinkBox})
+    m_srgbBox->SetValue(shown.toSrgb);
+    for (wxWindow* field :
+         std::initializer_list<wxWindow*>{m_nameBox, m_widthBox, m_heightBox, m_unitChoice,
+                                          m_shapeChoice, m_onlyShrinkBox, m_srgbBox})
         field->Enable(any);
     m_okButton->Enable();
     EnableForSelection();
@@ -230,6 +238,7 @@ void PresetsDialog::OnChoices(wxCommandEvent&)
     size.mode = m_unitChoice->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel;
     size.fit = static_cast<::Fit>(m_shapeChoice->GetSelection());
     size.onlyShrink = m_onlyShrinkBox->GetValue();
+    m_presets[selected].toSrgb = m_srgbBox->GetValue();
     EnableForSelection();
 }
 

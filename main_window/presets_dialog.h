@@ -55,5 +55,6 @@ private:
     wxChoice* m_unitChoice = nullptr;
     wxChoice* m_shapeChoice = nullptr;
     wxCheckBox* m_onlyShrinkBox = nullptr;
+    wxCheckBox* m_srgbBox = nullptr;
     wxButton* m_okButton = nullptr;
 };

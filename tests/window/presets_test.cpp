@@ -457,6 +457,36 @@ TEST_F(Presets, TheDialogShowsAndSetsEveryShape)
     EXPECT_EQ(dialog.Presets()[2].size.fit, Fit::Pad);
 }
 
+// A preset's "Convert colours to sRGB" shows with it and is set in the
+// dialog, for that preset alone.
+TEST_F(Presets, TheDialogShowsAndSetsEachPresetsConversionToSrgb)
+{
+    std::vector<SizePreset> presets = BuiltInPresets();
+    presets.push_back({"Web", {1600, 1600, SizeMode::Pixel, Fit::Inside, true}, {}, true});
+    PresetsDialog dialog(frame, presets);
+    auto* list = Named<wxListBox>(&dialog, "preset_list");
+    auto* srgb = Named<wxCheckBox>(&dialog, "preset_srgb");
+    const auto select = [list](int index) {
+        list->SetSelection(index);
+        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    };
+    EXPECT_EQ(srgb->GetLabel(), "Convert colours to sRGB");
+    select(5);
+    EXPECT_TRUE(srgb->GetValue());
+    select(1);
+    EXPECT_FALSE(srgb->GetValue());
+    ClickBox(srgb);
+    EXPECT_TRUE(dialog.Presets()[1].toSrgb);
+    ClickBox(srgb);
+    select(5);
+    ClickBox(srgb);
+    EXPECT_FALSE(dialog.Presets()[5].toSrgb);
+    EXPECT_FALSE(dialog.Presets()[1].toSrgb);
+    EXPECT_FALSE(dialog.Presets()[0].toSrgb);
+}
+
 TEST_F(Presets, TheDialogAddsDeletesAndOrders)
 {
     PresetsDialog dialog(frame, BuiltInPresets());
