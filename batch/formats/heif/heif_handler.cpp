@@ -13,10 +13,12 @@
 #include "batch/base/one_line.h"
 #include "batch/base/owned.h"
 #include "batch/base/pixel_size.h"
+#include "batch/base/spare_workers.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/chroma.h"
 #include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
+#include "batch/formats/heif/decoding_threads.h"
 #include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
@@ -36,6 +38,10 @@ bool Failed(const heif_error& error)
     wxLogError("%s", OnOneLine(wxString::FromUTF8(error.message)));
     return true;
 }
+
+// The most idle workers one picture's decode is lent: the rest are left to
+// the other files' stages.
+constexpr unsigned kMostDecodingHelpers = 7;
 
 // Parses the file; `file` must outlive the context.
 Context Open(const Bytes& file)
@@ -74,6 +80,13 @@ bool DecodeClaimed(heif_context* context, const heif_image_handle* handle, heif_
                    const heif_decoding_options* options, heif_image** decoded)
 {
     LimitToClaimedSize(context, handle);
+    // Idle workers of the run lent for the decode: in their place libheif's
+    // threads decode a grid's tiles, or the decoder's threads the rows of a
+    // single picture (a grid's decoders being opened on libheif's threads,
+    // never both).
+    const SpareWorkers::Loan helpers = BorrowSpareWorkers(kMostDecodingHelpers);
+    heif_context_set_max_decoding_threads(context, 1 + static_cast<int>(helpers.Workers()));
+    const DecodingThreads threads(helpers.Workers());
     const heif_error error = heif_decode_image(handle, decoded, heif_colorspace_RGB, chroma,
                                                options);
     if (error.code != heif_error_Ok && error.subcode == heif_suberror_Security_limit_exceeded) {
