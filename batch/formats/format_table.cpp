@@ -24,7 +24,7 @@ const FormatTraits kFormats[] = {
     {wxBITMAP_TYPE_JPEG, true,  SI::FirstOnly,        TR::None,  false, true,  kAllMetadata,
                          DS::Eighths, false, false, kIccColours | kGreyWithProfile},
     {wxBITMAP_TYPE_TIFF, true,  SI::Pages,            TR::Alpha, false, false, kIccProfile,
-                         DS::None, false, false, kIccColours},
+                         DS::None, false, false, kIccColours | kGreyWithProfile},
     {wxBITMAP_TYPE_GIF,  true,  SI::Animation,        TR::Mask,  true,  false, 0,
                          DS::None, false, false, 0},
     {wxBITMAP_TYPE_PNM,  true,  SI::FirstOnly,        TR::None,  false, false, 0,

@@ -83,14 +83,15 @@ std::vector<PngChunk> DescribeDeepColours(DeepImage& image, ColourCarriers carri
                       static_cast<unsigned char>(colour.transfer), 0, 1}}};
 }
 
-// Whether the picture's colours are other than sRGB's, as its profile or
-// its CICP numbers (PQ and HLG among them) describe them.
-bool ColoursBeyondSrgb(const DeepImage& image)
+// Whether the picture's colours are other than sRGB's, as its profile
+// (`icc`, its decoder's or its metadata's) or its CICP numbers (PQ and HLG
+// among them) describe them.
+bool ColoursBeyondSrgb(const DeepImage& image, const Bytes& icc)
 {
-    if (!image.icc.empty()) {
-        const ProfileSpace space = SpaceOf(image.icc);
-        return (space == ProfileSpace::Rgb && !ActsAsSrgb(image.icc)) ||
-               (space == ProfileSpace::Grey && !ActsAsSrgb(RgbProfileLikeGrey(image.icc)));
+    if (!icc.empty()) {
+        const ProfileSpace space = SpaceOf(icc);
+        return (space == ProfileSpace::Rgb && !ActsAsSrgb(icc)) ||
+               (space == ProfileSpace::Grey && !ActsAsSrgb(RgbProfileLikeGrey(icc)));
     }
     if (!image.colour)
         return false;
@@ -160,22 +161,22 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (sourceType == wxBITMAP_TYPE_INVALID)
         return std::nullopt;
     const FormatTraits& output = TraitsOf(outputType);
-    // A format that cannot describe the colours takes them converted to
-    // sRGB, and one that cannot state a high dynamic range takes it mapped
-    // to a standard one: the 8-bit path does both.
-    const bool hdr = image.icc.empty() && image.colour && IsHdr(*image.colour);
-    if ((output.colours == 0 && ColoursBeyondSrgb(image)) ||
-        (hdr && !(output.colours & (kCicpColours | kGammaColours))))
-        return std::nullopt;
-    const auto stopped = [stop] { return stop && stop->Requested(); };
-    result = RescaledBytes();
-
     const FormatTraits& input = TraitsOf(sourceType);
     PhotoMetadata metadata;
     wxString problem;
     const bool metadataRead = input.metadataInOptions
                                   ? ReadOptionMetadata(OptionCarrier(image), metadata, problem)
                                   : ReadPhotoMetadata(file, input.metadata, metadata, problem);
+    // A format that cannot describe the colours takes them converted to
+    // sRGB, and one that cannot state a high dynamic range takes it mapped
+    // to a standard one: the 8-bit path does both.
+    const bool hdr = image.icc.empty() && image.colour && IsHdr(*image.colour);
+    if ((output.colours == 0 &&
+         ColoursBeyondSrgb(image, image.icc.empty() ? metadata.iccProfile : image.icc)) ||
+        (hdr && !(output.colours & (kCicpColours | kGammaColours))))
+        return std::nullopt;
+    const auto stopped = [stop] { return stop && stop->Requested(); };
+    result = RescaledBytes();
     const int orientation = input.orientedByContainer ? kUpright : OrientationOf(metadata);
     if (settings.stripPrivate)
         RemovePrivateDetails(metadata);

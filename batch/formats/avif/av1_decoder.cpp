@@ -181,7 +181,7 @@ const heif_decoder_plugin kAv1Decoder = {3,
                                          PushData,
                                          DecodeImage,
                                          SetStrictDecoding,
-                                         "dav1d-single-thread"};
+                                         "dav1d-toskavel"};
 
 }  // namespace
 

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <libheif/heif.h>
 #include <png.h>
+#include <tiffio.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include "batch/formats/tiff/tiff_memory.h"
 #include "tests/support/external_tools.h"
 
 namespace {
@@ -65,6 +68,58 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t length)
 
 void Flush(png_structp) {}
 
+// Ramps of ink: cyan across, magenta down, yellow against cyan, a little black.
+Bytes Inks()
+{
+    Bytes inks;
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x)
+            for (const int ink : {40 + 120 * x / 63, 30 + 130 * y / 47, 160 - 120 * x / 63,
+                                  20 + 40 * y / 47})
+                inks.push_back(static_cast<unsigned char>(ink));
+    return inks;
+}
+
+// A TIFF of one strip, or of 16 x 16 tiles, its samples laid out as
+// `layout` sets them.
+Bytes TiffOf(const std::function<void(TIFF*)>& layout, const Bytes& icc, const Bytes& rows,
+             bool tiled = false)
+{
+    TiffMemoryFile file;
+    TIFF* tiff = OpenTiffInMemory(file, "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kSourceWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kSourceHeight);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    constexpr uint32_t kTile = 16;
+    if (tiled) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kSourceHeight);
+    }
+    layout(tiff);
+    if (!icc.empty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(icc.size()), icc.data());
+    if (!tiled) {
+        TIFFWriteEncodedStrip(tiff, 0, const_cast<unsigned char*>(rows.data()),
+                              static_cast<tmsize_t>(rows.size()));
+    } else {
+        const size_t pixelBytes = rows.size() / (size_t{kSourceWidth} * kSourceHeight);
+        Bytes tile(size_t{kTile} * kTile * pixelBytes);
+        for (uint32_t top = 0; top < kSourceHeight; top += kTile)
+            for (uint32_t left = 0; left < kSourceWidth; left += kTile) {
+                for (uint32_t row = 0; row < kTile; ++row)
+                    std::copy_n(rows.data() + ((size_t{top} + row) * kSourceWidth + left) *
+                                                  pixelBytes,
+                                kTile * pixelBytes, tile.data() + size_t{row} * kTile * pixelBytes);
+                TIFFWriteTile(tiff, tile.data(), left, top, 0, 0);
+            }
+    }
+    TIFFClose(tiff);
+    return file.bytes;
+}
+
 Bytes ReadAllBytes(const wxString& path)
 {
     wxFFile file(path, "rb");
@@ -102,13 +157,38 @@ Bytes JpegOf(const Bytes& samples, int channels, const Bytes& icc, int quality, 
 
 Bytes CmykJpegOf(const Bytes& icc)
 {
-    Bytes inks;
-    for (int y = 0; y < kSourceHeight; ++y)
-        for (int x = 0; x < kSourceWidth; ++x)
-            for (const int ink : {40 + 120 * x / 63, 30 + 130 * y / 47, 160 - 120 * x / 63,
-                                  20 + 40 * y / 47})
-                inks.push_back(static_cast<unsigned char>(255 - ink));
+    Bytes inks = Inks();
+    for (unsigned char& ink : inks)
+        ink = static_cast<unsigned char>(255 - ink);
     return CompressJpeg(inks, 4, JCS_CMYK, icc, 95, 1, 1);
+}
+
+Bytes CmykTiffOf(const Bytes& icc, bool tiled)
+{
+    const Bytes inks = Inks();
+    return TiffOf([&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    }, icc, inks, tiled);
+}
+
+Bytes DeepTiffOf(const Bytes& samples, int channels, const Bytes& icc)
+{
+    Bytes wide;
+    for (const unsigned char sample : samples) {
+        // Native order, as libtiff takes 16-bit samples.
+        const uint16_t value = static_cast<uint16_t>(sample * 257);
+        wide.insert(wide.end(), reinterpret_cast<const unsigned char*>(&value),
+                    reinterpret_cast<const unsigned char*>(&value) + 2);
+    }
+    return TiffOf([&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+                     channels == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    }, icc, wide);
 }
 
 Bytes PngOf(const Bytes& samples, const Bytes& icc, double gamma)

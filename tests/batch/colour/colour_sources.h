@@ -27,6 +27,14 @@ Bytes JpegOf(const Bytes& samples, int channels, const Bytes& icc, int quality =
 // inverted), of ramps of ink, with `icc` (none when empty).
 Bytes CmykJpegOf(const Bytes& icc);
 
+// The same inks in a CMYK TIFF (libtiff; not inverted, as TIFF stores
+// them), with `icc`, in one strip or in tiles.
+Bytes CmykTiffOf(const Bytes& icc, bool tiled = false);
+
+// A 16-bit TIFF (libtiff) of 1 or 3 channels of `samples` (8-bit, each
+// widened to 16 as 257 times itself), with `icc`.
+Bytes DeepTiffOf(const Bytes& samples, int channels, const Bytes& icc);
+
 // An 8-bit PNG (libpng), RGB or grey as `samples` are, with `icc` in
 // iCCP, or else `gamma` (the encoder's exponent, as gAMA states it; 0:
 // none) without sRGB or cHRM.

@@ -203,12 +203,37 @@ bool ReadTiff(const wxString& path, ViewedPicture& picture)
     if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile)
         picture.icc.assign(static_cast<unsigned char*>(profile),
                            static_cast<unsigned char*>(profile) + length);
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    // CMYK as it is stored, for its profile.
+    if (photometric == PHOTOMETRIC_SEPARATED) {
+        picture.channels = 4;
+        picture.samples.resize(static_cast<size_t>(width) * height * 4);
+        bool read = true;
+        if (TIFFIsTiled(tiff)) {
+            uint32_t tileWidth = 0, tileLength = 0;
+            TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+            TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+            std::vector<unsigned char> tile(static_cast<size_t>(TIFFTileSize(tiff)));
+            for (uint32_t top = 0; top < height; top += tileLength)
+                for (uint32_t left = 0; left < width; left += tileWidth) {
+                    read &= TIFFReadTile(tiff, tile.data(), left, top, 0, 0) >= 0;
+                    for (uint32_t row = 0; row < tileLength && top + row < height; ++row)
+                        std::copy_n(tile.data() + size_t{row} * tileWidth * 4,
+                                    size_t{std::min(tileWidth, width - left)} * 4,
+                                    picture.samples.data() + (size_t{top + row} * width + left) * 4);
+                }
+        } else {
+            for (uint32_t y = 0; y < height; ++y)
+                read &= TIFFReadScanline(tiff, picture.samples.data() + size_t{y} * width * 4, y) >= 0;
+        }
+        TIFFClose(tiff);
+        return read;
+    }
     std::vector<uint32_t> rgba(static_cast<size_t>(width) * height);
     const bool read =
         TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0);
     TIFFClose(tiff);
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
     picture.channels = photometric == PHOTOMETRIC_MINISBLACK ? 1 : 3;
     for (const uint32_t pixel : rgba) {
         picture.samples.push_back(static_cast<unsigned char>(TIFFGetR(pixel)));
@@ -390,8 +415,25 @@ ViewedPicture ViewFile(const wxString& path, const wxString& scratch)
     return picture;
 }
 
-std::vector<Lab> LabOf(const ViewedPicture& picture)
+// CMYK without a profile, as viewers show it: each colour the paper less
+// its ink and the black, taken as sRGB.
+ViewedPicture AsPlainRgb(const ViewedPicture& cmyk)
 {
+    ViewedPicture rgb = cmyk;
+    rgb.channels = 3;
+    rgb.samples.clear();
+    for (size_t at = 0; at < cmyk.samples.size(); at += 4)
+        for (int c = 0; c < 3; ++c)
+            rgb.samples.push_back(static_cast<unsigned char>(
+                (255 - cmyk.samples[at + static_cast<size_t>(c)]) * (255 - cmyk.samples[at + 3]) /
+                255));
+    return rgb;
+}
+
+std::vector<Lab> LabOf(const ViewedPicture& given)
+{
+    const ViewedPicture& picture =
+        given.channels == 4 && given.icc.empty() ? AsPlainRgb(given) : given;
     Bytes icc = picture.icc;
     if (icc.empty())
         icc = picture.channels == 1 ? [] {
