@@ -72,9 +72,16 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     m_widthBox = MakeNumberBox(this, "preset_width");
     // The main window's words and order: Height before Width, the mode as
     // "Choice:", the filter, the shape, "Only shrink", then the colours.
+    // Made in that order, which the Tab key follows.
     const wxString units[] = {_("Pixel"), _("Percentage")};
     m_unitChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 WXSIZEOF(units), units, 0, wxDefaultValidator, "preset_unit");
+    wxArrayString kernels;
+    kernels.Add(_("As in the window"));
+    for (const KernelLabel& row : kKernelLabels)
+        kernels.Add(wxGetTranslation(row.label));
+    m_kernelChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kernels, 0,
+                                  wxDefaultValidator, "preset_resampling");
     // In the order of Fit.
     const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop"),
                                _("Fit and pad")};
@@ -82,12 +89,6 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
                                  WXSIZEOF(shapes), shapes, 0, wxDefaultValidator, "preset_shape");
     m_onlyShrinkBox = new wxCheckBox(this, wxID_ANY, _("&Only shrink"), wxDefaultPosition,
                                      wxDefaultSize, 0, wxDefaultValidator, "preset_only_shrink");
-    wxArrayString kernels;
-    kernels.Add(_("As in the window"));
-    for (const KernelLabel& row : kKernelLabels)
-        kernels.Add(wxGetTranslation(row.label));
-    m_kernelChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kernels, 0,
-                                  wxDefaultValidator, "preset_resampling");
     m_srgbBox = new wxCheckBox(this, wxID_ANY, wxGetTranslation(kSrgbFlag.label),
                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                "preset_srgb");

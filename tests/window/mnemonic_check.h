@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/window.h>
@@ -87,6 +90,25 @@ inline void ExpectAMnemonicOnEveryLabel(ToskavelFrame& frame)
         EXPECT_TRUE(wxIsalnum(letter)) << called << ": " << control->GetLabel();
         EXPECT_NE(letter, menu) << called << " takes the File menu's letter";
         taken[letter].push_back(&row);
+    }
+    // A check box or a button of words not in the table above is one added
+    // since: it needs a row, and a mnemonic.
+    std::vector<wxWindow*> toVisit(frame.GetChildren().begin(), frame.GetChildren().end());
+    while (!toVisit.empty()) {
+        wxWindow* control = toVisit.back();
+        toVisit.pop_back();
+        toVisit.insert(toVisit.end(), control->GetChildren().begin(), control->GetChildren().end());
+        if (!dynamic_cast<wxCheckBox*>(control) && !dynamic_cast<wxButton*>(control))
+            continue;
+        const wxString label = control->GetLabel();
+        if (std::none_of(label.begin(), label.end(), [](wxUniChar c) { return wxIsalpha(c); }))
+            continue;
+        const auto& rows = LabelledControls();
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [control](const LabelledControl& row) {
+                                    return row.name && control->GetName() == row.name;
+                                }))
+            << control->GetName() << " (" << label << ") is not among the labelled controls";
     }
     for (const auto& [letter, rows] : taken) {
         const auto callName = [](const LabelledControl* row) {

@@ -1,3 +1,4 @@
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -586,6 +587,25 @@ TEST_F(Presets, TheDialogSpeaksTheWindowsWordsInItsOrderAndOpensOnItsList)
     auto* height = Named<wxSpinCtrl>(dialog, "preset_height");
     auto* width = Named<wxSpinCtrl>(dialog, "preset_width");
     EXPECT_LT(height->GetPosition().y, width->GetPosition().y) << "Height before Width";
+    // Tab goes down the fields as they stand.
+    dialog->Layout();
+    int above = -1;
+    for (const char* name : {"preset_name", "preset_height", "preset_width", "preset_unit",
+                             "preset_resampling", "preset_shape", "preset_only_shrink",
+                             "preset_srgb"}) {
+        wxWindow* field = wxWindow::FindWindowByName(name, dialog);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_GT(field->GetPosition().y, above) << name;
+        above = field->GetPosition().y;
+    }
+    std::vector<wxString> tabOrder;
+    for (wxWindow* child : dialog->GetChildren())
+        if (wxString(child->GetName()).StartsWith("preset_") && child->GetName() != "preset_list" &&
+            child->GetName() != "preset_problem" && !dynamic_cast<wxButton*>(child))
+            tabOrder.push_back(child->GetName());
+    EXPECT_EQ(tabOrder, (std::vector<wxString>{"preset_name", "preset_height", "preset_width",
+                                               "preset_unit", "preset_resampling", "preset_shape",
+                                               "preset_only_shrink", "preset_srgb"}));
 
     dialog->Show();
     wxWindow* list = wxWindow::FindWindowByName("preset_list", dialog);
