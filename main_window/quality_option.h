@@ -1,0 +1,31 @@
+#pragma once
+
+#include "main_window/run_option.h"
+
+class wxChoice;
+class wxSizer;
+class wxStaticText;
+class wxWindow;
+
+// "Quality:": that of JPEG, WebP, AVIF, HEIC and JPEG XL copies, or, at
+// first, the source's own (see BatchRequest::quality).
+class QualityOption : public RunOption {
+public:
+    // Adds the caption and the choice to `column`, the caption first.
+    QualityOption(wxWindow& frame, wxSizer& column);
+
+    void Apply(const RememberedSettings& settings) override;
+    void Collect(RememberedSettings& settings) const override;
+    void SetOptionsOf(BatchRequest& request) const override;
+    void Enable(bool enable) override;
+
+    // The choice's window name.
+    static const char kChoiceName[];
+
+private:
+    long Chosen() const;
+
+    // Children of the frame.
+    wxStaticText* m_caption = nullptr;
+    wxChoice* m_choice = nullptr;
+};
