@@ -143,7 +143,7 @@ void ToskavelFrame::LayOutGroups()
     // What is seldom changed, folded; the bar, then what the last run wrote
     // and a way to see it.
     auto* start = Row();
-    start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
+    start->Add(m_moreOptions->Line(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
     start->Add(m_preview->Button(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
     // The bar takes what the row leaves, however little at the least.
     m_progress->SetMinSize(wxSize(FromDIP(40), -1));
@@ -158,6 +158,9 @@ void ToskavelFrame::LayOutGroups()
     whole->Add(m_preview->Contents(),
                wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     whole->Add(start, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
+    // What "More options" opens, under its button, across the window.
+    whole->Add(m_moreOptions->Unfolded(),
+               wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     SetSizer(whole);
     GrowToFit(*this);
 }

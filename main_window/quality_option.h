@@ -7,8 +7,8 @@ class wxSizer;
 class wxStaticText;
 class wxWindow;
 
-// "Quality:": that of JPEG, WebP, AVIF, HEIC and JPEG XL copies, or, at
-// first, the source's own (see BatchRequest::quality).
+// "Quality:": that of lossy copies, as --quality gives it, or, at first,
+// the source's own (see BatchRequest::quality).
 class QualityOption : public RunOption {
 public:
     // Adds the caption and the choice to `column`, the caption first.

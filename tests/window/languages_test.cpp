@@ -18,6 +18,8 @@
 #include <wx/utils.h>
 
 #include "batch/base/user_language.h"
+#include "main_window/more_options_fold.h"
+#include "main_window/print_resolution_option.h"
 #include "tests/window/frame_fixture.h"
 #include "tests/window/layout_check.h"
 
@@ -173,6 +175,21 @@ TEST_P(TranslatedLayout, FitsEveryText)
 TEST_P(TranslatedLayout, LeastSizeFitsSmallScreens)
 {
     ExpectLeastSizeFitsSmallScreens(*frame);
+}
+
+// "More options" opens under its row, across the window: taller, never
+// wider.
+TEST_P(TranslatedLayout, MoreOptionsOpenWithoutWideningTheWindow)
+{
+    const int least = frame->GetMinSize().x;
+    wxWindow* fold = frame->FindWindow(MoreOptionsFold::kButtonName);
+    ASSERT_NE(fold, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, fold->GetId());
+    click.SetEventObject(fold);
+    fold->ProcessWindowEvent(click);
+    ASSERT_TRUE(frame->FindWindow(PrintResolutionOption::kBoxName)->IsShown());
+    EXPECT_EQ(frame->GetMinSize().x, least);
+    ExpectEveryTextFits(*frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
