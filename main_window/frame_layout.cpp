@@ -130,7 +130,7 @@ void ToskavelFrame::LayOutGroups()
                  wxSizerFlags(1).Expand().Border(wxLEFT, kGroupGap));
     auto* sizes = Row();
     sizes->Add(MakeGroup(*this, _("Size"), sizeRows), wxSizerFlags().Expand());
-    sizes->Add(MakeGroup(*this, _("Several sizes in one run"), m_sizePresets->SeveralSizesColumn()),
+    sizes->Add(MakeGroup(*this, _("Se&veral sizes in one run"), m_sizePresets->SeveralSizesColumn()),
                wxSizerFlags(1).Expand().Border(wxLEFT, kGroupGap));
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(folders, wxSizerFlags().Expand());

@@ -14,10 +14,12 @@ const long kQualities[] = {0, 100, 95, 90, 85, 80, 75, 70, 60, 50};
 
 }  // namespace
 
+const char QualityOption::kCaptionName[] = "quality_caption";
 const char QualityOption::kChoiceName[] = "quality";
 
 QualityOption::QualityOption(wxWindow& frame, wxSizer& column)
-    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Quality:")))
+    : m_caption(new wxStaticText(&frame, wxID_ANY, _("&Quality:"), wxDefaultPosition,
+                                 wxDefaultSize, 0, kCaptionName))
 {
     wxArrayString labels;
     for (long quality : kQualities)

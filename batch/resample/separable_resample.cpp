@@ -109,7 +109,8 @@ size_t MostUnderWay(const AxisWeights& down, int oldLength)
 }  // namespace
 
 SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                                       const Resampling& resampling, DecodeScale decoded)
+                                       const Resampling& resampling, DecodeScale decoded,
+                                       NewRows band)
     : m_channels(channels), m_alpha(alpha),
       m_linear(resampling.linearLight && resampling.kernel != ResamplingKernel::Nearest),
       m_across(WeightsAlong(resampling, static_cast<int>(from.width), static_cast<int>(to.width),
@@ -124,8 +125,16 @@ SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channel
       m_slots(MostUnderWay(m_down, static_cast<int>(from.height))),
       m_sums(m_floats * m_slots),
       m_least(m_down.lobeFirst.empty() ? 0 : m_floats * m_slots),
-      m_most(m_least.size())
+      m_most(m_least.size()),
+      m_end(std::min(band.end, m_down.first.size())),
+      m_started(std::min(band.first, m_end)), m_taken(m_started)
 {
+    // A band from the top takes the old rows from the top, as it always has.
+    if (m_started < m_end) {
+        m_firstOld = m_started == 0 ? 0 : m_down.first[m_started];
+        m_endOld = m_down.first[m_end - 1] + m_down.taps;
+    }
+    m_added = static_cast<int>(m_firstOld);
 }
 
 float* SeparableResampler::Slot(std::vector<float>& rows, size_t newRow)
@@ -154,8 +163,7 @@ void SeparableResampler::AddSamples(const Sample* row, float top)
 void SeparableResampler::AddDownToSums(const float* row)
 {
     const int at = m_added;
-    const size_t count = m_down.first.size();
-    for (; m_started < count && m_down.first[m_started] <= at; ++m_started)
+    for (; m_started < m_end && m_down.first[m_started] <= at; ++m_started)
         std::fill_n(Slot(m_sums, m_started), m_floats, 0.0f);
     for (size_t i = m_taken; i < m_started; ++i) {
         const int k = at - m_down.first[i];
@@ -219,7 +227,7 @@ void SeparableResampler::Add(const uint16_t* row)
 
 bool SeparableResampler::HasRow() const
 {
-    return m_taken < m_down.first.size() && m_added >= m_down.first[m_taken] + m_down.taps;
+    return m_taken < m_end && m_added >= m_down.first[m_taken] + m_down.taps;
 }
 
 template <typename Sample>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,10 +18,24 @@
 // alpha last where there is one; colours are multiplied by their alpha
 // before and divided by it after, and results rounded to the nearest value
 // (halves to even) and held within the range.
+// A band of the new rows, from `first` up to (not including) `end`.
+struct NewRows {
+    size_t first = 0;
+    size_t end = SIZE_MAX;  // past the last row: to the bottom
+};
+
 class SeparableResampler {
 public:
+    // Only the new rows of `band`, each exactly as when all are made: old
+    // rows are then added from FirstOldRow() up to EndOldRow(), so that
+    // bands can be made side by side.
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                       const Resampling& resampling, DecodeScale decoded = {});
+                       const Resampling& resampling, DecodeScale decoded = {},
+                       NewRows band = {});
+
+    // The old rows the band's new rows are made of.
+    long FirstOldRow() const { return m_firstOld; }
+    long EndOldRow() const { return m_endOld; }
 
     // The next old row. Only while HasRow() is false: new rows are taken as
     // they are done.
@@ -65,7 +80,10 @@ private:
     std::vector<float> m_sums;
     std::vector<float> m_least;
     std::vector<float> m_most;
-    int m_added = 0;
+    size_t m_end;  // past the band's last new row
+    long m_firstOld = 0;
+    long m_endOld = 0;
+    int m_added = 0;       // the old rows come, counted from the top
     size_t m_started = 0;  // new rows whose first old row has come
     size_t m_taken = 0;
 };
