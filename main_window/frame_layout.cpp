@@ -41,11 +41,15 @@ void SizeFolderBox(wxTextCtrl& box)
 }
 
 // A box for a size: five digits whole ("12000", "400%"), with the toolkit's
-// own frame and margins around them.
-void SizeNumberBox(wxTextCtrl& box)
+// own frame and margins around them. Whether that changed its least size.
+bool SizeNumberBox(wxTextCtrl& box)
 {
     const wxSize needed = box.GetSizeFromTextSize(box.GetTextExtent("99999").x);
-    box.SetMinSize(wxSize(needed.x, std::max(needed.y, TextBoxHeight(box))));
+    const wxSize least(needed.x, std::max(needed.y, TextBoxHeight(box)));
+    if (box.GetMinSize() == least)
+        return false;
+    box.SetMinSize(least);
+    return true;
 }
 
 wxBoxSizer* Row()
@@ -70,8 +74,9 @@ void ToskavelFrame::LayOutGroups()
         if (!event.IsShown())
             return;
         const bool atItsLeast = GetSize() == GetMinSize();
-        SizeNumberBox(*m_widthBox);
-        SizeNumberBox(*m_heightBox);
+        const bool widthChanged = SizeNumberBox(*m_widthBox);
+        if (!SizeNumberBox(*m_heightBox) && !widthChanged)
+            return;
         GrowToFit(*this);
         if (atItsLeast)
             SetSize(GetMinSize());
