@@ -15,7 +15,7 @@ struct ChromaLabel {
 };
 
 const ChromaLabel kChromaLabels[] = {
-    {std::nullopt, wxTRANSLATE("As the source")},
+    {std::nullopt, wxTRANSLATE("Same as the source")},
     {Chroma::Full, "4:4:4"},
     {Chroma::HalfAcross, "4:2:2"},
     {Chroma::Quarter, "4:2:0"},

@@ -8,6 +8,7 @@
 #include "main_window/chroma_option.h"
 #include "main_window/control_makers.h"
 #include "main_window/fit_choice.h"
+#include "main_window/quality_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/toskavel_frame.h"
 
@@ -44,6 +45,7 @@ void ToskavelFrame::NameTheControls()
         {m_fitChoice->Caption(), m_fitChoice->Choice()},
         {severalHeading, FindWindow("several_sizes")},
         {m_saveAsCaption, m_saveAsChoice},
+        {caption(QualityOption::kCaptionName), FindWindow(QualityOption::kChoiceName)},
         {caption(ChromaOption::kCaptionName), FindWindow(ChromaOption::kChoiceName)},
     };
     ShowMnemonicOfRadioBox(*m_modeBox);

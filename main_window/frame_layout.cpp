@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -16,6 +18,7 @@
 #include "main_window/picture_count.h"
 #include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
+#include "main_window/quality_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/size_presets.h"
@@ -37,10 +40,16 @@ void SizeFolderBox(wxTextCtrl& box)
     box.SetMinSize(wxSize(box.FromDIP(90), TextBoxHeight(box)));
 }
 
-// A box for a number of up to four digits.
-void SizeNumberBox(wxTextCtrl& box)
+// A box for a size: five digits whole ("12000", "400%"), with the toolkit's
+// own frame and margins around them. Whether that changed its least size.
+bool SizeNumberBox(wxTextCtrl& box)
 {
-    box.SetMinSize(wxSize(box.GetTextExtent("0000").x + box.FromDIP(16), TextBoxHeight(box)));
+    const wxSize needed = box.GetSizeFromTextSize(box.GetTextExtent("99999").x);
+    const wxSize least(needed.x, std::max(needed.y, TextBoxHeight(box)));
+    if (box.GetMinSize() == least)
+        return false;
+    box.SetMinSize(least);
+    return true;
 }
 
 wxBoxSizer* Row()
@@ -59,6 +68,19 @@ void ToskavelFrame::LayOutGroups()
     SizeFolderBox(*m_destinationBox);
     SizeNumberBox(*m_widthBox);
     SizeNumberBox(*m_heightBox);
+    // GTK tells a box's own margins only once the window is on the screen.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown())
+            return;
+        const bool atItsLeast = GetSize() == GetMinSize();
+        const bool widthChanged = SizeNumberBox(*m_widthBox);
+        if (!SizeNumberBox(*m_heightBox) && !widthChanged)
+            return;
+        GrowToFit(*this);
+        if (atItsLeast)
+            SetSize(GetMinSize());
+    });
 
     // What goes in.
     auto* source = Row();
@@ -101,30 +123,32 @@ void ToskavelFrame::LayOutGroups()
     sizeRows->Add(m_sizePresets->ChoiceRow(), wxSizerFlags().Expand().Border(wxTOP, kGap));
     sizeRows->Add(shape, wxSizerFlags().Border(wxTOP, kGap));
 
-    // The format.
-    auto* formatColumn = new wxBoxSizer(wxVERTICAL);
-    formatColumn->Add(MakeGroup(*this, _("Format"), m_formatRows), wxSizerFlags().Expand());
-
-    // What goes in above its size and the several sizes of one run; where
-    // the copies go above their format.
-    auto* sizeColumns = Row();
-    sizeColumns->Add(MakeGroup(*this, _("Size"), sizeRows), wxSizerFlags().Expand());
-    sizeColumns->Add(MakeGroup(*this, _("Se&veral sizes in one run"), m_sizePresets->SeveralSizesColumn()),
-                     wxSizerFlags(1).Expand().Border(wxLEFT, kGroupGap));
-    auto* groups = new wxFlexGridSizer(2, wxSize(kGroupGap, kGroupGap));
-    // Only the left column grows: folders' paths are long, and growing
-    // columns of set proportions would widen the least window too.
-    groups->AddGrowableCol(0);
-    groups->AddGrowableRow(1, 1);
-    groups->Add(MakeGroup(*this, _("Pictures"), inRows), wxSizerFlags().Expand());
-    groups->Add(MakeGroup(*this, _("Copies"), outRows), wxSizerFlags().Expand());
-    groups->Add(sizeColumns, wxSizerFlags().Expand());
-    groups->Add(formatColumn, wxSizerFlags().Expand());
+    // What goes in beside where it goes, above the size beside its several
+    // sizes; the format in a column of its own on their right, its captions
+    // above its choices. Side by side in one row the groups would make the
+    // window too wide in the longer languages, one under another too high
+    // for a scaled laptop screen.
+    auto* folders = Row();
+    // Both grow with the window, for their folders' paths.
+    folders->Add(MakeGroup(*this, _("Pictures"), inRows), wxSizerFlags(1).Expand());
+    folders->Add(MakeGroup(*this, _("Copies"), outRows),
+                 wxSizerFlags(1).Expand().Border(wxLEFT, kGroupGap));
+    auto* sizes = Row();
+    sizes->Add(MakeGroup(*this, _("Size"), sizeRows), wxSizerFlags().Expand());
+    sizes->Add(MakeGroup(*this, _("Se&veral sizes in one run"), m_sizePresets->SeveralSizesColumn()),
+               wxSizerFlags(1).Expand().Border(wxLEFT, kGroupGap));
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(folders, wxSizerFlags().Expand());
+    left->Add(sizes, wxSizerFlags(1).Expand().Border(wxTOP, kGroupGap));
+    auto* groups = Row();
+    groups->Add(left, wxSizerFlags(1).Expand());
+    groups->Add(MakeGroup(*this, _("Format"), m_formatRows),
+                wxSizerFlags().Expand().Border(wxLEFT, kGroupGap));
 
     // What is seldom changed, folded; the bar, then what the last run wrote
     // and a way to see it.
     auto* start = Row();
-    start->Add(m_moreOptions->Whole(), wxSizerFlags().Border(wxRIGHT, kGroupGap));
+    start->Add(m_moreOptions->Line(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
     start->Add(m_preview->Button(), wxSizerFlags().Top().Border(wxRIGHT, kGroupGap));
     // The bar takes what the row leaves, however little at the least.
     m_progress->SetMinSize(wxSize(FromDIP(40), -1));
@@ -139,6 +163,9 @@ void ToskavelFrame::LayOutGroups()
     whole->Add(m_preview->Contents(),
                wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     whole->Add(start, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
+    // What "More options" opens, under its button, across the window.
+    whole->Add(m_moreOptions->Unfolded(),
+               wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kMargin));
     SetSizer(whole);
     GrowToFit(*this);
 }
@@ -160,21 +187,22 @@ void ToskavelFrame::OrderForTheTabKey()
         FindWindow(ResamplingOption::kLinearName),
         FindWindow(ResamplingOption::kSharpenName),
         FindWindow("size_choice"),
-        FindWindow("edit_presets"),
         m_fitChoice->Choice(),
         m_onlyShrinkBox,
         FindWindow("several_sizes"),
+        FindWindow("edit_presets"),
         m_saveAsChoice,
+        FindWindow(QualityOption::kChoiceName),
         FindWindow(SizeLimitOption::kBoxName),
         FindWindow(SizeLimitOption::kNumberName),
         FindWindow(ChromaOption::kChoiceName),
-        FindWindow(PrintResolutionOption::kBoxName),
-        FindWindow(PrintResolutionOption::kNumberName),
         FindWindow(kSrgbFlag.name),
-        FindWindow(kProgressiveFlag.name),
         FindWindow(MoreOptionsFold::kButtonName),
         m_stripPrivateBox,
+        FindWindow(PrintResolutionOption::kBoxName),
+        FindWindow(PrintResolutionOption::kNumberName),
         FindWindow(kKeepDatesFlag.name),
+        FindWindow(kProgressiveFlag.name),
         FindWindow(PreviewFold::kButtonName),
         m_openFolderButton,
         m_startButton,

@@ -33,13 +33,12 @@ MoreOptionsFold::MoreOptionsFold(wxWindow& frame) : m_frame(frame)
     // A long line is cut short rather than widening the window.
     m_summary->SetMinSize(wxSize(frame.FromDIP(60), -1));
     m_contents = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(m_button, wxSizerFlags().CenterVertical());
-    row->Add(m_summary, wxSizerFlags(1).CenterVertical().Border(wxLEFT, 8));
-    m_whole = new wxBoxSizer(wxVERTICAL);
-    m_whole->Add(row, wxSizerFlags().Expand());
-    m_whole->Add(m_contents, wxSizerFlags().Expand().Border(wxLEFT, 20));
-    m_whole->Show(m_contents, false);
+    m_line = new wxBoxSizer(wxHORIZONTAL);
+    m_line->Add(m_button, wxSizerFlags().CenterVertical());
+    m_line->Add(m_summary, wxSizerFlags(1).CenterVertical().Border(wxLEFT, 8));
+    m_unfolded = new wxBoxSizer(wxVERTICAL);
+    m_unfolded->Add(m_contents, wxSizerFlags().Expand().Border(wxLEFT, 20));
+    m_unfolded->Show(m_contents, false);
     m_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Open(!m_open); });
 }
 
@@ -48,7 +47,7 @@ void MoreOptionsFold::Watch(const std::vector<wxCheckBox*>& boxes)
     m_watched = boxes;
     for (wxCheckBox* box : boxes)
         box->Bind(wxEVT_CHECKBOX, &MoreOptionsFold::OnCheckBox, this);
-    m_whole->Show(m_contents, m_open);
+    m_unfolded->Show(m_contents, m_open);
     ShowSummary();
 }
 
@@ -69,6 +68,6 @@ void MoreOptionsFold::Open(bool open)
 {
     m_open = open;
     ShowFoldArrow(*m_button, open);
-    m_whole->Show(m_contents, open);
+    m_unfolded->Show(m_contents, open);
     GrowToFit(m_frame);
 }

@@ -17,10 +17,12 @@ class MoreOptionsFold : public wxEvtHandler {
 public:
     explicit MoreOptionsFold(wxWindow& frame);
 
-    // Where the options go, one under the other; and the fold's whole place
-    // in the window's layout.
+    // Where the options go; for the window's layout, the button with its
+    // line, and the place of the options, shown while the fold is open
+    // (the whole width of the window, under the button's row).
     wxSizer* Contents() const { return m_contents; }
-    wxSizer* Whole() const { return m_whole; }
+    wxSizer* Line() const { return m_line; }
+    wxSizer* Unfolded() const { return m_unfolded; }
 
     // The boxes the line names when ticked (their labels).
     void Watch(const std::vector<wxCheckBox*>& boxes);
@@ -43,7 +45,8 @@ private:
     wxButton* m_button = nullptr;
     wxStaticText* m_summary = nullptr;
     wxSizer* m_contents = nullptr;
-    wxSizer* m_whole = nullptr;
+    wxSizer* m_line = nullptr;
+    wxSizer* m_unfolded = nullptr;
 };
 
 // "Remove location and private details, Keep file dates": the labels of the

@@ -65,6 +65,7 @@ RememberedSettings LoadSettings(const wxConfigBase& config)
     settings.keepDates = config.ReadBool("KeepFileDates", false);
     settings.limitSize = config.ReadBool("LimitSize", false);
     settings.maxKilobytes = config.Read("MaxKilobytes", settings.maxKilobytes);
+    settings.quality = config.ReadLong("Quality", 0);
     // By its command-line name; empty for the source's.
     settings.chroma = ChromaFromWord(config.Read("Chroma", wxString()));
     settings.toSrgb = config.ReadBool("ConvertToSrgb", false);
@@ -106,6 +107,7 @@ void SaveSettings(wxConfigBase& config, const RememberedSettings& settings)
     config.Write("KeepFileDates", settings.keepDates);
     config.Write("LimitSize", settings.limitSize);
     config.Write("MaxKilobytes", settings.maxKilobytes);
+    config.Write("Quality", settings.quality);
     config.Write("Chroma", settings.chroma ? WordOfChroma(*settings.chroma) : wxString());
     config.Write("ConvertToSrgb", settings.toSrgb);
     config.Write("SetResolution", settings.setResolution);

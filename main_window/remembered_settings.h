@@ -37,7 +37,8 @@ struct RememberedSettings {
     bool keepDates = false;
     bool limitSize = false;           // "At most" ticked
     wxString maxKilobytes = "500";    // the text of its box
-    std::optional<Chroma> chroma;     // "Chroma:"; nothing: "As the source"
+    long quality = 0;                 // "Quality:"; 0: "Same as the source"
+    std::optional<Chroma> chroma;     // "Chroma:"; nothing: "Same as the source"
     bool toSrgb = false;              // "Convert colours to sRGB" ticked
     bool setResolution = false;       // "Print resolution" ticked
     wxString dotsPerInch = "300";     // the text of its box

@@ -66,10 +66,12 @@ SizePresets::SizePresets(wxWindow& frame, const SizeControls& controls,
     m_choiceRow = new wxBoxSizer(wxHORIZONTAL);
     m_choiceRow->Add(m_sizeCaption, wxSizerFlags().CenterVertical());
     m_choiceRow->Add(m_sizeChoice, wxSizerFlags(1).CenterVertical().Border(wxLEFT, 6));
-    m_choiceRow->Add(m_editButton, wxSizerFlags().CenterVertical().Border(wxLEFT, 6));
+    // The button edits the presets both offer; under the list, where it does
+    // not widen the size's rows.
     m_severalColumn = new wxBoxSizer(wxVERTICAL);
     m_severalColumn->Add(m_severalList, wxSizerFlags(1).Expand());
     m_severalColumn->Add(m_ownFolders, wxSizerFlags().Border(wxTOP, 2));
+    m_severalColumn->Add(m_editButton, wxSizerFlags().Border(wxTOP, 4));
 
     m_sizeChoice->Bind(wxEVT_CHOICE, &SizePresets::OnChoice, this);
     m_editButton->Bind(wxEVT_BUTTON, &SizePresets::OnEditPresets, this);

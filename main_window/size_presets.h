@@ -39,8 +39,8 @@ public:
     // have changed the size controls.
     SizePresets(wxWindow& frame, const SizeControls& controls, std::function<void()> changed);
 
-    // For the window's layout: the row of the choice and its button, and the
-    // column of the several sizes.
+    // For the window's layout: the row of the choice, and the column of the
+    // several sizes with the button that edits the presets.
     wxSizer* ChoiceRow() const { return m_choiceRow; }
     wxSizer* SeveralSizesColumn() const { return m_severalColumn; }
 

@@ -36,6 +36,8 @@ public:
     void Collect(RememberedSettings& settings) const override;
     void Enable(bool enable) override;
 
+    wxCheckBox* Box() const { return m_box; }
+
 protected:
     bool Ticked() const;
     wxString NumberText() const;

@@ -28,6 +28,7 @@
 #include "main_window/picture_count.h"
 #include "main_window/preview_fold.h"
 #include "main_window/print_resolution_option.h"
+#include "main_window/quality_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "main_window/source_selection.h"
@@ -192,26 +193,44 @@ void ToskavelFrame::CreateOptionControls()
     m_resamplingRow = MakeCaptionGrid();
     m_runOptions.push_back(std::make_unique<ResamplingOption>(*this, *m_resamplingRow));
 
-    // The choices with their captions in a grid; boxes that say what they
-    // do on rows of their own under it, so that they do not widen it.
-    auto* formatGrid = MakeCaptionGrid();
-    formatGrid->Add(m_saveAsCaption, wxSizerFlags().CenterVertical());
-    formatGrid->Add(m_saveAsChoice, wxSizerFlags().CenterVertical());
-    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *formatGrid));
-    m_runOptions.push_back(std::make_unique<ChromaOption>(*this, *formatGrid));
-    m_runOptions.push_back(std::make_unique<PrintResolutionOption>(*this, *formatGrid));
+    // The format's choices with their captions above them, so that the
+    // column stays narrow in every language; "At most [N] KB" on a row of
+    // its own; boxes that say what they do, no caption.
+    constexpr int kRowGap = 6;
+    const wxSizerFlags nextRow = wxSizerFlags().Expand().Border(wxTOP, kRowGap);
     m_formatRows = new wxBoxSizer(wxVERTICAL);
-    m_formatRows->Add(formatGrid, wxSizerFlags().Expand());
-    // Boxes that say what they do: no caption, a row of their own each.
-    for (const CheckBoxFlag* flag : {&kSrgbFlag, &kProgressiveFlag})
-        m_runOptions.push_back(std::make_unique<CheckBoxOption>(
-            *this, *m_formatRows, wxSizerFlags().Border(wxTOP, 4), *flag));
+    auto* saveAs = MakeCaptionAbove();
+    saveAs->Add(m_saveAsCaption);
+    saveAs->Add(m_saveAsChoice);
+    m_formatRows->Add(saveAs, wxSizerFlags().Expand());
+    auto* quality = MakeCaptionAbove();
+    m_runOptions.push_back(std::make_unique<QualityOption>(*this, *quality));
+    m_formatRows->Add(quality, nextRow);
+    auto* atMost = MakeCaptionGrid();
+    m_runOptions.push_back(std::make_unique<SizeLimitOption>(*this, *atMost));
+    m_formatRows->Add(atMost, nextRow);
+    auto* chroma = MakeCaptionAbove();
+    m_runOptions.push_back(std::make_unique<ChromaOption>(*this, *chroma));
+    m_formatRows->Add(chroma, nextRow);
+    m_runOptions.push_back(std::make_unique<CheckBoxOption>(*this, *m_formatRows, nextRow, kSrgbFlag));
 
+    // Seldom changed, and about what the file says of itself rather than
+    // its pixels: in two columns, so that the fold opens only a little.
     m_moreOptions = std::make_unique<MoreOptionsFold>(*this);
-    m_moreOptions->Contents()->Add(m_stripPrivateBox, wxSizerFlags().Border(wxBOTTOM, 4));
-    auto keepDates = std::make_unique<CheckBoxOption>(*this, *m_moreOptions->Contents(),
-                                                      wxSizerFlags(), kKeepDatesFlag);
-    m_moreOptions->Watch({m_stripPrivateBox, keepDates->Box()});
+    auto* folded = new wxFlexGridSizer(2, wxSize(16, 4));
+    folded->Add(m_stripPrivateBox, wxSizerFlags().CenterVertical());
+    auto* printAt = MakeCaptionGrid();
+    auto printResolution = std::make_unique<PrintResolutionOption>(*this, *printAt);
+    folded->Add(printAt, wxSizerFlags().CenterVertical());
+    auto keepDates = std::make_unique<CheckBoxOption>(*this, *folded, wxSizerFlags().CenterVertical(),
+                                                      kKeepDatesFlag);
+    auto progressive = std::make_unique<CheckBoxOption>(
+        *this, *folded, wxSizerFlags().CenterVertical(), kProgressiveFlag);
+    m_moreOptions->Contents()->Add(folded);
+    m_moreOptions->Watch(
+        {m_stripPrivateBox, printResolution->Box(), keepDates->Box(), progressive->Box()});
+    m_runOptions.push_back(std::move(printResolution));
+    m_runOptions.push_back(std::move(progressive));
     m_runOptions.push_back(std::move(keepDates));
 }
 

@@ -30,6 +30,13 @@ wxSizer* MakeCaptionGrid()
     return grid;
 }
 
+wxSizer* MakeCaptionAbove()
+{
+    auto* pair = new wxFlexGridSizer(1, wxSize(0, 2));
+    pair->AddGrowableCol(0, 1);
+    return pair;
+}
+
 void GrowToFit(wxWindow& window)
 {
     wxSizer* sizer = window.GetSizer();

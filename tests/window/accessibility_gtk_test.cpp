@@ -150,10 +150,10 @@ TEST_F(FocusOrder, FollowsTheScreen)
         "ID_TEXTCTRL1",    "ID_BUTTON1",       "ID_CHECKBOX1",   "ID_TEXTCTRL2",
         "ID_BUTTON2",      "NextToOriginals",  "FileName",       "FileNameFields",
         "ID_TEXTCTRL4",    "ID_TEXTCTRL3",     "ID_RADIOBOX1",   "resampling",
-        "linearLight",     "sharpen",          "size_choice",    "edit_presets",
-        "ID_CHOICE2",      "ID_CHECKBOX3",     "several_sizes",  "ID_CHOICE1",
-        "atMost",          "chroma",           "printResolution", "convertToSrgb",
-        "progressiveJpeg", "more_options",     "preview",        "ID_BUTTON3",
+        "linearLight",     "sharpen",          "size_choice",    "ID_CHOICE2",
+        "ID_CHECKBOX3",    "several_sizes",    "edit_presets",   "ID_CHOICE1",
+        "quality",         "atMost",           "chroma",         "convertToSrgb",
+        "more_options",    "preview",          "ID_BUTTON3",
     };
     frame->Raise();
     wxWindow* first = frame->FindWindow(expected.front());

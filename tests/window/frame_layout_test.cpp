@@ -44,11 +44,19 @@ TEST_F(FrameLayout, IsAResizableFrameThatHoldsEveryControlAtItsLeast)
     EXPECT_EQ(frame->GetMinSize(), least);
     EXPECT_EQ(frame->GetMaxSize(), wxDefaultSize);
 
+    const auto width = [this](long id) { return Find<wxTextCtrl>(id)->GetSize().x; };
+    const int sourceAtLeast = width(F::ID_TEXTCTRL1);
+    const int destinationAtLeast = width(F::ID_TEXTCTRL2);
+    const int sizeBoxAtLeast = width(F::ID_TEXTCTRL3);
     frame->SetSize(least.x + 200, least.y + 100);
     ASSERT_TRUE(WaitUntil([&] { return frame->GetSize() == wxSize(least.x + 200, least.y + 100); }));
     ExpectEveryTextFits(*frame);
-    const wxRect source = Find<wxTextCtrl>(F::ID_TEXTCTRL1)->GetRect();
-    EXPECT_GE(source.width, 200) << "the source box grows with the window";
+    EXPECT_GE(width(F::ID_TEXTCTRL1), 200) << "the source box grows with the window";
+    // The two folders' boxes share what the window gained; the size boxes
+    // keep theirs.
+    EXPECT_GE(width(F::ID_TEXTCTRL1), sourceAtLeast + 80);
+    EXPECT_GE(width(F::ID_TEXTCTRL2), destinationAtLeast + 80);
+    EXPECT_EQ(width(F::ID_TEXTCTRL3), sizeBoxAtLeast);
     frame->SetSize(least.x - 100, least.y - 100);
     WaitUntil([&] { return frame->GetSize() == least; });
     EXPECT_EQ(frame->GetSize(), least);
@@ -59,6 +67,24 @@ TEST_F(FrameLayout, IsAResizableFrameThatHoldsEveryControlAtItsLeast)
 TEST_F(FrameLayout, EveryTextFitsAtTheDesktopsFontSize)
 {
     ExpectEveryTextFits(*frame);
+}
+
+// The size boxes show five digits whole ("12000"), inside the toolkit's own
+// frame and margins: as wide as the toolkit says a box for that text must be.
+// Also run with the desktop's text at 150% and at GDK_SCALE=2.
+TEST_F(FrameLayout, SizeBoxesShowFiveDigitsWhole)
+{
+    for (long id : {F::ID_TEXTCTRL3, F::ID_TEXTCTRL4}) {
+        auto* box = Find<wxTextCtrl>(id);
+        SCOPED_TRACE(box->GetName());
+        for (const char* text : {"12000", "99999"}) {
+            box->ChangeValue(text);
+            const int textWidth = box->GetTextExtent(text).x;
+            const wxSize needed = box->GetSizeFromTextSize(textWidth);
+            EXPECT_GE(box->GetSize().x, needed.x) << text << " is cut off";
+            EXPECT_GT(needed.x, textWidth) << "no room left for the frame";
+        }
+    }
 }
 
 // A laptop's screen at 100%, a 1600 x 900 one at 200%, with room for a title bar.

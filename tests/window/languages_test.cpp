@@ -19,6 +19,8 @@
 
 #include "batch/base/user_language.h"
 #include "main_window/control_makers.h"
+#include "main_window/more_options_fold.h"
+#include "main_window/print_resolution_option.h"
 #include "tests/window/frame_fixture.h"
 #include "tests/window/layout_check.h"
 #include "tests/window/mnemonic_check.h"
@@ -184,27 +186,32 @@ TEST_P(TranslatedLayout, FitsEveryText)
     ExpectEveryTextFits(*frame);
 }
 
+// In every language the least window fits a laptop's screen, 1280 x 800 at
+// 100% and 1600 x 900 at 200% (run so by window_at_200_percent_scale).
 TEST_P(TranslatedLayout, LeastSizeFitsSmallScreens)
 {
     ExpectLeastSizeFitsSmallScreens(*frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
-                         ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8",
-                                           "pt_BR.UTF-8", "zh_CN.UTF-8", "ja_JP.UTF-8"));
-
-// The languages whose window also fits a 1600 x 900 screen at 200% (run so
-// by window_at_200_percent_scale); German and the other longer languages fit
-// 1280 x 800 at 100% (above).
-using ScaledLayout = LanguageTest;
-
-TEST_P(ScaledLayout, LeastSizeFitsSmallScreens)
+// "More options" opens under its row, across the window: taller, never
+// wider.
+TEST_P(TranslatedLayout, MoreOptionsOpenWithoutWideningTheWindow)
 {
-    ExpectLeastSizeFitsSmallScreens(*frame);
+    const int least = frame->GetMinSize().x;
+    wxWindow* fold = frame->FindWindow(MoreOptionsFold::kButtonName);
+    ASSERT_NE(fold, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, fold->GetId());
+    click.SetEventObject(fold);
+    fold->ProcessWindowEvent(click);
+    ASSERT_TRUE(frame->FindWindow(PrintResolutionOption::kBoxName)->IsShown());
+    EXPECT_EQ(frame->GetMinSize().x, least);
+    ExpectEveryTextFits(*frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScaledLayout,
-                         ::testing::Values("en_US.UTF-8", "ja_JP.UTF-8", "zh_CN.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLayout,
+                         ::testing::Values("en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8",
+                                           "es_ES.UTF-8", "pt_BR.UTF-8", "zh_CN.UTF-8",
+                                           "ja_JP.UTF-8"));
 
 using UntranslatedWindow = LanguageTest;
 

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/config.h>
 #include <wx/dnd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -16,6 +17,7 @@
 #include "main_window/more_options_fold.h"
 #include "main_window/picture_count.h"
 #include "main_window/print_resolution_option.h"
+#include "main_window/quality_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/size_limit_option.h"
 #include "tests/support/test_images.h"
@@ -56,6 +58,7 @@ protected:
         {0, ResamplingOption::kLinearName, wxCLASSINFO(wxCheckBox), "Linear light"},
         {0, ResamplingOption::kSharpenName, wxCLASSINFO(wxCheckBox), "Sharpen"},
         {0, ChromaOption::kChoiceName, wxCLASSINFO(wxChoice), ""},
+        {0, QualityOption::kChoiceName, wxCLASSINFO(wxChoice), ""},
     };
     const long partsControls[12] = {F::ID_TEXTCTRL1,   F::ID_TEXTCTRL2,   F::ID_BUTTON2,
                                     F::ID_STATICTEXT1, F::ID_STATICTEXT2, F::ID_STATICTEXT3,
@@ -82,6 +85,10 @@ protected:
     wxChoice* ChromaChoice() const
     {
         return dynamic_cast<wxChoice*>(frame->FindWindow(ChromaOption::kChoiceName));
+    }
+    wxChoice* QualityChoice() const
+    {
+        return dynamic_cast<wxChoice*>(frame->FindWindow(QualityOption::kChoiceName));
     }
     wxTextCtrl* KilobytesBox() const
     {
@@ -209,8 +216,14 @@ TEST_F(Options, StartUnsetWithTheSameFormatChosen)
     // Chroma as the source has it until another is chosen.
     const wxArrayString chromas = ChromaChoice()->GetStrings();
     EXPECT_EQ(std::vector<wxString>(chromas.begin(), chromas.end()),
-              (std::vector<wxString>{"As the source", "4:4:4", "4:2:2", "4:2:0"}));
+              (std::vector<wxString>{"Same as the source", "4:4:4", "4:2:2", "4:2:0"}));
     EXPECT_EQ(ChromaChoice()->GetSelection(), 0);
+    // And quality, the steps down from 100 after it.
+    const wxArrayString qualities = QualityChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(qualities.begin(), qualities.end()),
+              (std::vector<wxString>{"Same as the source", "100", "95", "90", "85", "80", "75",
+                                     "70", "60", "50"}));
+    EXPECT_EQ(QualityChoice()->GetSelection(), 0);
 }
 
 TEST_F(Options, ShapeIsDisabledInPercentageMode)
@@ -264,9 +277,19 @@ TEST_F(Options, MoreOptionsNameWhatIsTickedEvenWhenFolded)
     EXPECT_EQ(summary->GetLabel(), "Remove location and private details, Keep file dates");
     Tick(Box(F::ID_CHECKBOX4), false);
     EXPECT_EQ(summary->GetLabel(), "Keep file dates");
+    // The print resolution and progressive scans are folded away with them.
+    EXPECT_FALSE(ResolutionBox()->IsShown());
+    EXPECT_FALSE(ProgressiveBox()->IsShown());
+    Tick(ResolutionBox(), true);
+    Tick(ProgressiveBox(), true);
+    EXPECT_EQ(summary->GetLabel(), "Print at, Keep file dates, Progressive JPEG");
+    Tick(ResolutionBox(), false);
+    Tick(ProgressiveBox(), false);
     OpenMoreOptions();
     EXPECT_TRUE(Box(F::ID_CHECKBOX4)->IsShown());
     EXPECT_TRUE(KeepDatesBox()->IsShown());
+    EXPECT_TRUE(ResolutionBox()->IsShown());
+    EXPECT_TRUE(ProgressiveBox()->IsShown());
     EXPECT_EQ(summary->GetLabel(), "Keep file dates");
 }
 
@@ -293,7 +316,7 @@ TEST_F(Options, TabReachesEveryOption)
             const std::vector<wxChoice*> choices = {
                 Find<wxChoice>(F::ID_CHOICE1), Find<wxChoice>(F::ID_CHOICE2),
                 dynamic_cast<wxChoice*>(frame->FindWindow("size_choice")), Resampling(),
-                ChromaChoice()};
+                ChromaChoice(), QualityChoice()};
             std::vector<int> chosen;
             for (wxChoice* choice : choices)
                 chosen.push_back(choice->GetSelection());
@@ -318,7 +341,8 @@ TEST_F(Options, TabReachesEveryOption)
                              static_cast<wxWindow*>(ProgressiveBox()),
                              static_cast<wxWindow*>(LinearBox()),
                              static_cast<wxWindow*>(SharpenBox()),
-                             static_cast<wxWindow*>(ChromaChoice())}) {
+                             static_cast<wxWindow*>(ChromaChoice()),
+                             static_cast<wxWindow*>(QualityChoice())}) {
         EXPECT_NE(std::find(visited.begin(), visited.end(), option), visited.end())
             << option->GetName() << " is never reached";
 
@@ -384,6 +408,36 @@ TEST_F(Options, FillDatesSizeLimitSrgbAndChromaAreRememberedAcrossTwoStarts)
     EXPECT_EQ(Resampling()->GetStringSelection(), "Nearest (pixel art)");
     EXPECT_TRUE(LinearBox()->GetValue());
     EXPECT_TRUE(SharpenBox()->GetValue());
+}
+
+// The quality chosen comes back; one the choice does not offer (an entry
+// edited by hand) comes back as the source's.
+TEST_F(Options, QualityIsRememberedAcrossTwoStarts)
+{
+    const struct {
+        const char* chosen;
+        long stored;  // written into the settings after the window closed; 0: none
+        const char* shown;
+    } rows[] = {
+        {"85", 0, "85"},
+        {"100", 0, "100"},
+        {"Same as the source", 0, "Same as the source"},
+        {"50", 42, "Same as the source"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        ASSERT_TRUE(QualityChoice()->SetStringSelection(row.chosen));
+        frame->Close();
+        wxTheApp->ProcessIdle();
+        ASSERT_FALSE(frame) << "the window did not close";
+        if (row.stored) {
+            wxConfigBase::Get()->Write("Quality", row.stored);
+        }
+
+        frame = new ToskavelFrame(nullptr, wxID_ANY);
+        frame->Show();
+        EXPECT_EQ(QualityChoice()->GetStringSelection(), row.shown);
+    }
 }
 
 TEST_F(Options, PaddingResolutionAndProgressiveScansAreRememberedAcrossTwoStarts)

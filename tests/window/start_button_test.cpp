@@ -11,11 +11,13 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "batch/formats/jpeg/jpeg_quality.h"
 #include "batch/run/request_check.h"
 #include "main_window/check_box_option.h"
 #include "main_window/chroma_option.h"
 #include "main_window/output_name_panel.h"
 #include "main_window/print_resolution_option.h"
+#include "main_window/quality_option.h"
 #include "main_window/resampling_option.h"
 #include "main_window/run_summary.h"
 #include "main_window/size_limit_option.h"
@@ -355,7 +357,7 @@ TEST_F(StartButton, TheChosenChromaMakesTheJpegCopies)
         const char* chosen;
         const char* factors;
     } rows[] = {
-        {"As the source", "2x2,1x1,1x1"},
+        {"Same as the source", "2x2,1x1,1x1"},
         {"4:4:4", "1x1,1x1,1x1"},
         {"4:2:2", "2x1,1x1,1x1"},
         {"4:2:0", "2x2,1x1,1x1"},
@@ -368,6 +370,41 @@ TEST_F(StartButton, TheChosenChromaMakesTheJpegCopies)
         Fill(source.Path(), copies.Path(), "50", "50", 1);
         RunBatchToTheEnd();
         EXPECT_EQ(JpegSamplingFactors(copies.File("photo.jpg")), row.factors);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// The quality estimated from a JPEG copy's tables, or 0 when there is none.
+int CopysQuality(const wxString& path)
+{
+    const std::string file = ReadBytes(path);
+    const std::optional<JpegHeader> header = ReadJpegHeader(Bytes(file.begin(), file.end()));
+    return header ? EstimateJpegQuality(header->tables).value_or(0) : 0;
+}
+
+// The quality chosen makes the JPEG copies; at first they keep their
+// source's.
+TEST_F(StartButton, TheChosenQualityMakesTheJpegCopies)
+{
+    auto* quality = dynamic_cast<wxChoice*>(frame->FindWindow(QualityOption::kChoiceName));
+    ASSERT_NE(quality, nullptr);
+    const int sources = CopysQuality(source.File("photo.jpg"));
+    ASSERT_GT(sources, 0);
+    const struct {
+        const char* chosen;
+        int written;
+    } rows[] = {
+        {"Same as the source", sources},
+        {"95", 95},
+        {"60", 60},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        ASSERT_TRUE(quality->SetStringSelection(row.chosen));
+        TempDir copies;
+        Fill(source.Path(), copies.Path(), "50", "50", 1);
+        RunBatchToTheEnd();
+        EXPECT_NEAR(CopysQuality(copies.File("photo.jpg")), row.written, 1);
     }
     EXPECT_TRUE(log.Errors().empty());
 }
