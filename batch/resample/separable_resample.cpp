@@ -119,13 +119,59 @@ SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channel
       m_down(WeightsAlong(resampling, static_cast<int>(from.height), static_cast<int>(to.height),
                           ExtentOf(static_cast<int>(from.height), decoded,
                                    decoded.picture.height))),
-      m_oldWidth(static_cast<size_t>(from.width)), m_floats(RowFloats(to.width)),
-      m_old(RowFloats(from.width)), m_wide(m_floats),
-      m_slots(MostUnderWay(m_down, static_cast<int>(from.height))),
-      m_sums(m_floats * m_slots),
-      m_least(m_down.lobeFirst.empty() ? 0 : m_floats * m_slots),
-      m_most(m_least.size())
+      m_oldWidth(static_cast<size_t>(from.width)), m_oldHeight(static_cast<int>(from.height)),
+      m_floats(RowFloats(to.width)), m_wide(m_floats)
 {
+    // Three floats an old pixel, one more read past the last, and room for
+    // the pass down's floats at a time.
+    m_heldStride = (3 * m_oldWidth + 1 + kDownFloatsAtOnce - 1) / kDownFloatsAtOnce *
+                   kDownFloatsAtOnce;
+    const size_t heldBytes = m_heldStride * sizeof(float) * static_cast<size_t>(m_down.taps);
+    m_downFirst = channels == 3 && !alpha && !m_linear && to.height < from.height &&
+                  m_down.taps <= kMostRowsDownFirst && heldBytes <= kMostBytesDownFirst;
+    if (!m_downFirst) {
+        UseFloatSums();
+        return;
+    }
+    m_held.assign(m_heldStride * static_cast<size_t>(m_down.taps), 0.0f);
+    m_rowsDown.resize(static_cast<size_t>(m_down.taps));
+    m_down3.assign(m_heldStride, 0.0f);
+}
+
+// Across first, summing the new rows down as the old ones come; also for
+// 16-bit rows given to a resampler that would have resampled 8-bit colour
+// down first (before any row came).
+void SeparableResampler::UseFloatSums()
+{
+    m_downFirst = false;
+    m_held = {};
+    m_rowsDown = {};
+    m_down3 = {};
+    m_old.assign(RowFloats(static_cast<long>(m_oldWidth)), 0.0f);
+    m_slots = MostUnderWay(m_down, m_oldHeight);
+    m_sums.assign(m_floats * m_slots, 0.0f);
+    m_least.assign(m_down.lobeFirst.empty() ? 0 : m_floats * m_slots, 0.0f);
+    m_most.assign(m_least.size(), 0.0f);
+}
+
+void SeparableResampler::AddDownFirst(const uint8_t* row)
+{
+    const size_t place = static_cast<size_t>(m_added % m_down.taps);
+    WidenBytes(row, 3 * m_oldWidth, m_held.data() + m_heldStride * place);
+    ++m_added;
+}
+
+void SeparableResampler::TakeDownFirst(uint8_t* row)
+{
+    const int first = m_down.first[m_taken];
+    for (int k = 0; k < m_down.taps; ++k)
+        m_rowsDown[static_cast<size_t>(k)] =
+            m_held.data() + m_heldStride * static_cast<size_t>((first + k) % m_down.taps);
+    ResampleDown(m_rowsDown.data(), m_down.Of(m_taken), m_down.taps, m_heldStride,
+                 m_down3.data());
+    ++m_taken;
+    ResampleAcrossPacked(m_down3.data(), m_across, m_acrossSpread, m_wide.data());
+    PackToBytes(m_wide.data(), m_floats / 4, 3, row);
 }
 
 float* SeparableResampler::Slot(std::vector<float>& rows, size_t newRow)
@@ -209,11 +255,15 @@ void SeparableResampler::HoldDown(size_t slot, float* row) const
 
 void SeparableResampler::Add(const uint8_t* row)
 {
+    if (m_downFirst)
+        return AddDownFirst(row);
     AddSamples(row, 255.0f);
 }
 
 void SeparableResampler::Add(const uint16_t* row)
 {
+    if (m_downFirst)
+        UseFloatSums();
     AddSamples(row, 65535.0f);
 }
 
@@ -258,6 +308,8 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
 
 void SeparableResampler::TakeRow(uint8_t* row)
 {
+    if (m_downFirst)
+        return TakeDownFirst(row);
     TakeSamples(row, 255.0f);
 }
 

@@ -17,6 +17,11 @@
 // alpha last where there is one; colours are multiplied by their alpha
 // before and divided by it after, and results rounded to the nearest value
 // (halves to even) and held within the range.
+// Opaque 8-bit colour on the stored values, shrunk down, is resampled the
+// other way round where the old rows under one new row fit in
+// kMostRowsDownFirst rows and kMostBytesDownFirst: those rows are held, each new row made from them
+// whole and then across, so that the pass across, the costlier, runs only
+// for the new rows.
 class SeparableResampler {
 public:
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
@@ -32,11 +37,20 @@ public:
     void TakeRow(uint8_t* row);
     void TakeRow(uint16_t* row);
 
-    // How many new rows' sums it holds at once, each of the new width: all
-    // the memory it takes besides one old row.
-    size_t RowsHeld() const { return m_slots; }
+    // How many new rows' sums it holds at once, each of the new width, or
+    // resampling down first, how many old rows: all the memory it takes
+    // besides one old row.
+    size_t RowsHeld() const { return m_downFirst ? static_cast<size_t>(m_down.taps) : m_slots; }
+
+    // The most old rows held for resampling down first (a tenth of the
+    // size with Lanczos 3), and the most they may take.
+    static constexpr int kMostRowsDownFirst = 64;
+    static constexpr size_t kMostBytesDownFirst = size_t{24} << 20;
 
 private:
+    void UseFloatSums();
+    void AddDownFirst(const uint8_t* row);
+    void TakeDownFirst(uint8_t* row);
     template <typename Sample>
     void AddSamples(const Sample* row, float top);
     template <typename Sample>
@@ -55,6 +69,7 @@ private:
     std::vector<float> m_acrossSpread;  // m_across's weights, each four times
     AxisWeights m_down;
     size_t m_oldWidth;
+    int m_oldHeight;
     size_t m_floats;            // of a new row, four to a pixel
     std::vector<float> m_old;   // the old row, four floats to a pixel
     std::vector<float> m_wide;  // the old row resampled across
@@ -65,6 +80,14 @@ private:
     std::vector<float> m_sums;
     std::vector<float> m_least;
     std::vector<float> m_most;
+    // Resampling down first: the last m_down.taps old rows as three floats
+    // a pixel, each in its place (its number modulo their count), and the
+    // new row resampled down, before it is resampled across.
+    bool m_downFirst = false;
+    size_t m_heldStride = 0;
+    std::vector<float> m_held;
+    std::vector<const float*> m_rowsDown;
+    std::vector<float> m_down3;
     int m_added = 0;
     size_t m_started = 0;  // new rows whose first old row has come
     size_t m_taken = 0;
