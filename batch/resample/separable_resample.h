@@ -17,11 +17,11 @@
 // alpha last where there is one; colours are multiplied by their alpha
 // before and divided by it after, and results rounded to the nearest value
 // (halves to even) and held within the range.
-// Opaque 8-bit colour on the stored values, shrunk down, is resampled the
-// other way round where the old rows under one new row fit in
-// kMostRowsDownFirst rows and kMostBytesDownFirst: those rows are held, each new row made from them
-// whole and then across, so that the pass across, the costlier, runs only
-// for the new rows.
+// Shrinking down (but in linear light), it goes the other way round where
+// the old rows under one new row are at most kMostRowsDownFirst and take at
+// most kMostBytesDownFirst: those rows are held, and each new row is made
+// from them whole and then across, so that the pass across, the costlier,
+// runs only for the new rows.
 class SeparableResampler {
 public:
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
@@ -48,13 +48,17 @@ public:
     static constexpr size_t kMostBytesDownFirst = size_t{24} << 20;
 
 private:
-    void UseFloatSums();
-    void AddDownFirst(const uint8_t* row);
-    void TakeDownFirst(uint8_t* row);
+    template <typename Sample>
+    void AddDownFirst(const Sample* row, float top);
+    template <typename Sample>
+    void TakeDownFirst(Sample* row, float top);
     template <typename Sample>
     void AddSamples(const Sample* row, float top);
     template <typename Sample>
     void TakeSamples(Sample* row, float top);
+    // New pixels of four floats as samples, divided by their alpha.
+    template <typename Sample>
+    void Round(const float* pixel, Sample* row, float top) const;
     // Each new sample held no lower than the old ones under the kernel's
     // middle (see Resampling::linearLight).
     void HoldAcross(float* row) const;
@@ -69,7 +73,6 @@ private:
     std::vector<float> m_acrossSpread;  // m_across's weights, each four times
     AxisWeights m_down;
     size_t m_oldWidth;
-    int m_oldHeight;
     size_t m_floats;            // of a new row, four to a pixel
     std::vector<float> m_old;   // the old row, four floats to a pixel
     std::vector<float> m_wide;  // the old row resampled across
@@ -80,14 +83,16 @@ private:
     std::vector<float> m_sums;
     std::vector<float> m_least;
     std::vector<float> m_most;
-    // Resampling down first: the last m_down.taps old rows as three floats
-    // a pixel, each in its place (its number modulo their count), and the
-    // new row resampled down, before it is resampled across.
+    // Resampling down first: the last m_down.taps old rows, each in its
+    // place (its number modulo their count), as three floats a pixel for
+    // opaque colour (`m_packed`), else four; and the new row resampled down,
+    // before it is resampled across.
     bool m_downFirst = false;
+    bool m_packed = false;
     size_t m_heldStride = 0;
     std::vector<float> m_held;
     std::vector<const float*> m_rowsDown;
-    std::vector<float> m_down3;
+    std::vector<float> m_resampledDown;
     int m_added = 0;
     size_t m_started = 0;  // new rows whose first old row has come
     size_t m_taken = 0;
