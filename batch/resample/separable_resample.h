@@ -17,11 +17,11 @@
 // alpha last where there is one; colours are multiplied by their alpha
 // before and divided by it after, and results rounded to the nearest value
 // (halves to even) and held within the range.
-// Shrinking down (but in linear light), it goes the other way round where
-// the old rows under one new row are at most kMostRowsDownFirst and take at
-// most kMostBytesDownFirst: those rows are held, and each new row is made
-// from them whole and then across, so that the pass across, the costlier,
-// runs only for the new rows.
+// Shrinking the height, but for linear light, it goes the other way round
+// where the old rows under one new row are at most kMostRowsDownFirst and
+// take at most kMostBytesDownFirst: those rows are held, and each new row is
+// made from them whole and then across, so that the pass across, the
+// costlier, runs only for the new rows.
 class SeparableResampler {
 public:
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
@@ -42,8 +42,8 @@ public:
     // besides one old row.
     size_t RowsHeld() const { return m_downFirst ? static_cast<size_t>(m_down.taps) : m_slots; }
 
-    // The most old rows held for resampling down first (a tenth of the
-    // size with Lanczos 3), and the most they may take.
+    // The most old rows held for resampling down first (enough for Lanczos
+    // 3 down to a tenth), and the most they may take.
     static constexpr int kMostRowsDownFirst = 64;
     static constexpr size_t kMostBytesDownFirst = size_t{24} << 20;
 
