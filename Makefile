@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev \
             libexiv2-dev libjpeg-dev libpng-dev zlib1g-dev libgif-dev libtiff-dev libdeflate-dev \
             libwebp-dev libheif-dev libdav1d-dev libavcodec-dev libjxl-dev liblcms2-dev libraw-dev \
-            libavif-dev gettext wx3.2-i18n python3
+            libavif-dev libgtk-3-dev gettext wx3.2-i18n python3
 TEST_PACKAGES := libimage-exiftool-perl libtiff-tools libgs-common xvfb xauth mate-backgrounds \
                  python3 imagemagick webp libavif-bin libheif-examples libjxl-tools \
                  locales fonts-noto-cjk desktop-file-utils xdotool rawtran-doc

@@ -4,11 +4,11 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-const CheckBoxFlag kKeepDatesFlag = {"keepFileDates", wxTRANSLATE("Keep file dates"),
+const CheckBoxFlag kKeepDatesFlag = {"keepFileDates", wxTRANSLATE("&Keep file dates"),
                                      &RememberedSettings::keepDates, &BatchRequest::keepDates};
-const CheckBoxFlag kSrgbFlag = {"convertToSrgb", wxTRANSLATE("Convert colours to sRGB"),
+const CheckBoxFlag kSrgbFlag = {"convertToSrgb", wxTRANSLATE("Convert colours to sRG&B"),
                                 &RememberedSettings::toSrgb, &BatchRequest::toSrgb};
-const CheckBoxFlag kProgressiveFlag = {"progressiveJpeg", wxTRANSLATE("Progressive JPEG"),
+const CheckBoxFlag kProgressiveFlag = {"progressiveJpeg", wxTRANSLATE("Progressive &JPEG"),
                                        &RememberedSettings::progressive,
                                        &BatchRequest::progressive};
 

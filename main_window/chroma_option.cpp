@@ -23,10 +23,12 @@ const ChromaLabel kChromaLabels[] = {
 
 }  // namespace
 
+const char ChromaOption::kCaptionName[] = "chroma_caption";
 const char ChromaOption::kChoiceName[] = "chroma";
 
 ChromaOption::ChromaOption(wxWindow& frame, wxSizer& grid)
-    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Chroma:")))
+    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Chro&ma:"), wxDefaultPosition,
+                                 wxDefaultSize, 0, kCaptionName))
 {
     wxArrayString labels;
     for (const ChromaLabel& row : kChromaLabels)

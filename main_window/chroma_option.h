@@ -22,7 +22,8 @@ public:
     void SetOptionsOf(BatchRequest& request) const override;
     void Enable(bool enable) override;
 
-    // The choice's window name.
+    // The caption's and the choice's window names.
+    static const char kCaptionName[];
     static const char kChoiceName[];
 
 private:

@@ -20,5 +20,11 @@ wxButton* MakeButton(wxWindow* parent, long id, const wxString& label, const cha
                      long style = 0);
 wxStaticText* MakeCaption(wxWindow* parent, long id, const wxString& label, const char* name);
 wxCheckBox* MakeCheckBox(wxWindow* parent, long id, const wxString& label, const char* name);
+// A label's text as it reads, without its mnemonic: "Source:" for
+// "&Source:", and "元フォルダー:" for "元フォルダー(&S):", where a language
+// whose words have no Latin letters adds one for the mnemonic.
+wxString TextOfLabel(const wxString& label);
+// A caption's label as the name of what it names: "Source" for "&Source:".
+wxString CaptionAsName(const wxString& label);
 // A menu of one item.
 wxMenu* MakeMenu(long id, const wxString& text, const wxString& help);

@@ -5,7 +5,8 @@
 #include <wx/stattext.h>
 
 FitChoice::FitChoice(wxWindow& frame, long id)
-    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Shape:")))
+    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Sh&ape:"), wxDefaultPosition, wxDefaultSize,
+                                 0, "shape_caption"))
 {
     const wxString shapes[] = {_("Stretch"), _("Fit inside"), _("Fill and crop"),
                                _("Fit and pad")};

@@ -109,7 +109,7 @@ void ToskavelFrame::LayOutGroups()
     // the copies go above their format.
     auto* sizeColumns = Row();
     sizeColumns->Add(MakeGroup(*this, _("Size"), sizeRows), wxSizerFlags().Expand());
-    sizeColumns->Add(MakeGroup(*this, _("Several sizes in one run"), m_sizePresets->SeveralSizesColumn()),
+    sizeColumns->Add(MakeGroup(*this, _("Se&veral sizes in one run"), m_sizePresets->SeveralSizesColumn()),
                      wxSizerFlags(1).Expand().Border(wxLEFT, kGroupGap));
     auto* groups = new wxFlexGridSizer(2, wxSize(kGroupGap, kGroupGap));
     // Only the left column grows: folders' paths are long, and growing

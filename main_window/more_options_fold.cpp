@@ -6,35 +6,28 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "main_window/control_makers.h"
+#include "main_window/fold_arrow.h"
 #include "main_window/window_groups.h"
 
 const char MoreOptionsFold::kButtonName[] = "more_options";
 const char MoreOptionsFold::kSummaryName[] = "more_options_summary";
-
-namespace {
-
-wxString ButtonLabel(bool open)
-{
-    // The triangle points at what it opens, as a file tree's does.
-    return wxString::FromUTF8(open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + _("More options");
-}
-
-}  // namespace
 
 wxString DescribeTickedBoxes(const std::vector<wxCheckBox*>& boxes)
 {
     wxString text;
     for (const wxCheckBox* box : boxes)
         if (box->GetValue())
-            text += (text.empty() ? "" : ", ") + wxStripMenuCodes(box->GetLabel());
+            text += (text.empty() ? "" : ", ") + TextOfLabel(box->GetLabel());
     return text;
 }
 
 MoreOptionsFold::MoreOptionsFold(wxWindow& frame) : m_frame(frame)
 {
-    m_button = new wxButton(&frame, wxID_ANY, ButtonLabel(false), wxDefaultPosition,
+    m_button = new wxButton(&frame, wxID_ANY, _("More &options"), wxDefaultPosition,
                             wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator,
                             kButtonName);
+    ShowFoldArrow(*m_button, false);
     m_summary = new wxStaticText(&frame, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                  wxDefaultSize, wxST_ELLIPSIZE_END, kSummaryName);
     // A long line is cut short rather than widening the window.
@@ -75,7 +68,7 @@ void MoreOptionsFold::ShowSummary()
 void MoreOptionsFold::Open(bool open)
 {
     m_open = open;
-    m_button->SetLabel(ButtonLabel(open));
+    ShowFoldArrow(*m_button, open);
     m_whole->Show(m_contents, open);
     GrowToFit(m_frame);
 }

@@ -38,9 +38,3 @@ void ToskavelFrame::ForgetSelectionIn(const wxTextCtrl& box)
     if (&box == m_sourceBox)
         m_selection->Forget();
 }
-
-void ToskavelFrame::SetSelectionListShower(
-    std::function<void(const std::vector<wxString>&)> shower)
-{
-    m_selection->SetListShower(std::move(shower));
-}

@@ -3,6 +3,8 @@
 #include <wx/textctrl.h>
 
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
+#include "main_window/preview_fold.h"
 #include "main_window/source_selection.h"
 #include "main_window/toskavel_frame.h"
 
@@ -10,10 +12,13 @@
 // Source row's; the output's choices under the Destination row.
 void ToskavelFrame::CreateOutputControls()
 {
-    m_listButton = new wxButton(this, ID_SELECTION_LIST, _("List..."), wxDefaultPosition,
+    m_listButton = new wxButton(this, ID_SELECTION_LIST, _("&List..."), wxDefaultPosition,
                                 wxDefaultSize, 0, wxDefaultValidator, "SelectionList");
     m_listButton->SetToolTip(_("Every file and folder chosen"));
-    m_selection = std::make_unique<SourceSelection>(*m_sourceBox, *m_listButton);
+    m_selection = std::make_unique<SourceSelection>(*m_sourceBox, *m_listButton, [this] {
+        m_pictureCount->Recount();
+        m_preview->SettingsChanged();
+    });
     m_outputPanel = new OutputNamePanel(this);
     m_outputPanel->OnNextToOriginalsChanged([this](bool) { EnableDestinationForMode(); });
 }

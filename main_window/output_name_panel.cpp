@@ -52,10 +52,10 @@ OutputNamePanel::OutputNamePanel(wxWindow* parent)
               "OutputNamePanel")
 {
     SetBackgroundColour(parent->GetBackgroundColour());
-    m_nextToOriginals = new wxCheckBox(this, ID_NEXT_TO_ORIGINALS, _("Next to the originals"),
+    m_nextToOriginals = new wxCheckBox(this, ID_NEXT_TO_ORIGINALS, _("&Next to the originals"),
                                        wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                        "NextToOriginals");
-    m_fileNameCaption = new wxStaticText(this, ID_FILE_NAME_CAPTION, _("File name:"),
+    m_fileNameCaption = new wxStaticText(this, ID_FILE_NAME_CAPTION, _("File na&me:"),
                                          wxDefaultPosition, wxDefaultSize, 0, "FileNameCaption");
     m_fileName = new wxTextCtrl(this, ID_FILE_NAME, kPlainNamePattern, wxDefaultPosition,
                                 wxDefaultSize, 0, wxDefaultValidator, "FileName");

@@ -1,5 +1,8 @@
 #include "main_window/presets_dialog.h"
 
+#include <utility>
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -12,6 +15,10 @@
 #include <wx/textctrl.h>
 
 #include "batch/base/pixel_size.h"
+#include "main_window/accessible_names.h"
+#include "main_window/check_box_option.h"
+#include "main_window/control_makers.h"
+#include "main_window/resampling_option.h"
 
 namespace {
 
@@ -49,10 +56,10 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
 {
     m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(170, 190), 0, nullptr,
                            wxLB_SINGLE, wxDefaultValidator, "preset_list");
-    m_addButton = MakeButton(this, _("Add"), "preset_add");
-    m_deleteButton = MakeButton(this, _("Delete"), "preset_delete");
-    m_upButton = MakeButton(this, _("Move up"), "preset_up");
-    m_downButton = MakeButton(this, _("Move down"), "preset_down");
+    m_addButton = MakeButton(this, _("A&dd"), "preset_add");
+    m_deleteButton = MakeButton(this, _("De&lete"), "preset_delete");
+    m_upButton = MakeButton(this, _("Move &up"), "preset_up");
+    m_downButton = MakeButton(this, _("Mo&ve down"), "preset_down");
 
     m_nameBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(230, -1),
                                0, wxDefaultValidator, "preset_name");
@@ -64,7 +71,7 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     m_heightBox = MakeNumberBox(this, "preset_height");
     m_widthBox = MakeNumberBox(this, "preset_width");
     // The main window's words and order: Height before Width, the mode as
-    // "Choice:", the shape, then "Only shrink".
+    // "Choice:", the filter, the shape, "Only shrink", then the colours.
     const wxString units[] = {_("Pixel"), _("Percentage")};
     m_unitChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 WXSIZEOF(units), units, 0, wxDefaultValidator, "preset_unit");
@@ -73,32 +80,48 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
                                _("Fit and pad")};
     m_shapeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  WXSIZEOF(shapes), shapes, 0, wxDefaultValidator, "preset_shape");
-    m_onlyShrinkBox = new wxCheckBox(this, wxID_ANY, _("Only shrink"), wxDefaultPosition,
+    m_onlyShrinkBox = new wxCheckBox(this, wxID_ANY, _("&Only shrink"), wxDefaultPosition,
                                      wxDefaultSize, 0, wxDefaultValidator, "preset_only_shrink");
+    wxArrayString kernels;
+    kernels.Add(_("As in the window"));
+    for (const KernelLabel& row : kKernelLabels)
+        kernels.Add(wxGetTranslation(row.label));
+    m_kernelChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kernels, 0,
+                                  wxDefaultValidator, "preset_resampling");
+    m_srgbBox = new wxCheckBox(this, wxID_ANY, wxGetTranslation(kSrgbFlag.label),
+                               wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                               "preset_srgb");
 
     auto* order = new wxBoxSizer(wxVERTICAL);
     for (wxButton* button : {m_addButton, m_deleteButton, m_upButton, m_downButton})
         order->Add(button, wxSizerFlags().Expand().Border(wxBOTTOM, 4));
 
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
-    const auto caption = [this](const wxString& text) {
-        return new wxStaticText(this, wxID_ANY, text);
+    // Each caption names its field, for its mnemonic and for screen readers.
+    std::vector<std::pair<wxStaticText*, wxWindow*>> captioned;
+    const auto caption = [this, &captioned](const wxString& text, wxWindow* field) {
+        captioned.emplace_back(new wxStaticText(this, wxID_ANY, text), field);
+        return captioned.back().first;
     };
     const wxSizerFlags centred = wxSizerFlags().CenterVertical();
-    fields->Add(caption(_("Name:")), centred);
+    fields->Add(caption(_("&Name:"), m_nameBox), centred);
     fields->Add(m_nameBox, wxSizerFlags().Expand());
     fields->AddSpacer(0);
     fields->Add(m_nameProblem, wxSizerFlags().Expand());
-    fields->Add(caption(_("Height:")), centred);
+    fields->Add(caption(_("&Height:"), m_heightBox), centred);
     fields->Add(m_heightBox);
-    fields->Add(caption(_("Width:")), centred);
+    fields->Add(caption(_("&Width:"), m_widthBox), centred);
     fields->Add(m_widthBox);
-    fields->Add(caption(_("Choice:")), centred);
+    fields->Add(caption(_("&Choice:"), m_unitChoice), centred);
     fields->Add(m_unitChoice);
-    fields->Add(caption(_("Shape:")), centred);
+    fields->Add(caption(_("&Resampling:"), m_kernelChoice), centred);
+    fields->Add(m_kernelChoice);
+    fields->Add(caption(_("Sh&ape:"), m_shapeChoice), centred);
     fields->Add(m_shapeChoice);
     fields->AddSpacer(0);
     fields->Add(m_onlyShrinkBox);
+    fields->AddSpacer(0);
+    fields->Add(m_srgbBox);
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     columns->Add(m_list, wxSizerFlags(1).Expand());
@@ -111,6 +134,10 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
                wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, 10));
     SetSizerAndFit(whole);
     m_okButton = dynamic_cast<wxButton*>(FindWindow(wxID_OK));
+    for (const auto& [text, field] : captioned) {
+        TieCaptionTo(*text, *field);
+        SetAccessibleName(*field, CaptionAsName(text->GetLabel()));
+    }
 
     m_list->Bind(wxEVT_LISTBOX, &PresetsDialog::OnSelect, this);
     m_nameBox->Bind(wxEVT_TEXT, &PresetsDialog::OnName, this);
@@ -119,6 +146,8 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     m_unitChoice->Bind(wxEVT_CHOICE, &PresetsDialog::OnChoices, this);
     m_shapeChoice->Bind(wxEVT_CHOICE, &PresetsDialog::OnChoices, this);
     m_onlyShrinkBox->Bind(wxEVT_CHECKBOX, &PresetsDialog::OnChoices, this);
+    m_kernelChoice->Bind(wxEVT_CHOICE, &PresetsDialog::OnChoices, this);
+    m_srgbBox->Bind(wxEVT_CHECKBOX, &PresetsDialog::OnChoices, this);
     m_addButton->Bind(wxEVT_BUTTON, &PresetsDialog::OnAdd, this);
     m_deleteButton->Bind(wxEVT_BUTTON, &PresetsDialog::OnDelete, this);
     m_upButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Move(-1); });
@@ -166,8 +195,14 @@ void PresetsDialog::ShowSelected()
     m_unitChoice->SetSelection(shown.size.mode == SizeMode::Percentage ? 1 : 0);
     m_shapeChoice->SetSelection(static_cast<int>(shown.size.fit));
     m_onlyShrinkBox->SetValue(shown.size.onlyShrink);
+    m_kernelChoice->SetSelection(0);
+    for (size_t i = 0; i < kKernelLabels.size(); ++i)
+        if (shown.kernel == kKernelLabels[i].kernel)
+            m_kernelChoice->SetSelection(static_cast<int>(i) + 1);
+    m_srgbBox->SetValue(shown.toSrgb);
     for (wxWindow* field : std::initializer_list<wxWindow*>{
-             m_nameBox, m_widthBox, m_heightBox, m_unitChoice, m_shapeChoice, m_onlyShrinkBox})
+             m_nameBox, m_widthBox, m_heightBox, m_unitChoice, m_shapeChoice, m_onlyShrinkBox,
+             m_kernelChoice, m_srgbBox})
         field->Enable(any);
     m_okButton->Enable();
     EnableForSelection();
@@ -230,6 +265,12 @@ void PresetsDialog::OnChoices(wxCommandEvent&)
     size.mode = m_unitChoice->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel;
     size.fit = static_cast<::Fit>(m_shapeChoice->GetSelection());
     size.onlyShrink = m_onlyShrinkBox->GetValue();
+    const int kernel = m_kernelChoice->GetSelection() - 1;
+    m_presets[selected].kernel =
+        kernel >= 0 && kernel < static_cast<int>(kKernelLabels.size())
+            ? std::optional<ResamplingKernel>(kKernelLabels[kernel].kernel)
+            : std::nullopt;
+    m_presets[selected].toSrgb = m_srgbBox->GetValue();
     EnableForSelection();
 }
 

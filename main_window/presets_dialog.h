@@ -55,5 +55,8 @@ private:
     wxChoice* m_unitChoice = nullptr;
     wxChoice* m_shapeChoice = nullptr;
     wxCheckBox* m_onlyShrinkBox = nullptr;
+    // The window's filter (none of the preset's own) first, then each filter.
+    wxChoice* m_kernelChoice = nullptr;
+    wxCheckBox* m_srgbBox = nullptr;
     wxButton* m_okButton = nullptr;
 };

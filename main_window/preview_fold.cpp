@@ -13,6 +13,7 @@
 #include "batch/formats/save_as.h"
 #include "main_window/preview_job.h"
 #include "main_window/run_summary.h"
+#include "main_window/fold_arrow.h"
 #include "main_window/window_groups.h"
 
 const char PreviewFold::kButtonName[] = "preview";
@@ -28,12 +29,6 @@ constexpr int kPauseMs = 300;
 
 // Each thumbnail fits inside this, in the window's own units.
 const wxSize kThumbnailBox(128, 96);
-
-wxString ButtonLabel(bool open)
-{
-    // The triangle points at what it opens, as the "More options" one does.
-    return wxString::FromUTF8(open ? "\xe2\x96\xbe " : "\xe2\x96\xb8 ") + _("Preview");
-}
 
 // "WebP" for the formats the window offers; the extension's letters for
 // the others a source's own format may be (TIFF, GIF...).
@@ -76,12 +71,13 @@ wxString DescribeCopyPreview(const CopyPreview& preview, const wxString& source)
     return wxString();
 }
 
-PreviewFold::PreviewFold(wxWindow& frame, RequestOfWindow request)
-    : m_frame(frame), m_request(std::move(request)), m_pause(this)
+PreviewFold::PreviewFold(wxWindow& frame, RequestOfWindow request, PictureOfWindow picture)
+    : m_frame(frame), m_request(std::move(request)), m_picture(std::move(picture)), m_pause(this)
 {
-    m_button = new wxButton(&frame, wxID_ANY, ButtonLabel(false), wxDefaultPosition,
+    m_button = new wxButton(&frame, wxID_ANY, _("Pre&view"), wxDefaultPosition,
                             wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator,
                             kButtonName);
+    ShowFoldArrow(*m_button, false);
     const wxSize box = frame.FromDIP(kThumbnailBox);
     const auto makePicture = [&](const char* name) {
         auto* picture = new wxStaticBitmap(&frame, wxID_ANY, wxBitmap(), wxDefaultPosition, box,
@@ -119,7 +115,7 @@ PreviewFold::~PreviewFold() = default;
 void PreviewFold::Open(bool open)
 {
     m_open = open;
-    m_button->SetLabel(ButtonLabel(open));
+    ShowFoldArrow(*m_button, open);
     for (wxWindow* part : std::initializer_list<wxWindow*>{m_figures, m_name})
         part->Show(open);
     // A picture without a bitmap stays hidden: some toolkits cannot draw one.
@@ -162,7 +158,7 @@ void PreviewFold::OnPause(wxTimerEvent&)
                 Show(generation, preview);
             });
     }
-    m_job->Ask(request, m_asked);
+    m_job->Ask(request, m_picture(), m_asked);
 }
 
 void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)
@@ -184,7 +180,7 @@ void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)
         picture->SetBitmap(wxBitmap(*image, wxBITMAP_SCREEN_DEPTH, scale));
         picture->Show(m_open);
     }
-    m_frame.Layout();
+    GrowToFit(m_frame);
     m_name->SetLabel(wxFileName(preview.sourcePath).GetFullName());
     m_name->SetToolTip(preview.sourcePath);
 }
@@ -196,7 +192,7 @@ void PreviewFold::ShowNothing(const wxString& line)
         picture->Hide();
         picture->SetBitmap(wxBitmap());
     }
-    m_frame.Layout();
+    GrowToFit(m_frame);
     m_figures->SetLabel(line);
     m_figures->SetToolTip(line);
     m_name->SetLabel(wxEmptyString);

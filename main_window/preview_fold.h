@@ -16,7 +16,7 @@ class wxStaticText;
 class wxWindow;
 
 // "Preview": folded away under a button, or open on the first picture of
-// the source (the first of a selection) beside its copy as the run would
+// the source (or the one picked in a selection's list) beside its copy as the run would
 // write it, made in the background, and the figures of both:
 // "4000x3000, 3.1 MB → 800x600, about 140 KB (WebP)". A change of setting
 // makes it again once typing has paused; a result asked for before the
@@ -26,8 +26,10 @@ public:
     // The request the window's settings stand for, as the start button
     // would run it (before its checks).
     using RequestOfWindow = std::function<BatchRequest()>;
+    // The picture picked to be shown; empty for the source's first.
+    using PictureOfWindow = std::function<wxString()>;
 
-    PreviewFold(wxWindow& frame, RequestOfWindow request);
+    PreviewFold(wxWindow& frame, RequestOfWindow request, PictureOfWindow picture);
     ~PreviewFold() override;
 
     wxButton* Button() const { return m_button; }
@@ -57,6 +59,7 @@ private:
 
     wxWindow& m_frame;
     RequestOfWindow m_request;
+    PictureOfWindow m_picture;
     bool m_open = false;
     wxTimer m_pause;
     unsigned long m_asked = 0;  // the generation of the latest request

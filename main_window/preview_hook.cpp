@@ -1,6 +1,7 @@
 #include <wx/checkbox.h>
 
 #include "main_window/preview_fold.h"
+#include "main_window/source_selection.h"
 #include "main_window/toskavel_frame.h"
 
 // The preview's place in the frame: it is made from the request the window
@@ -8,7 +9,8 @@
 // (their events all reach the frame).
 void ToskavelFrame::HookPreview()
 {
-    m_preview = std::make_unique<PreviewFold>(*this, [this] { return RequestAsShown(); });
+    m_preview = std::make_unique<PreviewFold>(
+        *this, [this] { return RequestAsShown(); }, [this] { return m_selection->Highlighted(); });
     const auto changed = [this](wxCommandEvent& event) {
         m_preview->SettingsChanged();
         event.Skip();

@@ -18,11 +18,12 @@ PreviewJob::~PreviewJob()
     m_thread.join();
 }
 
-void PreviewJob::Ask(const BatchRequest& request, unsigned long generation)
+void PreviewJob::Ask(const BatchRequest& request, const wxString& picture,
+                     unsigned long generation)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting = Asked{request.CopyForThread(), generation};
+        m_waiting = Asked{request.CopyForThread(), picture.Clone(), generation};
         if (m_stop)
             m_stop->Request();
     }
@@ -44,7 +45,7 @@ void PreviewJob::Work()
             m_stop = std::make_unique<StopSignal>();
             stop = m_stop.get();
         }
-        CopyPreview made = MakeCopyPreview(asked.request, m_thumbnailBox, stop);
+        CopyPreview made = MakeCopyPreview(asked.request, m_thumbnailBox, stop, asked.picture);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             const bool wanted = !stop->Requested();

@@ -26,11 +26,13 @@ public:
     PreviewJob(const PreviewJob&) = delete;
     PreviewJob& operator=(const PreviewJob&) = delete;
 
-    void Ask(const BatchRequest& request, unsigned long generation);
+    // `picture`: the one to show when the request lists it; empty: the first.
+    void Ask(const BatchRequest& request, const wxString& picture, unsigned long generation);
 
 private:
     struct Asked {
         BatchRequest request;
+        wxString picture;
         unsigned long generation = 0;
     };
     void Work();

@@ -13,7 +13,7 @@ namespace {
 
 const TickedNumberParts kParts = {PrintResolutionOption::kBoxName,
                                   PrintResolutionOption::kNumberName,
-                                  wxTRANSLATE("Print at"),
+                                  wxTRANSLATE("Pr&int at"),
                                   wxTRANSLATE("dpi"),
                                   "300",
                                   "00000",

@@ -6,32 +6,24 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-namespace {
-
-// The filters as the choice lists them, in the order of KernelNames().
-struct KernelLabel {
-    ResamplingKernel kernel;
-    const char* label;  // untranslated
-};
-
-const KernelLabel kKernelLabels[] = {
+const std::array<KernelLabel, 4> kKernelLabels = {{
     {ResamplingKernel::Lanczos3, wxTRANSLATE("Lanczos 3 (sharp)")},
     {ResamplingKernel::Area, wxTRANSLATE("Area (no haloes)")},
     {ResamplingKernel::Mitchell, wxTRANSLATE("Mitchell (softer)")},
     {ResamplingKernel::Nearest, wxTRANSLATE("Nearest (pixel art)")},
-};
+}};
 
-}  // namespace
-
+const char ResamplingOption::kCaptionName[] = "resampling_caption";
 const char ResamplingOption::kChoiceName[] = "resampling";
 const char ResamplingOption::kLinearName[] = "linearLight";
 const char ResamplingOption::kSharpenName[] = "sharpen";
 
 ResamplingOption::ResamplingOption(wxWindow& frame, wxSizer& grid)
-    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Resampling:"))),
-      m_linear(new wxCheckBox(&frame, wxID_ANY, _("Linear light"), wxDefaultPosition,
+    : m_caption(new wxStaticText(&frame, wxID_ANY, _("&Resampling:"), wxDefaultPosition,
+                                 wxDefaultSize, 0, kCaptionName)),
+      m_linear(new wxCheckBox(&frame, wxID_ANY, _("Linear li&ght"), wxDefaultPosition,
                               wxDefaultSize, 0, wxDefaultValidator, kLinearName)),
-      m_sharpen(new wxCheckBox(&frame, wxID_ANY, _("Sharpen"), wxDefaultPosition, wxDefaultSize,
+      m_sharpen(new wxCheckBox(&frame, wxID_ANY, _("Shar&pen"), wxDefaultPosition, wxDefaultSize,
                                0, wxDefaultValidator, kSharpenName))
 {
     wxArrayString labels;
@@ -53,14 +45,14 @@ ResamplingOption::ResamplingOption(wxWindow& frame, wxSizer& grid)
 ResamplingKernel ResamplingOption::Chosen() const
 {
     const int chosen = m_choice->GetSelection();
-    return chosen >= 0 && chosen < static_cast<int>(WXSIZEOF(kKernelLabels))
+    return chosen >= 0 && chosen < static_cast<int>(kKernelLabels.size())
                ? kKernelLabels[chosen].kernel
                : kDefaultKernel;
 }
 
 void ResamplingOption::Apply(const RememberedSettings& settings)
 {
-    for (size_t i = 0; i < WXSIZEOF(kKernelLabels); ++i)
+    for (size_t i = 0; i < kKernelLabels.size(); ++i)
         if (kKernelLabels[i].kernel == settings.kernel)
             m_choice->SetSelection(static_cast<int>(i));
     m_linear->SetValue(settings.linearLight);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "main_window/run_option.h"
 
 class wxCheckBox;
@@ -7,6 +9,15 @@ class wxChoice;
 class wxSizer;
 class wxStaticText;
 class wxWindow;
+
+// A filter as "Resampling:" lists it.
+struct KernelLabel {
+    ResamplingKernel kernel;
+    const char* label;  // untranslated
+};
+
+// The filters in the order the choice lists them (that of KernelNames()).
+extern const std::array<KernelLabel, 4> kKernelLabels;
 
 // "Resampling:" and its filters, with "Linear light" and "Sharpen" beside
 // it (see Resampling).
@@ -22,6 +33,7 @@ public:
     void Enable(bool enable) override;
 
     // The controls' window names.
+    static const char kCaptionName[];
     static const char kChoiceName[];
     static const char kLinearName[];
     static const char kSharpenName[];

@@ -13,7 +13,7 @@ namespace {
 
 const TickedNumberParts kParts = {SizeLimitOption::kBoxName,
                                   SizeLimitOption::kNumberName,
-                                  wxTRANSLATE("At most"),
+                                  wxTRANSLATE("&At most"),
                                   wxTRANSLATE("KB"),
                                   "500",
                                   "0000",

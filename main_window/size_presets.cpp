@@ -52,10 +52,11 @@ SizePresets::SizePresets(wxWindow& frame, const SizeControls& controls,
                          std::function<void()> changed)
     : m_controls(controls), m_changed(std::move(changed)), m_frame(frame)
 {
-    m_sizeCaption = new wxStaticText(&frame, wxID_ANY, _("Size preset:"));
+    m_sizeCaption = new wxStaticText(&frame, wxID_ANY, _("Si&ze preset:"), wxDefaultPosition,
+                                     wxDefaultSize, 0, "size_caption");
     m_sizeChoice = new wxChoice(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 0, wxDefaultValidator, "size_choice");
-    m_editButton = new wxButton(&frame, wxID_ANY, _("Presets..."), wxDefaultPosition,
+    m_editButton = new wxButton(&frame, wxID_ANY, _("Pr&esets..."), wxDefaultPosition,
                                 wxDefaultSize, 0, wxDefaultValidator, "edit_presets");
     m_severalList = new wxCheckListBox(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
                                        nullptr, 0, wxDefaultValidator, "several_sizes");

@@ -59,14 +59,12 @@ wxString DescribeSelection(const std::vector<wxString>& entries)
     return wxString::Format(_("%s from %zu folders"), fileCount, fileFolders.size());
 }
 
-SourceSelection::SourceSelection(wxTextCtrl& sourceBox, wxButton& listButton)
-    : m_box(sourceBox), m_listButton(listButton),
-      m_showList([&sourceBox](const std::vector<wxString>& entries) {
-          SelectionListDialog(wxGetTopLevelParent(&sourceBox), entries).ShowModal();
-      })
+SourceSelection::SourceSelection(wxTextCtrl& sourceBox, wxButton& listButton,
+                                 std::function<void()> changed)
+    : m_box(sourceBox), m_listButton(listButton), m_changed(std::move(changed))
 {
     m_listButton.Hide();
-    m_listButton.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_showList(m_entries); });
+    m_listButton.Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowList(); });
     // Only the user's typing sends this: the selection's own text is set
     // without an event.
     m_box.Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
@@ -79,11 +77,41 @@ void SourceSelection::Show(const std::vector<wxString>& entries)
 {
     if (!IsActive())
         m_typedBefore = m_box.GetValue();
-    m_entries = entries;
-    m_box.ChangeValue(DescribeSelection(entries));
-    m_box.SetToolTip(ListOf(entries));
+    m_entries.clear();
+    for (const wxString& entry : entries)
+        m_entries.push_back({entry});
+    m_highlighted.clear();
+    Describe();
     m_listButton.Show();
     GrowToFit(*m_listButton.GetParent());
+}
+
+std::vector<wxString> SourceSelection::Entries() const
+{
+    std::vector<wxString> inRun;
+    for (const SelectionEntry& entry : m_entries)
+        if (entry.inRun)
+            inRun.push_back(entry.path);
+    return inRun;
+}
+
+void SourceSelection::ShowList()
+{
+    SelectionListDialog list(wxGetTopLevelParent(&m_box), {m_entries, m_highlighted});
+    if (list.ShowModal() != wxID_OK)
+        return;
+    const SelectionPick pick = list.Pick();
+    m_entries = pick.entries;
+    m_highlighted = pick.highlighted;
+    Describe();
+    m_changed();
+}
+
+void SourceSelection::Describe()
+{
+    const std::vector<wxString> inRun = Entries();
+    m_box.ChangeValue(DescribeSelection(inRun));
+    m_box.SetToolTip(ListOf(inRun));
 }
 
 void SourceSelection::Forget()
@@ -91,6 +119,7 @@ void SourceSelection::Forget()
     if (!IsActive())
         return;
     m_entries.clear();
+    m_highlighted.clear();
     m_typedBefore.clear();
     m_box.UnsetToolTip();
     m_listButton.Hide();

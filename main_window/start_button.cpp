@@ -104,7 +104,7 @@ void ToskavelFrame::StartRun(const BatchRequest& request)
     m_runningFile.clear();
     m_runClock.Start();
     EnableInputs(false);
-    m_startButton->SetLabel(_("Stop"));
+    m_startButton->SetLabel(_("S&top"));
     m_progress->SetValue(0);
     m_copiesDone = 0;
     RunListener& listener = *this;
@@ -176,7 +176,7 @@ void ToskavelFrame::OnRunFinished(const BatchResult& result, const RunMessages& 
     m_summaryText->SetLabel(summary);
     m_summaryText->SetToolTip(summary);
     m_openFolderButton->Enable(messages.totals.copies > 0 && !m_outputFolder.empty());
-    m_startButton->SetLabel(_("Start this shit!!!"));
+    m_startButton->SetLabel(_("S&tart this shit!!!"));
     m_startButton->Enable();
     EnableInputs(true);
     // Every file skipped or written with a loss, in one window.

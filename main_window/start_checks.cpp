@@ -7,6 +7,7 @@
 
 #include "batch/run/request_sources.h"
 #include "batch/run/source_listing.h"
+#include "main_window/control_makers.h"
 #include "main_window/toskavel_frame.h"
 
 // The checks the start button makes before a run, each ending in a message
@@ -17,11 +18,7 @@ namespace {
 // "Width" for the caption "Width:" (or "Largeur :"), as a sentence names it.
 wxString BoxName(const wxStaticText& caption)
 {
-    wxString name = caption.GetLabelText();
-    name.Trim();
-    if (name.EndsWith(":"))
-        name.RemoveLast();
-    return name.Trim();
+    return CaptionAsName(caption.GetLabel());
 }
 
 // Digits alone, blanks around them allowed; a percentage may end in "%".

@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "main_window/accessible_names.h"
+#include "main_window/control_makers.h"
 #include "main_window/translated_layout.h"
 
 TickedNumberOption::TickedNumberOption(wxWindow& frame, wxSizer& grid,
@@ -31,6 +33,9 @@ TickedNumberOption::TickedNumberOption(wxWindow& frame, wxSizer& grid,
     number->Add(m_unit, wxSizerFlags().CenterVertical().Border(wxLEFT, 6));
     grid.Add(number, wxSizerFlags().CenterVertical());
     m_box->Bind(wxEVT_CHECKBOX, &TickedNumberOption::OnTicked, this);
+    // The number is read out with what it counts: "At most KB".
+    SetAccessibleName(*m_number,
+                      TextOfLabel(m_box->GetLabel()) + " " + m_unit->GetLabel());
     Enable(true);
 }
 

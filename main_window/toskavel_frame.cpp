@@ -48,14 +48,14 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_destinationBox = MakeBox(this, ID_TEXTCTRL2, "ID_TEXTCTRL2");
     // The browse buttons as small as their three dots, beside their boxes.
     m_destinationButton = MakeButton(this, ID_BUTTON2, _("..."), "ID_BUTTON2", wxBU_EXACTFIT);
-    m_sourceCaption = MakeCaption(this, ID_STATICTEXT1, _("Source:"), "ID_STATICTEXT1");
+    m_sourceCaption = MakeCaption(this, ID_STATICTEXT1, _("&Source:"), "ID_STATICTEXT1");
     m_destinationCaption =
-        MakeCaption(this, ID_STATICTEXT2, _("Destination:"), "ID_STATICTEXT2");
-    m_heightCaption = MakeCaption(this, ID_STATICTEXT3, _("Height:"), "ID_STATICTEXT3");
-    m_widthCaption = MakeCaption(this, ID_STATICTEXT4, _("Width:"), "ID_STATICTEXT4");
+        MakeCaption(this, ID_STATICTEXT2, _("&Destination:"), "ID_STATICTEXT2");
+    m_heightCaption = MakeCaption(this, ID_STATICTEXT3, _("&Height:"), "ID_STATICTEXT3");
+    m_widthCaption = MakeCaption(this, ID_STATICTEXT4, _("&Width:"), "ID_STATICTEXT4");
     m_widthBox = MakeBox(this, ID_TEXTCTRL3, "ID_TEXTCTRL3");
     m_heightBox = MakeBox(this, ID_TEXTCTRL4, "ID_TEXTCTRL4");
-    m_startButton = MakeButton(this, ID_BUTTON3, _("Start this shit!!!"), "ID_BUTTON3");
+    m_startButton = MakeButton(this, ID_BUTTON3, _("S&tart this shit!!!"), "ID_BUTTON3");
     m_sourceButton = MakeButton(this, ID_BUTTON1, _("..."), "ID_BUTTON1", wxBU_EXACTFIT);
     // What the three dots stand for, said when the pointer (or a screen
     // reader) is on them.
@@ -64,7 +64,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     // One column, "Pixel" above "Percentage"; without the flag wxGTK lays
     // the items out in one row.
     const wxString modes[] = {_("Pixel"), _("Percentage")};
-    m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("Choice:"), wxDefaultPosition,
+    m_modeBox = new wxRadioBox(this, ID_RADIOBOX1, _("&Choice:"), wxDefaultPosition,
                                wxDefaultSize, WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS,
                                wxDefaultValidator, "ID_RADIOBOX1");
     // Copies done out of copies to make, beside the start button.
@@ -96,7 +96,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
     m_summaryText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxST_ELLIPSIZE_MIDDLE, "run_summary");
     m_summaryText->SetMinSize(wxSize(FromDIP(40), -1));
-    m_openFolderButton = new wxButton(this, wxID_ANY, _("Open folder"), wxDefaultPosition,
+    m_openFolderButton = new wxButton(this, wxID_ANY, _("Open fo&lder"), wxDefaultPosition,
                                       wxDefaultSize, 0, wxDefaultValidator, "open_folder");
     // There from the start, so that the bar keeps its size when a run ends;
     // usable once a run has written copies into one folder.
@@ -120,6 +120,7 @@ ToskavelFrame::ToskavelFrame(wxWindow* parent, wxWindowID id)
 
     LayOutGroups();
     OrderForTheTabKey();
+    NameTheControls();
 
     m_sourceDialog = new wxDirDialog(this, _("Select directory"), wxEmptyString,
                                      wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize,
@@ -174,12 +175,12 @@ void ToskavelFrame::RestoreSettings(const wxConfigBase& config)
 void ToskavelFrame::CreateOptionControls()
 {
     m_subfoldersBox =
-        MakeCheckBox(this, ID_CHECKBOX1, _("Include subfolders"), "ID_CHECKBOX1");
+        MakeCheckBox(this, ID_CHECKBOX1, _("Include s&ubfolders"), "ID_CHECKBOX1");
     m_fitChoice = std::make_unique<FitChoice>(*this, ID_CHOICE2);
-    m_onlyShrinkBox = MakeCheckBox(this, ID_CHECKBOX3, _("Only shrink"), "ID_CHECKBOX3");
-    m_stripPrivateBox = MakeCheckBox(this, ID_CHECKBOX4, _("Remove location and private details"),
+    m_onlyShrinkBox = MakeCheckBox(this, ID_CHECKBOX3, _("&Only shrink"), "ID_CHECKBOX3");
+    m_stripPrivateBox = MakeCheckBox(this, ID_CHECKBOX4, _("&Remove location and private details"),
                                      "ID_CHECKBOX4");
-    m_saveAsCaption = MakeCaption(this, ID_STATICTEXT5, _("Save as:"), "ID_STATICTEXT5");
+    m_saveAsCaption = MakeCaption(this, ID_STATICTEXT5, _("&Save as:"), "ID_STATICTEXT5");
     m_saveAsFormats = WritableSaveAsChoices();
     wxArrayString formats;
     for (SaveAs format : m_saveAsFormats)

@@ -49,8 +49,6 @@ public:
     // Shows a folder in the file manager; replaceable so that tests can look instead.
     using FolderOpener = std::function<bool(const wxString& folder)>;
     void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
-    // Replaces the dialog that lists a selection (for tests).
-    void SetSelectionListShower(std::function<void(const std::vector<wxString>&)> shower);
 
     // "Preview", folded or open.
     const PreviewFold& Preview() const { return *m_preview; }
@@ -108,6 +106,8 @@ private:
     void LayOutGroups();
     // The Tab key goes through the controls as they stand on the screen.
     void OrderForTheTabKey();
+    // Captions tied to their boxes, names for screen readers (see control_names.cpp).
+    void NameTheControls();
     // The Destination row means nothing while copies go next to the originals.
     void EnableDestinationForMode();
     // Keeping proportions means nothing for percentages.

@@ -41,4 +41,7 @@ void GrowToFit(wxWindow& window)
     if (now.x < least.x || now.y < least.y)
         window.SetSize(std::max(now.x, least.x), std::max(now.y, least.y));
     window.Layout();
+    // Drawn again whole, children too: Wine leaves controls that the layout
+    // moved into the grown part undrawn.
+    window.Refresh();
 }

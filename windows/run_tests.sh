@@ -67,13 +67,13 @@ once_more() {
 
 echo "== Test suites under Wine"
 # Wine on Xvfb passes no simulated key presses on to the window, so the
-# window tests that type are left to the Linux run; so is the count under
-# the source, whose timer never fired there while the test waited.
+# window tests that type Tab are left to the Linux run (Enter is posted to
+# its box there, see tests/window/press_enter_windows.cpp).
 # A test that fails is run once more (its first failure stays in the log):
 # Wine's own rare failures to start or end a program must not fail the run,
 # while a fault of ours fails both times.
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 \
-    -E '^(TabKey\.|KeyboardUse\.EnterStartsTheRun$|Options\.TabReachesEveryOption$|Options\.TheSourceSaysHowManyImagesItHolds$)'
+    -E '^(TabKey\.|Options\.TabReachesEveryOption$)'
 
 echo "== The window with the desktop's text at 150% under Wine"
 text_scale 144

@@ -120,8 +120,8 @@ bool WritesDeep(wxBitmapType type)
     return codec && codec->write;
 }
 
-bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Bytes& encoded,
-               wxString& reason)
+bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Chroma chroma,
+               Bytes& encoded, wxString& reason)
 {
     CapturedLog log;
     const DeepCodec* codec = CodecOf(type);
@@ -129,7 +129,7 @@ bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Bytes& en
         return true;
 #if TOSKAVEL_HEIF
     const HeifHandler* handler = HeifHandlerOf(type);
-    if (handler && handler->WriteDeep(image, quality, encoded))
+    if (handler && handler->WriteDeep(image, quality, chroma, encoded))
         return true;
 #endif
     reason = log.LastError().empty() ? _("the image could not be written") : log.LastError();

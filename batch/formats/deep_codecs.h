@@ -6,6 +6,7 @@
 #include "batch/base/bytes.h"
 #include "batch/base/deep_image.h"
 #include "batch/base/pixel_size.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/deep_read.h"
 
 // The readers and writers of pictures of more than 8 bits per sample (see
@@ -25,6 +26,7 @@ DeepRead ReadDeep(wxBitmapType type, const Bytes& file, DeepImage& image,
 bool WritesDeep(wxBitmapType type);
 
 // Writes the picture in `type` (see WritesDeep), a lossy format at
-// `quality` (0: its default). Returns false, with a reason, when it cannot.
-bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Bytes& encoded,
-               wxString& reason);
+// `quality` (0: its default), AVIF and HEIC of `chroma` where their
+// encoders take it. Returns false, with a reason, when it cannot.
+bool WriteDeep(wxBitmapType type, const DeepImage& image, int quality, Chroma chroma,
+               Bytes& encoded, wxString& reason);

@@ -5,6 +5,7 @@
 #include "batch/formats/jpeg/jpeg_handler.h"
 #include "batch/formats/png/png_handler.h"
 #include "batch/formats/pnm/pnm_handler.h"
+#include "batch/formats/tiff/tiff_handler.h"
 // A build has the newer formats whose libraries it was made with.
 #if TOSKAVEL_AVIF
 #include "batch/formats/avif/avif_handler.h"
@@ -63,6 +64,7 @@ void RegisterImageHandlers()
     ReplaceHandler(new JpegHandler);
     ReplaceHandler(new PngHandler);
     ReplaceHandler(new PnmHandler);
+    ReplaceHandler(new TiffHandler);
 #if TOSKAVEL_WEBP
     wxImage::AddHandler(new WebpHandler);
 #endif

@@ -1,65 +1,26 @@
 #include <cstdint>
-#include <initializer_list>
 
 #include <wx/intl.h>
 
 #include "batch/formats/frame_sequence_reader.h"
 
 #include "batch/headers/format_header_readers.h"
+#include "batch/headers/iso_boxes.h"
+#include "batch/headers/iso_image_chroma.h"
 
 namespace {
-
-struct Box {
-    size_t start = 0;    // of its contents
-    size_t end = 0;      // past its last byte
-    bool found = false;
-};
-
-// The first box of this type between `from` and `to`.
-Box FindBox(ByteView& view, size_t from, size_t to, const char* type)
-{
-    for (size_t at = from; at + 8 <= to && view.Has(at, 8);) {
-        std::uint64_t size = view.U32(at, true);
-        size_t headerSize = 8;
-        if (size == 1) {
-            size = view.U64(at + 8, true);
-            headerSize = 16;
-        } else if (size == 0) {
-            size = to - at;
-        }
-        if (size < headerSize || size > to - at)
-            return Box();
-        if (view.Matches(at + 4, type))
-            return {at + headerSize, at + static_cast<size_t>(size), true};
-        at += static_cast<size_t>(size);
-    }
-    return Box();
-}
-
-// The box at the end of a path of boxes from the top, each inside the one
-// before (only the first of each type is looked into).
-Box FindPath(ByteView& view, std::initializer_list<const char*> path)
-{
-    Box box{0, view.Size(), true};
-    for (const char* type : path) {
-        box = FindBox(view, box.start, box.end, type);
-        if (!box.found)
-            return box;
-    }
-    return box;
-}
 
 // An image sequence's frames (AVIF's avis): its first track's frame count
 // (stsz) and the size its first sample entry gives them (stsd). False when
 // the file has no such track.
 bool ReadTrackFrames(ByteView& view, ImageHeader& header)
 {
-    const Box table = FindPath(view, {"moov", "trak", "mdia", "minf", "stbl"});
+    const IsoBox table = FindIsoPath(view, {"moov", "trak", "mdia", "minf", "stbl"});
     if (!table.found)
         return false;
     // Both full boxes: 4 bytes of version and flags first.
-    const Box sizes = FindBox(view, table.start, table.end, "stsz");
-    const Box descriptions = FindBox(view, table.start, table.end, "stsd");
+    const IsoBox sizes = FindIsoBox(view, table.start, table.end, "stsz");
+    const IsoBox descriptions = FindIsoBox(view, table.start, table.end, "stsd");
     if (!sizes.found || !descriptions.found)
         return false;
     const std::uint32_t frames = view.U32(sizes.start + 8, true);
@@ -87,13 +48,13 @@ void ReadIsoImageHeader(ByteView& view, ImageHeader& header)
     if (ReadTrackFrames(view, header))
         return;
     // meta (a full box: 4 bytes of version and flags) > iprp > ipco > ispe.
-    const Box meta = FindBox(view, 0, view.Size(), "meta");
+    const IsoBox meta = FindIsoBox(view, 0, view.Size(), "meta");
     if (!meta.found)
         return;
-    const Box properties = FindBox(view, meta.start + 4, meta.end, "iprp");
+    const IsoBox properties = FindIsoBox(view, meta.start + 4, meta.end, "iprp");
     if (!properties.found)
         return;
-    const Box container = FindBox(view, properties.start, properties.end, "ipco");
+    const IsoBox container = FindIsoBox(view, properties.start, properties.end, "ipco");
     if (!container.found)
         return;
     // Every image item has its size; the largest is the picture that is
@@ -101,7 +62,7 @@ void ReadIsoImageHeader(ByteView& view, ImageHeader& header)
     ClaimedSize largest;
     bool any = false;
     for (size_t at = container.start; at < container.end;) {
-        const Box spatial = FindBox(view, at, container.end, "ispe");
+        const IsoBox spatial = FindIsoBox(view, at, container.end, "ispe");
         if (!spatial.found)
             break;
         const ClaimedSize size{view.U32(spatial.start + 4, true), view.U32(spatial.start + 8, true)};
@@ -112,6 +73,8 @@ void ReadIsoImageHeader(ByteView& view, ImageHeader& header)
             break;
         at = spatial.end;
     }
-    if (any && !view.CutShort())
-        header.images.push_back(largest);
+    if (!any || view.CutShort())
+        return;
+    header.images.push_back(largest);
+    header.chroma = ReadIsoImageChroma(view, meta);
 }

@@ -65,28 +65,18 @@ bool IsSrgbCicp(const ColourDescription& colour)
     return colour.primaries == kSrgbPrimaries && colour.transfer == kSrgbTransfer;
 }
 
-void ConvertToSrgb(std::vector<wxImage>& images, const Bytes& icc)
+ColourConversion ProfileToSrgb(const Bytes& icc)
 {
-    for (wxImage& image : images) {
-        // Its pixels may be shared with the decoded source.
-        image = image.Copy();
-        ConvertRgbToSrgb(image.GetData(),
-                         static_cast<size_t>(image.GetWidth()) * image.GetHeight(), icc);
-    }
-}
-
-void ToneMap(std::vector<wxImage>& images, const ColourDescription& colour)
-{
-    for (wxImage& image : images) {
-        image = image.Copy();
-        ToneMapToSrgb(image.GetData(), static_cast<size_t>(image.GetWidth()) * image.GetHeight(),
-                      colour);
-    }
+    ColourConversion conversion;
+    conversion.kind = ColourConversion::Kind::ProfileToSrgb;
+    conversion.from = icc;
+    return conversion;
 }
 
 }  // namespace
 
-SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc)
+SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc,
+                              bool grey)
 {
     SourceColours colours;
     colours.cicp = GetCicpOption(first);
@@ -94,6 +84,8 @@ SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Byt
     if (!icc.empty()) {
         colours.icc = icc;
         colours.ownProfile = true;
+    } else if (colours.cicp && grey) {
+        colours.icc = GreyProfileFromCicp(*colours.cicp);
     } else if (colours.cicp && !IsSrgbCicp(*colours.cicp)) {
         colours.icc = ProfileFromCicp(*colours.cicp);
     } else if (!colours.gamma.empty()) {
@@ -102,8 +94,8 @@ SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Byt
     return colours;
 }
 
-CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType, bool toSrgb,
-                           std::vector<wxImage>& images, std::vector<wxString>& warnings)
+CopyColours PlanCopyColours(const SourceColours& source, wxBitmapType outputType, bool toSrgb,
+                            std::vector<wxString>& warnings)
 {
     const ColourCarriers carriers = TraitsOf(outputType).colours;
     CopyColours copy;
@@ -115,7 +107,8 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
             copy.cicp = source.cicp;
             return copy;
         }
-        ToneMap(images, *source.cicp);
+        copy.conversion.kind = ColourConversion::Kind::ToneMapToSrgb;
+        copy.conversion.hdr = *source.cicp;
         if (!toSrgb)
             warnings.push_back(_("its high dynamic range was mapped to a standard one, as its "
                                  "format cannot hold it"));
@@ -144,7 +137,7 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
     };
     if (toSrgb) {
         if (beyondSrgb())
-            ConvertToSrgb(images, icc);
+            copy.conversion = ProfileToSrgb(icc);
         // Numbers cost nothing, and say sRGB where "unspecified" is the default.
         if (carriers & kCicpColours)
             copy.cicp = srgbNumbers;
@@ -157,10 +150,32 @@ CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType,
     } else if (carriers & kIccColours) {
         copy.icc = icc;
     } else if (beyondSrgb()) {
-        ConvertToSrgb(images, icc);
+        copy.conversion = ProfileToSrgb(icc);
         warnings.push_back(
             _("its colours were converted to sRGB, as its format cannot describe them"));
     }
+    return copy;
+}
+
+void ConvertColours(const ColourConversion& conversion, std::vector<wxImage>& images)
+{
+    if (conversion.kind == ColourConversion::Kind::None)
+        return;
+    for (wxImage& image : images) {
+        image = image.Copy();
+        const size_t pixels = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+        if (conversion.kind == ColourConversion::Kind::ProfileToSrgb)
+            ConvertRgbToSrgb(image.GetData(), pixels, conversion.from);
+        else
+            ToneMapToSrgb(image.GetData(), pixels, conversion.hdr);
+    }
+}
+
+CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType, bool toSrgb,
+                           std::vector<wxImage>& images, std::vector<wxString>& warnings)
+{
+    CopyColours copy = PlanCopyColours(source, outputType, toSrgb, warnings);
+    ConvertColours(copy.conversion, images);
     return copy;
 }
 

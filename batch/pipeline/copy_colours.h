@@ -19,21 +19,44 @@ struct SourceColours {
 };
 
 // The colours of a decoded source: `file`, its first image as decoded and
-// the profile read from its metadata.
-SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc);
+// the profile read from its metadata; `grey`: the file stores brightness
+// alone (a monochrome AVIF or HEIC), whose CICP numbers make a grey profile.
+SourceColours ColoursOfSource(const Bytes& file, const wxImage& first, const Bytes& icc,
+                              bool grey);
 
-// How a copy describes its colours.
+// What is done to a copy's pixels for its colours.
+struct ColourConversion {
+    enum class Kind {
+        None,
+        ProfileToSrgb,  // from the RGB profile `from`
+        ToneMapToSrgb,  // a high dynamic range of `hdr` mapped to a standard one
+    };
+    Kind kind = Kind::None;
+    Bytes from;
+    ColourDescription hdr;
+};
+
+// How a copy describes its colours, and what is done to its pixels first.
 struct CopyColours {
     Bytes icc;  // its profile; empty: none
     std::optional<ColourDescription> cicp;
     std::vector<PngChunk> pngChunks;  // put in a PNG copy after its header
+    ColourConversion conversion;
 };
 
-// Readies `images` (8-bit RGB, decoded from a source of `source` colours)
-// for a copy in `outputType`: a description its format holds is carried
-// (the source's own, or one made for it); where it holds none, or when
-// `toSrgb`, the pixels are converted to sRGB, and where that was for want
-// of a description, a warning says so.
+// How a copy in `outputType` of a source of `source` colours (decoded to
+// RGB) describes them: a description its format holds is carried (the
+// source's own, or one made for it); where it holds none, or when
+// `toSrgb`, the pixels are to be converted to sRGB, and where that is for
+// want of a description, a warning says so.
+CopyColours PlanCopyColours(const SourceColours& source, wxBitmapType outputType, bool toSrgb,
+                            std::vector<wxString>& warnings);
+
+// Converts the images' 8-bit RGB pixels as `conversion` says (each image's
+// own copy of them: they may be shared with the decoded source).
+void ConvertColours(const ColourConversion& conversion, std::vector<wxImage>& images);
+
+// PlanCopyColours, with `images` converted as it decides.
 CopyColours ColoursForCopy(const SourceColours& source, wxBitmapType outputType, bool toSrgb,
                            std::vector<wxImage>& images, std::vector<wxString>& warnings);
 

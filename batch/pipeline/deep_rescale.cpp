@@ -7,6 +7,7 @@
 #include "batch/formats/decode_scaling.h"
 #include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
+#include "batch/formats/quality_scale.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/png/png_chunks.h"
 #include "batch/base/deep_orientation.h"
@@ -18,6 +19,7 @@
 #include "batch/metadata/private_details.h"
 #include "batch/headers/decoded_size_check.h"
 #include "batch/pipeline/content_load.h"
+#include "batch/pipeline/copy_chroma.h"
 #include "batch/resample/deep_resample.h"
 #include "batch/resample/target_size.h"
 
@@ -81,14 +83,15 @@ std::vector<PngChunk> DescribeDeepColours(DeepImage& image, ColourCarriers carri
                       static_cast<unsigned char>(colour.transfer), 0, 1}}};
 }
 
-// Whether the picture's colours are other than sRGB's, as its profile or
-// its CICP numbers (PQ and HLG among them) describe them.
-bool ColoursBeyondSrgb(const DeepImage& image)
+// Whether the picture's colours are other than sRGB's, as its profile
+// (`icc`, its decoder's or its metadata's) or its CICP numbers (PQ and HLG
+// among them) describe them.
+bool ColoursBeyondSrgb(const DeepImage& image, const Bytes& icc)
 {
-    if (!image.icc.empty()) {
-        const ProfileSpace space = SpaceOf(image.icc);
-        return (space == ProfileSpace::Rgb && !ActsAsSrgb(image.icc)) ||
-               (space == ProfileSpace::Grey && !ActsAsSrgb(RgbProfileLikeGrey(image.icc)));
+    if (!icc.empty()) {
+        const ProfileSpace space = SpaceOf(icc);
+        return (space == ProfileSpace::Rgb && !ActsAsSrgb(icc)) ||
+               (space == ProfileSpace::Grey && !ActsAsSrgb(RgbProfileLikeGrey(icc)));
     }
     if (!image.colour)
         return false;
@@ -135,8 +138,10 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     // The picture's own size, as its header gives it, when it is decoded
     // at a reduced one: sizes and percentages go by its own.
     PixelSize reducedFrom;
+    std::optional<Chroma> sourceChroma;
     const Decode decode = [&](wxBitmapType type, const ImageHeader& header) {
         image = DeepImage();
+        sourceChroma = header.chroma;
         const PixelSize reduced = ReducedDecodeSize(type, header, settings);
         if (ReadDeep(type, file, image, reduced) != DeepRead::Read)
             return false;
@@ -156,22 +161,22 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     if (sourceType == wxBITMAP_TYPE_INVALID)
         return std::nullopt;
     const FormatTraits& output = TraitsOf(outputType);
-    // A format that cannot describe the colours takes them converted to
-    // sRGB, and one that cannot state a high dynamic range takes it mapped
-    // to a standard one: the 8-bit path does both.
-    const bool hdr = image.icc.empty() && image.colour && IsHdr(*image.colour);
-    if ((output.colours == 0 && ColoursBeyondSrgb(image)) ||
-        (hdr && !(output.colours & (kCicpColours | kGammaColours))))
-        return std::nullopt;
-    const auto stopped = [stop] { return stop && stop->Requested(); };
-    result = RescaledBytes();
-
     const FormatTraits& input = TraitsOf(sourceType);
     PhotoMetadata metadata;
     wxString problem;
     const bool metadataRead = input.metadataInOptions
                                   ? ReadOptionMetadata(OptionCarrier(image), metadata, problem)
                                   : ReadPhotoMetadata(file, input.metadata, metadata, problem);
+    // A format that cannot describe the colours takes them converted to
+    // sRGB, and one that cannot state a high dynamic range takes it mapped
+    // to a standard one: the 8-bit path does both.
+    const bool hdr = image.icc.empty() && image.colour && IsHdr(*image.colour);
+    if ((output.colours == 0 &&
+         ColoursBeyondSrgb(image, image.icc.empty() ? metadata.iccProfile : image.icc)) ||
+        (hdr && !(output.colours & (kCicpColours | kGammaColours))))
+        return std::nullopt;
+    const auto stopped = [stop] { return stop && stop->Requested(); };
+    result = RescaledBytes();
     const int orientation = input.orientedByContainer ? kUpright : OrientationOf(metadata);
     if (settings.stripPrivate)
         RemovePrivateDetails(metadata);
@@ -230,7 +235,11 @@ std::optional<FileOutcome> RescaleDeep(const Bytes& file, wxBitmapType outputTyp
     const int quality = output.takesQuality ? static_cast<int>(settings.quality) : 0;
     // An encoder that does not take so many bits (as some builds of x265)
     // leaves the file to the 8-bit path.
-    if (!WriteDeep(outputType, image, quality, result.encoded, reason))
+    const Chroma chroma =
+        ChromaForCopy(settings.chroma, sourceChroma,
+                      quality > 0 ? quality : DefaultQualityOf(outputType),
+                      SpaceOf(image.icc) == ProfileSpace::Grey);
+    if (!WriteDeep(outputType, image, quality, chroma, result.encoded, reason))
         return std::nullopt;
     if (!output.metadataInOptions &&
         !WritePhotoMetadata(result.encoded, output.metadata, metadata, size, reason))

@@ -201,7 +201,8 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
     for (wxImage& image : images)
         image = TurnUpright(image, orientation);
     decoded.colours =
-        ColoursForCopy(ColoursOfSource(file, source.images.front(), metadata.iccProfile),
+        ColoursForCopy(ColoursOfSource(file, source.images.front(), metadata.iccProfile,
+                                       source.header.chroma == Chroma::None),
                        outputType, settings.toSrgb, images, warnings);
     metadata.iccProfile = decoded.colours.icc;
 

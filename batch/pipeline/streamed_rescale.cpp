@@ -8,6 +8,8 @@
 #include <wx/imagpng.h>
 #include <wx/intl.h>
 
+#include "batch/formats/bands/srgb_band_reader.h"
+#include "batch/formats/colour/colour_profiles.h"
 #include "batch/formats/deep_codecs.h"
 #include "batch/formats/format_table.h"
 #include "batch/formats/image_options.h"
@@ -129,13 +131,16 @@ std::unique_ptr<BandReader> OpenReader(ByteFile& source, const StreamPlan& plan,
 }
 
 // The start of a copy as the toolkit's writer and the metadata writer make
-// it for these options and metadata, from a picture of one pixel.
-Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality,
-              const PhotoMetadata& metadata, PixelSize size, std::vector<wxString>& warnings)
+// it for these options, chroma, metadata and colours, from a picture of one
+// pixel.
+Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality, Chroma chroma,
+              const PhotoMetadata& metadata, const CopyColours& colours, PixelSize size,
+              std::vector<wxString>& warnings)
 {
     wxImage pixel(1, 1);
     if (alpha)
         pixel.SetAlpha();
+    SetChromaOption(pixel, chroma);
     KeepResolution(options, pixel, false);
     if (TraitsOf(type).takesQuality)
         pixel.SetOption(wxIMAGE_OPTION_QUALITY, quality);
@@ -148,6 +153,7 @@ Bytes HeadFor(wxBitmapType type, const wxImage& options, bool alpha, int quality
                             reason))
         warnings.push_back(
             WithDetail(_("its metadata could not be written and was left out"), reason));
+    WriteColourChunks(colours, head);
     return head;
 }
 
@@ -172,25 +178,32 @@ std::unique_ptr<BandWriter> OpenWriter(ByteFile& output, const StreamPlan& plan,
     BandPicture picture = plan.reader->Picture();
     if (dpi > 0)
         picture.options = WithDotsPerInch(picture.options, dpi);
+    const auto head = [&](bool withAlpha) {
+        return HeadFor(plan.outputType, picture.options, withAlpha, quality, chroma,
+                       plan.metadata, plan.colours, plan.target, warnings);
+    };
+    const bool grey = chroma == Chroma::None;
     switch (plan.outputType) {
     case wxBITMAP_TYPE_JPEG:
-        return OpenJpegBandWriter(output,
-                                  {plan.target, quality,
-                                   HeadFor(plan.outputType, picture.options, false, quality,
-                                           plan.metadata, plan.target, warnings),
-                                   chroma},
-                                  problem);
-    case wxBITMAP_TYPE_PNG:
-        return OpenPngBandWriter(output,
-                                 {plan.target, alpha, Z_RLE,
-                                  HeadFor(plan.outputType, picture.options, alpha, quality,
-                                          plan.metadata, plan.target, warnings)},
-                                 problem);
-    case wxBITMAP_TYPE_TIFF:
-        return OpenTiffBandWriter(output,
-                                  {plan.target, alpha, picture.options,
-                                   plan.metadata.iccProfile},
-                                  problem);
+        return OpenJpegBandWriter(output, {plan.target, quality, head(false), chroma}, problem);
+    case wxBITMAP_TYPE_PNG: {
+        PngBandSettings png;
+        png.size = plan.target;
+        png.alpha = alpha;
+        png.grey = grey;
+        png.strategy = Z_RLE;
+        png.head = head(alpha);
+        return OpenPngBandWriter(output, png, problem);
+    }
+    case wxBITMAP_TYPE_TIFF: {
+        TiffBandSettings tiff;
+        tiff.size = plan.target;
+        tiff.alpha = alpha;
+        tiff.grey = grey;
+        tiff.options = picture.options;
+        tiff.iccProfile = plan.metadata.iccProfile;
+        return OpenTiffBandWriter(output, tiff, problem);
+    }
     default:
         return OpenPnmBandWriter(output, plan.target, problem);
     }
@@ -311,6 +324,22 @@ StreamChoice PlanStreamedRescale(ByteFile& source, wxBitmapType outputType,
         plan.metadata.iccProfile = plan.reader->Picture().iccProfile;
     if (settings.stripPrivate)
         RemovePrivateDetails(plan.metadata);
+    plan.colours = PlanCopyColours(
+        ColoursOfSource(metadataHead, plan.reader->Picture().options, plan.metadata.iccProfile,
+                        plan.chroma == Chroma::None),
+        outputType, settings.toSrgb, plan.colourWarnings);
+    switch (plan.colours.conversion.kind) {
+    case ColourConversion::Kind::ProfileToSrgb:
+        plan.reader = ConvertedToSrgb(std::move(plan.reader), plan.colours.conversion.from);
+        break;
+    case ColourConversion::Kind::ToneMapToSrgb:
+        // None of the formats read in bands states a high dynamic range; were
+        // one to, the whole-image path maps it.
+        return StreamChoice::WholeImage;
+    case ColourConversion::Kind::None:
+        break;
+    }
+    plan.metadata.iccProfile = plan.colours.icc;
     return StreamChoice::Streamed;
 }
 
@@ -326,6 +355,7 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
     if (picture.sampleBits > 8)
         warnings.push_back(
             wxString::Format(_("its %d-bit samples were reduced to 8 bits"), picture.sampleBits));
+    warnings.insert(warnings.end(), plan.colourWarnings.begin(), plan.colourWarnings.end());
 
     const bool keepsAlpha =
         picture.alpha && TraitsOf(plan.outputType).transparency == Transparency::Alpha;
@@ -335,7 +365,9 @@ FileOutcome RescaleStreamed(StreamPlan& plan, const RescaleSettings& settings, B
                             : plan.quality.value_or(kFallbackJpegQuality);
     std::unique_ptr<BandWriter> writer =
         OpenWriter(output, plan, keepsAlpha, quality,
-                   ChromaForCopy(settings.chroma, plan.chroma, quality, false), settings.dpi,
+                   ChromaForCopy(settings.chroma, plan.chroma, quality,
+                                 SpaceOf(plan.colours.icc) == ProfileSpace::Grey),
+                   settings.dpi,
                    warnings, reason);
     if (!writer) {
         reason = WithDetail(_("it could not be saved"), reason);

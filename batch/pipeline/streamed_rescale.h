@@ -12,6 +12,7 @@
 #include "batch/base/stop_signal.h"
 #include "batch/formats/bands/band_reader.h"
 #include "batch/metadata/photo_metadata.h"
+#include "batch/pipeline/copy_colours.h"
 #include "batch/pipeline/rescale_bytes.h"
 #include "batch/pipeline/rescale_settings.h"
 
@@ -38,6 +39,10 @@ struct StreamPlan {
     bool evenSubsampling = true;  // a JPEG source's (see JpegHeader)
     std::optional<Chroma> chroma;  // a JPEG source's
     Resampling resampling;
+    // As the whole-image path decides them; `reader` converts the rows
+    // where they are to be converted.
+    CopyColours colours;
+    std::vector<wxString> colourWarnings;
 };
 
 enum class StreamChoice {

@@ -1,8 +1,11 @@
 #include "batch/resample/high_quality_rescale.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "batch/base/spare_workers.h"
 #include "batch/resample/separable_resample.h"
+#include "batch/resample/shared_bands.h"
 
 namespace {
 
@@ -13,11 +16,19 @@ void ScaleOption(const wxImage& from, wxImage& to, const wxString& option, int o
         to.SetOption(option, from.GetOptionInt(option) * newLength / oldLength);
 }
 
+// The pixels of one new image, written by several workers at once (each its
+// own rows), which a wxImage's reference count cannot be.
+struct TargetPixels {
+    unsigned char* rgb;
+    unsigned char* alpha;  // null when there is none
+    size_t width;
+};
+
 // One size in the making: its resampler and the next row to fill.
 struct SizeInProgress {
     std::unique_ptr<SeparableResampler> resampler;
-    wxImage target;
-    int nextRow = 0;
+    TargetPixels target;
+    size_t nextRow = 0;
 };
 
 // The toolkit keeps alpha apart from the colours; the resampler takes and
@@ -45,15 +56,48 @@ void Separate(const unsigned char* rgba, size_t width, unsigned char* rgb, unsig
 
 void TakeReadyRows(SizeInProgress& size, std::vector<unsigned char>& rgba)
 {
-    const size_t width = static_cast<size_t>(size.target.GetWidth());
+    const size_t width = size.target.width;
     while (size.resampler->HasRow()) {
-        const size_t row = static_cast<size_t>(size.nextRow++);
-        unsigned char* rgb = size.target.GetData() + 3 * width * row;
-        if (size.target.HasAlpha()) {
+        const size_t row = size.nextRow++;
+        unsigned char* rgb = size.target.rgb + 3 * width * row;
+        if (size.target.alpha) {
             size.resampler->TakeRow(rgba.data());
-            Separate(rgba.data(), width, rgb, size.target.GetAlpha() + width * row);
+            Separate(rgba.data(), width, rgb, size.target.alpha + width * row);
         } else {
             size.resampler->TakeRow(rgb);
+        }
+    }
+}
+
+// The rows of `band` of each size in `made`, in one pass over the old rows
+// they are made of.
+void MakeBand(const wxImage& image, std::vector<SizeInProgress>& made, size_t widest)
+{
+    const bool alpha = image.HasAlpha();
+    const size_t width = static_cast<size_t>(image.GetWidth());
+    std::vector<unsigned char> rgba(alpha ? 4 * width : 0);
+    std::vector<unsigned char> taken(alpha ? 4 * widest : 0);
+    long first = image.GetHeight(), end = 0;
+    for (const SizeInProgress& size : made) {
+        if (size.resampler->FirstOldRow() == size.resampler->EndOldRow())
+            continue;  // none of its rows are in the band
+        first = std::min(first, size.resampler->FirstOldRow());
+        end = std::max(end, size.resampler->EndOldRow());
+    }
+    for (size_t y = static_cast<size_t>(first); y < static_cast<size_t>(end); ++y) {
+        const unsigned char* row = image.GetData() + 3 * width * y;
+        if (alpha) {
+            Interleave(row, image.GetAlpha() + width * y, width, rgba.data());
+            row = rgba.data();
+        }
+        for (SizeInProgress& size : made) {
+            if (static_cast<long>(y) < size.resampler->FirstOldRow() ||
+                static_cast<long>(y) >= size.resampler->EndOldRow())
+                continue;
+            size.resampler->Add(row);
+            // Its rows made before the next old row comes (which may take
+            // the place of one they need).
+            TakeReadyRows(size, taken);
         }
     }
 }
@@ -70,38 +114,46 @@ std::vector<wxImage> RescaledHighQualityToSizes(const wxImage& image,
                                                 const std::vector<PixelSize>& sizes,
                                                 const Resampling& resampling, DecodeScale decoded)
 {
+    if (sizes.empty())
+        return {};
     const bool alpha = image.HasAlpha();
     const PixelSize from{image.GetWidth(), image.GetHeight()};
-    std::vector<SizeInProgress> made(sizes.size());
-    const size_t width = static_cast<size_t>(from.width);
+    std::vector<wxImage> targets(sizes.size());
+    std::vector<TargetPixels> pixels;
     size_t widest = 0;
     for (size_t i = 0; i < sizes.size(); ++i) {
-        made[i].resampler = std::make_unique<SeparableResampler>(from, sizes[i], alpha ? 4 : 3,
-                                                                 alpha, resampling, decoded);
-        made[i].target.Create(static_cast<int>(sizes[i].width),
-                              static_cast<int>(sizes[i].height), false);
+        targets[i].Create(static_cast<int>(sizes[i].width), static_cast<int>(sizes[i].height),
+                          false);
         if (alpha)
-            made[i].target.SetAlpha();
+            targets[i].SetAlpha();
+        pixels.push_back({targets[i].GetData(), alpha ? targets[i].GetAlpha() : nullptr,
+                          static_cast<size_t>(sizes[i].width)});
         widest = std::max(widest, static_cast<size_t>(sizes[i].width));
     }
-    std::vector<unsigned char> rgba(alpha ? 4 * width : 0);
-    std::vector<unsigned char> taken(alpha ? 4 * widest : 0);
-    for (size_t y = 0; y < static_cast<size_t>(from.height); ++y) {
-        const unsigned char* row = image.GetData() + 3 * width * y;
-        if (alpha) {
-            Interleave(row, image.GetAlpha() + width * y, width, rgba.data());
-            row = rgba.data();
+    // Split by the tallest size: all sizes are made in one pass over the
+    // old rows, each band of the picture by one worker.
+    const PixelSize tallest = *std::max_element(
+        sizes.begin(), sizes.end(),
+        [](PixelSize a, PixelSize b) { return a.height < b.height; });
+    const std::vector<NewRows> bands = BandsForSpareWorkers(from, tallest);
+    ShareWithSpareWorkers(bands.size(), [&](size_t band) {
+        std::vector<SizeInProgress> made(sizes.size());
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const size_t height = static_cast<size_t>(sizes[i].height);
+            const size_t tallestRows = static_cast<size_t>(tallest.height);
+            const NewRows rows =
+                bands.size() == 1 ? NewRows{}
+                                  : NewRows{bands[band].first * height / tallestRows,
+                                            bands[band].end * height / tallestRows};
+            made[i].resampler = std::make_unique<SeparableResampler>(
+                from, sizes[i], alpha ? 4 : 3, alpha, resampling, decoded, rows);
+            made[i].target = pixels[i];
+            made[i].nextRow = rows.first;
         }
-        for (SizeInProgress& size : made) {
-            size.resampler->Add(row);
-            // Its rows made before the next old row comes (which may take
-            // the place of one they need).
-            TakeReadyRows(size, taken);
-        }
-    }
+        MakeBand(image, made, widest);
+    });
     std::vector<wxImage> results;
-    for (SizeInProgress& size : made) {
-        wxImage& result = size.target;
+    for (wxImage& result : targets) {
         if (image.HasMask())
             result.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
         // What the toolkit's Scale() carries over besides the pixels.

@@ -109,7 +109,8 @@ size_t MostUnderWay(const AxisWeights& down, int oldLength)
 }  // namespace
 
 SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                                       const Resampling& resampling, DecodeScale decoded)
+                                       const Resampling& resampling, DecodeScale decoded,
+                                       NewRows band)
     : m_channels(channels), m_alpha(alpha),
       m_linear(resampling.linearLight && resampling.kernel != ResamplingKernel::Nearest),
       m_across(WeightsAlong(resampling, static_cast<int>(from.width), static_cast<int>(to.width),
@@ -119,8 +120,16 @@ SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channel
       m_down(WeightsAlong(resampling, static_cast<int>(from.height), static_cast<int>(to.height),
                           ExtentOf(static_cast<int>(from.height), decoded,
                                    decoded.picture.height))),
-      m_oldWidth(static_cast<size_t>(from.width)), m_floats(RowFloats(to.width)), m_wide(m_floats)
+      m_oldWidth(static_cast<size_t>(from.width)), m_floats(RowFloats(to.width)), m_wide(m_floats),
+      m_end(std::min(band.end, m_down.first.size())), m_started(std::min(band.first, m_end)),
+      m_taken(m_started)
 {
+    // A band from the top takes the old rows from the top, as it always has.
+    if (m_started < m_end) {
+        m_firstOld = m_started == 0 ? 0 : m_down.first[m_started];
+        m_endOld = m_down.first[m_end - 1] + m_down.taps;
+    }
+    m_added = static_cast<int>(m_firstOld);
     m_packed = channels == 3 && !alpha;
     // Three floats an old pixel and one more read past the last, or four;
     // and room for the pass down's floats at a time.
@@ -211,8 +220,7 @@ void SeparableResampler::AddSamples(const Sample* row, float top)
 void SeparableResampler::AddDownToSums(const float* row)
 {
     const int at = m_added;
-    const size_t count = m_down.first.size();
-    for (; m_started < count && m_down.first[m_started] <= at; ++m_started)
+    for (; m_started < m_end && m_down.first[m_started] <= at; ++m_started)
         std::fill_n(Slot(m_sums, m_started), m_floats, 0.0f);
     for (size_t i = m_taken; i < m_started; ++i) {
         const int k = at - m_down.first[i];
@@ -280,7 +288,7 @@ void SeparableResampler::Add(const uint16_t* row)
 
 bool SeparableResampler::HasRow() const
 {
-    return m_taken < m_down.first.size() && m_added >= m_down.first[m_taken] + m_down.taps;
+    return m_taken < m_end && m_added >= m_down.first[m_taken] + m_down.taps;
 }
 
 template <typename Sample>

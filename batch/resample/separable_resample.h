@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,10 +23,24 @@
 // take at most kMostBytesDownFirst: those rows are held, and each new row is
 // made from them whole and then across, so that the pass across, the
 // costlier, runs only for the new rows.
+// A band of the new rows, from `first` up to (not including) `end`.
+struct NewRows {
+    size_t first = 0;
+    size_t end = SIZE_MAX;  // past the last row: to the bottom
+};
+
 class SeparableResampler {
 public:
+    // Only the new rows of `band`, each exactly as when all are made: old
+    // rows are then added from FirstOldRow() up to EndOldRow(), so that
+    // bands can be made side by side.
     SeparableResampler(PixelSize from, PixelSize to, int channels, bool alpha,
-                       const Resampling& resampling, DecodeScale decoded = {});
+                       const Resampling& resampling, DecodeScale decoded = {},
+                       NewRows band = {});
+
+    // The old rows the band's new rows are made of.
+    long FirstOldRow() const { return m_firstOld; }
+    long EndOldRow() const { return m_endOld; }
 
     // The next old row. Only while HasRow() is false: new rows are taken as
     // they are done.
@@ -93,7 +108,10 @@ private:
     std::vector<float> m_held;
     std::vector<const float*> m_rowsDown;
     std::vector<float> m_resampledDown;
-    int m_added = 0;
+    size_t m_end;  // past the band's last new row
+    long m_firstOld = 0;
+    long m_endOld = 0;
+    int m_added = 0;       // the old rows come, counted from the top
     size_t m_started = 0;  // new rows whose first old row has come
     size_t m_taken = 0;
 };

@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "batch/base/spare_workers.h"
 #include "batch/base/usable_processors.h"
 #include "batch/run/file_rescale.h"
 #include "batch/run/output_plan.h"
@@ -353,20 +354,32 @@ BatchResult RunBatch(const BatchRequest& request, BatchObserver& observer, unsig
         }
     }
 
-    // The calling thread is one of the workers; no more of them than files
-    // once they are all known.
+    // The calling thread is one of the workers. Those with no file of their
+    // own help with the files under way, so all of them are started even
+    // for fewer files (but for none).
     size_t threadCount = std::max(1u, workers);
-    if (!walked)
-        threadCount = std::min(threadCount, run->FileCount());
+    if (!walked && run->FileCount() == 0)
+        threadCount = 1;
+    // A worker with no file left helps with the files still under way.
+    SpareWorkers spare(static_cast<unsigned>(threadCount));
+    SpareWorkers* shared = threadCount > 1 ? &spare : nullptr;
+    const auto work = [&run, shared] {
+        const SpareWorkers::ThreadScope scope(shared);
+        run->Work();
+        if (shared)
+            shared->HelpUntilRunEnds();
+    };
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threadCount; ++i) {
         try {
-            helpers.emplace_back([&run] { run->Work(); });
+            helpers.emplace_back(work);
         } catch (const std::system_error&) {
-            break;  // the system allows no more threads: the ones there are will do
+            // The system allows no more threads: the ones there are will do.
+            spare.Absent(static_cast<unsigned>(threadCount - 1 - helpers.size()));
+            break;
         }
     }
-    run->Work();
+    work();
     for (std::thread& helper : helpers)
         helper.join();
     BatchResult result = run->Result();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/mstream.h>
 
@@ -98,10 +99,15 @@ PixelSize UprightSize(PixelSize stored, const wxImage& upright)
                : stored;
 }
 
-// Where the first picture of the listing is (by its name, else by its
-// content, as the run reads files); the listing's size when it has none.
-size_t FirstPicture(const SourceListing& listing)
+// Where `picture` is in the listing, else its first picture (by its name,
+// else by its content, as the run reads files); the listing's size when it
+// has none.
+size_t ShownPicture(const SourceListing& listing, const wxString& picture)
 {
+    if (!picture.empty())
+        for (size_t i = 0; i < listing.paths.size(); ++i)
+            if (wxFileName(listing.paths[i]).SameAs(wxFileName(picture)))
+                return i;
     for (size_t i = 0; i < listing.paths.size(); ++i)
         if (NamedAsPicture(listing.paths[i]))
             return i;
@@ -114,7 +120,7 @@ size_t FirstPicture(const SourceListing& listing)
 }  // namespace
 
 CopyPreview MakeCopyPreview(const BatchRequest& request, wxSize thumbnailBox,
-                            const StopSignal* stop)
+                            const StopSignal* stop, const wxString& picture)
 {
     CapturedLog quiet;  // what goes wrong is the preview's reason
     CopyPreview preview;
@@ -125,7 +131,7 @@ CopyPreview MakeCopyPreview(const BatchRequest& request, wxSize thumbnailBox,
         return Ended(preview, PreviewOutcome::NotRunnable, problem);
 
     const SourceListing listing = ListRequestSources(request);
-    const size_t index = FirstPicture(listing);
+    const size_t index = ShownPicture(listing, picture);
     if (index == listing.paths.size())
         return Ended(preview, PreviewOutcome::NoPicture);
     preview.sourcePath = listing.paths[index];

@@ -34,10 +34,10 @@ struct CopyPreview {
     wxImage copyThumbnail;
 };
 
-// Makes the copy of the first picture the request's source lists as the run
-// would (the first
-// size of a run of several), in memory, and decodes it again for its
-// thumbnail. Nothing is written. A destination that does not exist yet is
-// not held against the request.
+// Makes the copy of `picture` as the run would (the first size of a run of
+// several), in memory, and decodes it again for its thumbnail; of the first
+// picture the request's source lists when `picture` is empty or not listed.
+// Nothing is written. A destination that does not exist yet is not held
+// against the request.
 CopyPreview MakeCopyPreview(const BatchRequest& request, wxSize thumbnailBox,
-                            const StopSignal* stop = nullptr);
+                            const StopSignal* stop = nullptr, const wxString& picture = wxString());

@@ -8,7 +8,9 @@
 
 // What the workers of a run may hold in memory together: each reserves what
 // its file needs before decoding it, and waits while the others' files
-// leave too little; a file alone may have the whole budget. Thread-safe.
+// leave too little; a file alone may have the whole budget. Workers that
+// help with another's file (see SpareWorkers) reserve nothing: they work
+// on that file's pictures, within its reservation. Thread-safe.
 class MemoryBudget {
 public:
     explicit MemoryBudget(std::uint64_t bytes) : m_bytes(bytes) {}

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -44,6 +46,10 @@ public:
     std::vector<ShownMessage> TakeShown() { return std::move(m_shown); }
     // The next message box is answered with `answer` (wxID_YES, wxID_CANCEL...).
     void AnswerNext(int answer) { m_answers.push_back(answer); }
+    // Dialogs of the program's own (not message boxes) are handed to
+    // `answer`, which does what the user would and says how the dialog ends.
+    using DialogAnswer = std::function<int(wxDialog& dialog)>;
+    void AnswerDialogsWith(DialogAnswer answer) { m_answerDialog = std::move(answer); }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -55,6 +61,8 @@ protected:
             return wxID_OK;
         }
         auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box && m_answerDialog)
+            return m_answerDialog(*dialog);
         if (!box) {
             ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
             return wxID_CANCEL;
@@ -70,6 +78,7 @@ protected:
 private:
     std::vector<ShownMessage> m_shown;
     std::vector<int> m_answers;
+    DialogAnswer m_answerDialog;
 };
 
 // A real main window, shown, with dialogs answered, the log captured and a
@@ -122,6 +131,23 @@ protected:
             wxMilliSleep(2);
         }
         return true;
+    }
+
+    // Runs an event loop of the toolkit's own, as the program's main loop
+    // does (under Wine a timer never fires in a loop of wxYield() calls),
+    // until `done` or 30 seconds.
+    static bool RunUntil(const std::function<bool()>& done, long milliseconds = 30000)
+    {
+        wxGUIEventLoop loop;
+        wxTimer check;
+        wxStopWatch clock;
+        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (done() || clock.Time() > milliseconds)
+                loop.Exit();
+        });
+        check.Start(10);
+        loop.Run();
+        return done();
     }
 
     // Clicks start and waits for the run to end.

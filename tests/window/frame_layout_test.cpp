@@ -112,7 +112,7 @@ TEST_F(FrameLayout, TheFirstControlsKeepTheirKindsNamesAndTexts)
             EXPECT_EQ(box->GetValue(), row.text);
             EXPECT_FALSE(box->HasFlag(wxTE_PROCESS_TAB)) << "Tab moves on";
         } else {
-            EXPECT_EQ(control->GetLabel(), row.text);
+            EXPECT_EQ(wxControl::RemoveMnemonics(control->GetLabel()), row.text);
         }
         EXPECT_TRUE(wxRect(frame->GetClientSize()).Contains(control->GetRect()));
     }

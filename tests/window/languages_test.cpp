@@ -18,8 +18,10 @@
 #include <wx/utils.h>
 
 #include "batch/base/user_language.h"
+#include "main_window/control_makers.h"
 #include "tests/window/frame_fixture.h"
 #include "tests/window/layout_check.h"
+#include "tests/window/mnemonic_check.h"
 
 // The window as the program starts it under a user's language: LANG set,
 // the other locale variables unset, and the program's own start-up call.
@@ -107,7 +109,7 @@ TEST_P(TranslatedLabels, AreShownInTheUsersLanguage)
     const bool german = wxString(GetParam()).StartsWith("de");
     const LabelRow rows[] = {
         {F::ID_STATICTEXT1, "Quelle:", "元フォルダー:"},
-        {F::ID_STATICTEXT2, "Ziel:", "保存先フォルダー:"},
+        {F::ID_STATICTEXT2, "Ziel:", "保存先:"},
         {F::ID_STATICTEXT3, "Höhe:", "高さ:"},
         {F::ID_STATICTEXT4, "Breite:", "幅:"},
         {F::ID_BUTTON3, "Starte den Scheiß!!!", "このクソを始めろ！！！"},
@@ -120,7 +122,8 @@ TEST_P(TranslatedLabels, AreShownInTheUsersLanguage)
     for (const LabelRow& row : rows) {
         wxWindow* control = frame->FindWindow(row.id);
         ASSERT_NE(control, nullptr) << row.german;
-        EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(german ? row.german : row.japanese));
+        EXPECT_EQ(TextOfLabel(control->GetLabel()),
+                  wxString::FromUTF8(german ? row.german : row.japanese));
     }
     EXPECT_EQ(frame->GetTitle(), "Toskavel");
 
@@ -156,6 +159,19 @@ TEST_P(TranslatedLabels, AreShownInTheUsersLanguage)
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedLabels,
                          ::testing::Values("de_DE.UTF-8", "ja_JP.UTF-8"));
+
+using TranslatedMnemonics = LanguageTest;
+
+// Each language's labels carry mnemonics of their own letters (or, where
+// its words have none, "(&S)" after them).
+TEST_P(TranslatedMnemonics, AreOnEveryLabel)
+{
+    ExpectAMnemonicOnEveryLabel(*frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedMnemonics,
+                         ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8",
+                                           "pt_BR.UTF-8", "zh_CN.UTF-8", "ja_JP.UTF-8"));
 
 using TranslatedLayout = LanguageTest;
 
@@ -208,7 +224,7 @@ TEST_P(UntranslatedWindow, KeepsItsTexts)
     for (const auto& row : rows) {
         wxWindow* control = frame->FindWindow(row.id);
         ASSERT_NE(control, nullptr) << row.text;
-        EXPECT_EQ(control->GetLabel(), row.text);
+        EXPECT_EQ(wxControl::RemoveMnemonics(control->GetLabel()), row.text);
     }
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
     ExpectEveryTextFits(*frame);

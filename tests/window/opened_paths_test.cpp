@@ -1,5 +1,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/checklst.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
 #include <wx/statusbr.h>
@@ -8,6 +9,8 @@
 
 #include "batch/run/given_paths.h"
 #include "main_window/output_name_panel.h"
+#include "main_window/picture_count.h"
+#include "main_window/selection_list_dialog.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -193,13 +196,81 @@ TEST_F(OpenedPaths, ALongSelectionIsListedWhole)
     EXPECT_TRUE(listButton->IsShown());
 
     std::vector<wxString> listed;
-    frame->SetSelectionListShower(
-        [&listed](const std::vector<wxString>& entries) { listed = entries; });
+    hook.AnswerDialogsWith([&listed](wxDialog& dialog) {
+        for (const SelectionEntry& entry : dynamic_cast<SelectionListDialog&>(dialog).Pick().entries)
+            listed.push_back(entry.path);
+        return wxID_CANCEL;
+    });
     Click(F::ID_SELECTION_LIST);
     EXPECT_EQ(listed, std::vector<wxString>(given.begin(), given.end()));
 
     Box(F::ID_TEXTCTRL1)->SetValue(photos);
     EXPECT_FALSE(listButton->IsShown());
+}
+
+// In the selection's list, an entry unticked is left out of the run: the
+// box, its count and the copies written say so; Cancel changes nothing.
+TEST_F(OpenedPaths, AnEntryUntickedInTheListIsLeftOutOfTheRun)
+{
+    Open({In(photos, "beach.jpg"), In(photos, "dunes.png"), In(trip, "hill.png")});
+    const wxString hill = In(trip, "hill.png");
+    const struct {
+        int answer;
+        const char* shown;
+        const char* count;
+    } rows[] = {
+        {wxID_CANCEL, "3 files from 2 folders", "3 images"},
+        {wxID_OK, "2 files from Photos", "2 images"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shown);
+        hook.AnswerDialogsWith([&](wxDialog& dialog) {
+            auto* list = dynamic_cast<wxCheckListBox*>(
+                dialog.FindWindow(SelectionListDialog::ID_SELECTION_ENTRIES));
+            const int line = list->FindString(hill);
+            EXPECT_TRUE(list->IsChecked(line));
+            list->Check(line, false);
+            return row.answer;
+        });
+        Click(F::ID_SELECTION_LIST);
+        EXPECT_EQ(Source(), row.shown);
+        const wxWindow* count = frame->FindWindow(PictureCount::kName);
+        EXPECT_TRUE(RunUntil([&] { return count->GetLabel() == row.count; }, 10000))
+            << count->GetLabel();
+    }
+    EXPECT_FALSE(ToolTip().Contains(hill)) << ToolTip();
+
+    Box(F::ID_TEXTCTRL3)->ChangeValue("50");
+    Box(F::ID_TEXTCTRL4)->ChangeValue("50");
+    Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(1);
+    RunBatchToTheEnd();
+    EXPECT_EQ(FileNamesIn(photos), (std::vector<wxString>{"beach (32x24).jpg", "beach.jpg",
+                                                          "dunes (15x10).png", "dunes.png"}));
+    EXPECT_EQ(FileNamesIn(trip), std::vector<wxString>{"hill.png"});
+    EXPECT_TRUE(hook.TakeShown().empty());
+}
+
+// Nothing ticked, nothing to run: the list's OK waits for a tick.
+TEST_F(OpenedPaths, TheListKeepsOneEntryTicked)
+{
+    Open({In(photos, "beach.jpg"), In(trip, "hill.png")});
+    hook.AnswerDialogsWith([](wxDialog& dialog) {
+        auto* list = dynamic_cast<wxCheckListBox*>(
+            dialog.FindWindow(SelectionListDialog::ID_SELECTION_ENTRIES));
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        for (unsigned line : {0u, 1u}) {
+            EXPECT_TRUE(ok->IsEnabled()) << line;
+            list->Check(line, false);
+            wxCommandEvent unticked(wxEVT_CHECKLISTBOX, list->GetId());
+            unticked.SetEventObject(list);
+            unticked.SetInt(static_cast<int>(line));
+            list->ProcessWindowEvent(unticked);
+        }
+        EXPECT_FALSE(ok->IsEnabled());
+        return wxID_CANCEL;
+    });
+    Click(F::ID_SELECTION_LIST);
+    EXPECT_EQ(Source(), "2 files from 2 folders");
 }
 
 TEST_F(OpenedPaths, TypingOrChoosingAFolderReplacesTheSelection)

@@ -148,7 +148,7 @@ TEST_F(Options, AreReadableAndUnclippedOnceMoreOptionsAreOpen)
         EXPECT_EQ(control->GetName(), row.name);
         EXPECT_TRUE(control->IsKindOf(row.kind));
         if (*row.label) {
-            EXPECT_EQ(control->GetLabel(), row.label);
+            EXPECT_EQ(wxControl::RemoveMnemonics(control->GetLabel()), row.label);
         }
         const wxRect rect = control->GetRect();
         EXPECT_TRUE(inner.Contains(rect));
@@ -476,7 +476,9 @@ TEST_F(Options, TheSourceSaysHowManyImagesItHolds)
         SCOPED_TRACE(row.typed);
         Tick(Box(F::ID_CHECKBOX1), row.subfolders);
         source->SetValue(row.typed);  // as typing does, with its event
-        EXPECT_TRUE(WaitUntil([&] { return count->GetLabel() == row.said; })) << count->GetLabel();
+        // The count comes after a pause in typing, from the window's timer.
+        EXPECT_TRUE(RunUntil([&] { return count->GetLabel() == row.said; }, 10000))
+            << count->GetLabel();
     }
 }
 

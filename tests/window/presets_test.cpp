@@ -496,6 +496,70 @@ TEST_F(Presets, TheDialogAddsDeletesAndOrders)
 
 namespace {
 
+struct PresetColourRow {
+    int preset;  // its place in the dialog's list
+    const char* resampling;
+    bool toSrgb;
+};
+
+// Selects the preset at `index` of the dialog's list, as a click does.
+void SelectPreset(PresetsDialog& dialog, int index)
+{
+    auto* list = Named<wxListBox>(&dialog, "preset_list");
+    list->SetSelection(index);
+    wxCommandEvent select(wxEVT_LISTBOX, list->GetId());
+    select.SetEventObject(list);
+    list->ProcessWindowEvent(select);
+}
+
+// A preset's own filter and conversion to sRGB are shown and edited in the
+// dialog, and kept with the preset across two starts.
+TEST_F(Presets, KeepTheirFilterAndSrgbFromTheDialogAcrossTwoStarts)
+{
+    const PresetColourRow rows[] = {
+        {0, "Mitchell (softer)", true},
+        {1, "As in the window", true},
+        {2, "Nearest (pixel art)", false},
+        {3, "As in the window", false},
+    };
+    PresetsDialogHook edit([&rows](PresetsDialog& dialog) {
+        for (const PresetColourRow& row : rows) {
+            SelectPreset(dialog, row.preset);
+            Choose(Named<wxChoice>(&dialog, "preset_resampling"), row.resampling);
+            auto* srgb = Named<wxCheckBox>(&dialog, "preset_srgb");
+            if (srgb->GetValue() != row.toSrgb)
+                ClickBox(srgb);
+        }
+    });
+    ClickButton("edit_presets");
+    ASSERT_EQ(edit.shown, 1);
+
+    frame->Close();
+    wxTheApp->ProcessIdle();
+    ASSERT_FALSE(frame) << "the window did not close";
+    frame = new ToskavelFrame(nullptr, wxID_ANY);
+    frame->Show();
+
+    PresetsDialogHook look([&rows](PresetsDialog& dialog) {
+        for (const PresetColourRow& row : rows) {
+            SCOPED_TRACE(row.preset);
+            SelectPreset(dialog, row.preset);
+            EXPECT_EQ(Named<wxChoice>(&dialog, "preset_resampling")->GetStringSelection(),
+                      row.resampling);
+            EXPECT_EQ(Named<wxCheckBox>(&dialog, "preset_srgb")->GetValue(), row.toSrgb);
+        }
+        const std::vector<SizePreset>& presets = dialog.Presets();
+        ASSERT_GE(presets.size(), 4u);
+        EXPECT_EQ(presets[0].kernel, ResamplingKernel::Mitchell);
+        EXPECT_EQ(presets[1].kernel, std::nullopt);
+        EXPECT_EQ(presets[2].kernel, ResamplingKernel::Nearest);
+        EXPECT_TRUE(presets[1].toSrgb);
+        EXPECT_FALSE(presets[2].toSrgb);
+    });
+    ClickButton("edit_presets");
+    EXPECT_EQ(look.shown, 1);
+}
+
 // The window's words in the window's order, and the focus on the list, where
 // a keyboard user starts.
 TEST_F(Presets, TheDialogSpeaksTheWindowsWordsInItsOrderAndOpensOnItsList)
@@ -505,11 +569,20 @@ TEST_F(Presets, TheDialogSpeaksTheWindowsWordsInItsOrderAndOpensOnItsList)
     for (wxWindow* child : dialog->GetChildren())
         if (auto* caption = dynamic_cast<wxStaticText*>(child))
             if (!caption->GetLabel().empty())
-                captions.push_back(caption->GetLabel());
-    EXPECT_EQ(captions, (std::vector<wxString>{"Name:", "Height:", "Width:", "Choice:", "Shape:"}));
+                captions.push_back(caption->GetLabelText());
+    EXPECT_EQ(captions, (std::vector<wxString>{"Name:", "Height:", "Width:", "Choice:",
+                                               "Resampling:", "Shape:"}));
     const wxArrayString units = Named<wxChoice>(dialog, "preset_unit")->GetStrings();
     EXPECT_EQ(std::vector<wxString>(units.begin(), units.end()),
               (std::vector<wxString>{"Pixel", "Percentage"}));
+    // The window's filters after the window's own, and the window's box.
+    const wxArrayString kernels = Named<wxChoice>(dialog, "preset_resampling")->GetStrings();
+    std::vector<wxString> expectedKernels = {"As in the window"};
+    for (const wxString& kernel : Named<wxChoice>(frame, "resampling")->GetStrings())
+        expectedKernels.push_back(kernel);
+    EXPECT_EQ(std::vector<wxString>(kernels.begin(), kernels.end()), expectedKernels);
+    EXPECT_EQ(Named<wxCheckBox>(dialog, "preset_srgb")->GetLabel(),
+              Named<wxCheckBox>(frame, "convertToSrgb")->GetLabel());
     auto* height = Named<wxSpinCtrl>(dialog, "preset_height");
     auto* width = Named<wxSpinCtrl>(dialog, "preset_width");
     EXPECT_LT(height->GetPosition().y, width->GetPosition().y) << "Height before Width";

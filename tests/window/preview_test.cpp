@@ -1,16 +1,15 @@
-#include <functional>
-
+#include <wx/checklst.h>
 #include <wx/choice.h>
-#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include "main_window/preview_fold.h"
 #include "main_window/run_summary.h"
+#include "main_window/selection_list_dialog.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
 
@@ -45,23 +44,6 @@ protected:
     }
 
     const PreviewFold& Fold() const { return frame->Preview(); }
-
-    // Runs an event loop of the toolkit's own, as the program's main loop
-    // does (under Wine a timer never fires in a loop of wxYield() calls),
-    // until `done` or 30 seconds.
-    static bool RunUntil(const std::function<bool()>& done, long milliseconds = 30000)
-    {
-        wxGUIEventLoop loop;
-        wxTimer check;
-        wxStopWatch clock;
-        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (done() || clock.Time() > milliseconds)
-                loop.Exit();
-        });
-        check.Start(10);
-        loop.Run();
-        return done();
-    }
 
     // Waits for the preview to stand for the settings as they are.
     bool WaitForPreview()
@@ -131,6 +113,50 @@ TEST_F(Preview, TheFiguresAreThoseOfTheCopyTheRunWrites)
     }
 }
 
+// Of a selection, the preview shows the picture highlighted in its list
+// while the run takes it, else the first.
+TEST_F(Preview, ItShowsThePictureHighlightedInTheSelectionsList)
+{
+    Type(F::ID_TEXTCTRL3, "50");
+    Type(F::ID_TEXTCTRL4, "50");
+    Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(1);
+    wxArrayString both;
+    both.Add(source.File("photo.jpg"));
+    both.Add(source.File("picture.png"));
+    frame->OpenPaths(both);
+    const struct {
+        const char* highlighted;  // empty: none
+        bool inRun;               // the highlighted one's tick
+        const char* shown;
+        const char* figures;
+    } rows[] = {
+        {"picture.png", true, "picture.png", "300x200, "},
+        {"", true, "photo.jpg", "640x480, "},
+        {"picture.png", false, "photo.jpg", "640x480, "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(wxString(row.highlighted) + (row.inRun ? "" : ", unticked"));
+        hook.AnswerDialogsWith([&](wxDialog& dialog) {
+            auto* list = dynamic_cast<wxCheckListBox*>(
+                dialog.FindWindow(SelectionListDialog::ID_SELECTION_ENTRIES));
+            for (unsigned line = 0; line < list->GetCount(); ++line)
+                list->Check(line, true);
+            list->SetSelection(wxNOT_FOUND);
+            if (*row.highlighted) {
+                const int line = list->FindString(source.File(row.highlighted));
+                list->SetSelection(line);
+                list->Check(line, row.inRun);
+            }
+            return wxID_OK;
+        });
+        Click(F::ID_SELECTION_LIST);
+        ASSERT_TRUE(WaitForPreview());
+        ASSERT_EQ(Fold().Shown().outcome, PreviewOutcome::Made) << Figures();
+        EXPECT_EQ(Fold().Shown().sourcePath, source.File(row.shown));
+        EXPECT_TRUE(Figures().StartsWith(row.figures)) << Figures();
+    }
+}
+
 // A change of setting is taken after a pause, not while it is made; the
 // copy shown then follows it.
 TEST_F(Preview, ItFollowsASettingChange)
@@ -185,6 +211,22 @@ TEST_F(Preview, WithoutAPictureItSaysWhy)
         EXPECT_FALSE(Shows(PreviewFold::kSourceName));
         EXPECT_FALSE(Shows(PreviewFold::kCopyName));
     }
+}
+
+// The thumbnails, once they come, make room for themselves: the window
+// grows to hold them, and nothing is squeezed over its neighbours.
+TEST_F(Preview, TheWindowGrowsToHoldTheThumbnails)
+{
+    Type(F::ID_TEXTCTRL3, "50");
+    Type(F::ID_TEXTCTRL4, "50");
+    ASSERT_TRUE(WaitForPreview());
+    ASSERT_TRUE(Shows(PreviewFold::kCopyName));
+    const wxSize least = frame->GetSizer()->GetMinSize();
+    const wxSize client = frame->GetClientSize();
+    EXPECT_GE(client.x, least.x);
+    EXPECT_GE(client.y, least.y);
+    const wxRect copy = frame->FindWindow(PreviewFold::kCopyName)->GetRect();
+    EXPECT_GE(copy.GetHeight(), frame->FromDIP(96) * 9 / 10) << "squeezed";
 }
 
 // Folded, it makes nothing.

@@ -569,12 +569,12 @@ TEST_F(LongRun, InputsAreDisabledDuringARunAndProgressReachesTheEnd)
     StartAndWaitForTheFirstFile();
     for (wxWindow* input : Inputs())
         EXPECT_FALSE(input->IsEnabled()) << input->GetName();
-    EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabel(), "Stop");
+    EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabelText(), "Stop");
 
     ASSERT_TRUE(ProcessEventsUntil([this] { return !frame->IsRunning(); }));
     for (wxWindow* input : Inputs())
         EXPECT_TRUE(input->IsEnabled()) << input->GetName();
-    EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabel(), "Start this shit!!!");
+    EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabelText(), "Start this shit!!!");
     EXPECT_TRUE(Status().StartsWith("Finish")) << Status();
     const wxGauge* gauge = Find<wxGauge>(F::ID_GAUGE1);
     EXPECT_EQ(gauge->GetRange(), 26);

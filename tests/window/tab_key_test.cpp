@@ -5,6 +5,8 @@
 #include <wx/uiaction.h>
 
 #include "tests/window/frame_fixture.h"
+#include "tests/window/mnemonic_check.h"
+#include "tests/window/press_enter.h"
 
 namespace {
 
@@ -45,15 +47,20 @@ TEST_F(KeyboardUse, EnterStartsTheRun)
     width->SetFocus();
     ASSERT_TRUE(WaitUntil([width] { return wxWindow::FindFocus() == width; }));
     EXPECT_EQ(frame->GetDefaultItem(), frame->FindWindow(F::ID_BUTTON3));
-    wxUIActionSimulator().Char(WXK_RETURN);
+    PressEnter(*width);
     std::vector<ShownMessage> shown;
-    WaitUntil([this, &shown] {
+    RunUntil([this, &shown] {
         for (ShownMessage& message : hook.TakeShown())
             shown.push_back(message);
         return !shown.empty();
-    });
+    }, 5000);
     ASSERT_EQ(shown.size(), 1u) << "Enter did not start";
     EXPECT_EQ(shown[0].caption, "Error");
+}
+
+TEST_F(KeyboardUse, EveryLabelHasAMnemonic)
+{
+    ExpectAMnemonicOnEveryLabel(*frame);
 }
 
 // The browse buttons say which folder they choose.

@@ -10,6 +10,7 @@
 #include <libheif/heif_plugin.h>
 
 #include "batch/base/pixel_size.h"
+#include "batch/formats/heif/decoding_threads.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ heif_error Ok()
 
 const char* Name()
 {
-    return "dav1d, one thread a picture";
+    return "dav1d";
 }
 
 int Priority(heif_compression_format format)
@@ -43,7 +44,7 @@ heif_error NewDecoder(void** made)
 {
     Dav1dSettings settings;
     dav1d_default_settings(&settings);
-    settings.n_threads = 1;
+    settings.n_threads = static_cast<int>(DecodingThreads::OfThisThread());
     settings.max_frame_delay = 1;
     settings.all_layers = 0;
     settings.frame_size_limit = static_cast<unsigned>(kMaxArea);
@@ -180,7 +181,7 @@ const heif_decoder_plugin kAv1Decoder = {3,
                                          PushData,
                                          DecodeImage,
                                          SetStrictDecoding,
-                                         "dav1d-single-thread"};
+                                         "dav1d-toskavel"};
 
 }  // namespace
 

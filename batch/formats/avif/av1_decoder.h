@@ -1,7 +1,8 @@
 #pragma once
 
 // Gives libheif an AV1 decoder over dav1d that decodes each picture on the
-// calling thread alone, chosen before libheif's own. The run already gives
+// calling thread alone, or with the threads of idle workers lent for it (see
+// DecodingThreads), chosen before libheif's own. The run already gives
 // every core a file of its own; libheif's dav1d decoder starts a thread per
 // core for every picture besides, which then contend with the other files'
 // and ask the system for fresh memory each time (a tenth to a sixth of an

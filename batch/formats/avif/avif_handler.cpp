@@ -61,7 +61,9 @@ heif_error TuneAv1(heif_encoder* encoder, int quality, bool lossless, int bits,
 const HeifCoding kAvifCoding = {
     heif_compression_AV1, "AVIF file", "avif", {nullptr, nullptr}, kBitmapTypeAvif, "image/avif",
     IsoImageFormat::Avif, kDefaultAvifQuality,
-    wxTRANSLATE("no AVIF encoder is available on this system"), true, AvifDeepBits, TuneAv1};
+    wxTRANSLATE("no AVIF encoder is available on this system"), true, AvifDeepBits, TuneAv1,
+    // libaom, through libheif 1.15, fails on a monochrome picture of 10 bits.
+    false};
 
 AvifHandler::AvifHandler(EncoderLookup findEncoder) : HeifHandler(findEncoder, kAvifCoding)
 {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "batch/base/bytes.h"
+#include "batch/formats/colour/lcms_handles.h"
 
 // Pixel conversions through Little CMS, all into sRGB, relative
 // colorimetric with black-point compensation (what a colour-managed viewer
@@ -11,6 +12,19 @@
 // Converts 8-bit RGB pixels in place from the RGB profile `from`. Returns
 // false, leaving them as they are, when `from` is not an RGB profile.
 bool ConvertRgbToSrgb(unsigned char* rgb, size_t pixels, const Bytes& from);
+
+// The same conversion made once for many rows, of 8-bit RGB or RGBA
+// pixels (the alpha left as it is). False when `from` is not an RGB profile.
+class RgbRowsToSrgb {
+public:
+    RgbRowsToSrgb(const Bytes& from, bool alpha);
+    explicit operator bool() const { return m_transform != nullptr; }
+    void Convert(unsigned char* pixels, size_t count) const;
+
+private:
+    LcmsTransform m_transform;
+    size_t m_pixelBytes;
+};
 
 // A conversion of 8-bit CMYK pixels through a CMYK profile into RGB ones, as
 // a plain handle, for code that libjpeg's errors jump through (which must

@@ -88,6 +88,28 @@ Bytes MatrixProfile(const Chromaticities& xy, cmsToneCurve* curve, const std::st
     return Saved(profile.get());
 }
 
+const NamedPrimaries* PrimariesOf(const ColourDescription& colour)
+{
+    for (const NamedPrimaries& row : kPrimaries)
+        if (row.code == colour.primaries)
+            return &row;
+    return nullptr;
+}
+
+const ParametricCurve* TransferOf(const ColourDescription& colour)
+{
+    for (const ParametricCurve& row : kTransfers)
+        if (row.code == colour.transfer)
+            return &row;
+    return nullptr;
+}
+
+LcmsCurve CurveOf(const ParametricCurve& transfer)
+{
+    const double parameters[5] = {transfer.g, transfer.a, transfer.b, transfer.c, transfer.d};
+    return LcmsCurve(cmsBuildParametricToneCurve(nullptr, 4, parameters));
+}
+
 }  // namespace
 
 ProfileSpace SpaceOf(const Bytes& icc)
@@ -133,19 +155,11 @@ bool ActsAsSrgb(const Bytes& icc)
 
 Bytes ProfileFromCicp(const ColourDescription& colour)
 {
-    const NamedPrimaries* primaries = nullptr;
-    for (const NamedPrimaries& row : kPrimaries)
-        if (row.code == colour.primaries)
-            primaries = &row;
-    const ParametricCurve* transfer = nullptr;
-    for (const ParametricCurve& row : kTransfers)
-        if (row.code == colour.transfer)
-            transfer = &row;
+    const NamedPrimaries* primaries = PrimariesOf(colour);
+    const ParametricCurve* transfer = TransferOf(colour);
     if (!primaries || !transfer)
         return {};
-    const double parameters[5] = {transfer->g, transfer->a, transfer->b, transfer->c,
-                                  transfer->d};
-    const LcmsCurve curve(cmsBuildParametricToneCurve(nullptr, 4, parameters));
+    const LcmsCurve curve = CurveOf(*transfer);
     if (!curve)
         return {};
     return MatrixProfile(primaries->xy, curve.get(),
@@ -174,4 +188,22 @@ Bytes RgbProfileLikeGrey(const Bytes& grey)
         return {};
     // Equal samples of any primaries make the white point's grey.
     return MatrixProfile(kBt709, const_cast<cmsToneCurve*>(curve), "Grey as RGB");
+}
+
+Bytes GreyProfileFromCicp(const ColourDescription& colour)
+{
+    constexpr int kSrgbTransfer = 13;
+    const ParametricCurve* transfer = TransferOf(colour);
+    if (!transfer || transfer->code == kSrgbTransfer)
+        return {};
+    const LcmsCurve curve = CurveOf(*transfer);
+    // A grey's white is its primaries' white, D65 where they are not named.
+    const NamedPrimaries* primaries = PrimariesOf(colour);
+    const Chromaticities& xy = primaries ? primaries->xy : kBt709;
+    const cmsCIExyY white = {xy.whiteX, xy.whiteY, 1};
+    const LcmsProfile profile(curve ? cmsCreateGrayProfile(&white, curve.get()) : nullptr);
+    if (!profile)
+        return {};
+    Describe(profile.get(), (std::string("Grey, ") + transfer->name + " transfer").c_str());
+    return Saved(profile.get());
 }

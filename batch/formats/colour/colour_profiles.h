@@ -27,6 +27,11 @@ bool ActsAsSrgb(const Bytes& icc);
 // HLG) and for numbers left unspecified.
 Bytes ProfileFromCicp(const ColourDescription& colour);
 
+// A grey profile of the transfer that CICP numbers name, for a picture of
+// brightness alone (AVIF's and HEIC's monochrome); empty for sRGB's
+// transfer, which needs none, and for what no profile can say.
+Bytes GreyProfileFromCicp(const ColourDescription& colour);
+
 // The CIE xy chromaticities of a white point and three primaries.
 struct Chromaticities {
     double whiteX, whiteY, redX, redY, greenX, greenY, blueX, blueY;

@@ -13,10 +13,12 @@
 #include "batch/base/one_line.h"
 #include "batch/base/owned.h"
 #include "batch/base/pixel_size.h"
+#include "batch/base/spare_workers.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/chroma.h"
 #include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/file_type_box.h"
+#include "batch/formats/heif/decoding_threads.h"
 #include "batch/formats/heif/hevc_decoder.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
@@ -36,6 +38,10 @@ bool Failed(const heif_error& error)
     wxLogError("%s", OnOneLine(wxString::FromUTF8(error.message)));
     return true;
 }
+
+// The most idle workers one picture's decode is lent: the rest are left to
+// the other files' stages.
+constexpr unsigned kMostDecodingHelpers = 7;
 
 // Parses the file; `file` must outlive the context.
 Context Open(const Bytes& file)
@@ -74,6 +80,13 @@ bool DecodeClaimed(heif_context* context, const heif_image_handle* handle, heif_
                    const heif_decoding_options* options, heif_image** decoded)
 {
     LimitToClaimedSize(context, handle);
+    // Idle workers of the run lent for the decode: in their place libheif's
+    // threads decode a grid's tiles, or the decoder's threads the rows of a
+    // single picture (a grid's decoders being opened on libheif's threads,
+    // never both).
+    const SpareWorkers::Loan helpers = BorrowSpareWorkers(kMostDecodingHelpers);
+    heif_context_set_max_decoding_threads(context, 1 + static_cast<int>(helpers.Workers()));
+    const DecodingThreads threads(helpers.Workers());
     const heif_error error = heif_decode_image(handle, decoded, heif_colorspace_RGB, chroma,
                                                options);
     if (error.code != heif_error_Ok && error.subcode == heif_suberror_Security_limit_exceeded) {
@@ -260,24 +273,58 @@ heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
 }
 
-Image MakeImage(const wxImage& source)
+// The picture's pixels in new planes of `image`: interleaved RGB (and
+// alpha), or for a grey copy its brightness (the first of its equal
+// samples) and alpha, each a plane of its own.
+bool AddPlanes(heif_image* image, const wxImage& source, bool alpha, bool grey)
+{
+    const int width = source.GetWidth(), height = source.GetHeight();
+    const Bytes pixels = InterleavedPixels(source, alpha);
+    const size_t pixelBytes = alpha ? 4 : 3;
+    if (!grey) {
+        if (Failed(heif_image_add_plane(image, heif_channel_interleaved, width, height, 8)))
+            return false;
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        const size_t row = static_cast<size_t>(width) * pixelBytes;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(plane + static_cast<size_t>(y) * stride, pixels.data() + y * row, row);
+        return true;
+    }
+    const struct {
+        heif_channel channel;
+        size_t sample;  // of each interleaved pixel
+    } planes[] = {{heif_channel_Y, 0}, {heif_channel_Alpha, 3}};
+    for (const auto& plane : planes) {
+        if (plane.sample >= pixelBytes)
+            continue;
+        if (Failed(heif_image_add_plane(image, plane.channel, width, height, 8)))
+            return false;
+        int stride = 0;
+        uint8_t* to = heif_image_get_plane(image, plane.channel, &stride);
+        const uint8_t* from = pixels.data() + plane.sample;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, from += pixelBytes)
+                to[static_cast<size_t>(y) * stride + x] = *from;
+    }
+    return true;
+}
+
+// The picture as libheif takes it; `grey`: monochrome.
+Image MakeImage(const wxImage& source, bool grey)
 {
     const bool alpha = HasTransparency(source);
-    const int width = source.GetWidth(), height = source.GetHeight();
     heif_image* raw = nullptr;
-    if (Failed(heif_image_create(width, height, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+    if (Failed(heif_image_create(source.GetWidth(), source.GetHeight(),
+                                 grey ? heif_colorspace_monochrome : heif_colorspace_RGB,
+                                 grey    ? heif_chroma_monochrome
+                                 : alpha ? heif_chroma_interleaved_RGBA
+                                         : heif_chroma_interleaved_RGB,
                                  &raw)))
         return nullptr;
     Image image(raw);
-    if (Failed(heif_image_add_plane(image.get(), heif_channel_interleaved, width, height, 8)))
+    if (!AddPlanes(image.get(), source, alpha, grey))
         return nullptr;
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
-    const Bytes pixels = InterleavedPixels(source, alpha);
-    const size_t row = static_cast<size_t>(width) * (alpha ? 4 : 3);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(plane + static_cast<size_t>(y) * stride, pixels.data() + y * row, row);
     const Bytes icc = GetBytesOption(source, kImageOptionIccProfile);
     if (!icc.empty() &&
         Failed(heif_image_set_raw_color_profile(image.get(), "prof", icc.data(), icc.size())))
@@ -378,18 +425,23 @@ bool EncodeImage(heif_image* image, HeifHandler::EncoderLookup findEncoder,
     return true;
 }
 
-// The encoders' word for the chroma a copy is to have: 4:4:0 and grey
-// (whose chroma carries nothing) are written as 4:2:0.
+// The encoders' word for a chroma: 4:4:0, which neither codec has, is
+// written as 4:2:0; a grey (monochrome) picture has none to choose.
+const char* EncoderWordOf(Chroma chroma)
+{
+    switch (chroma) {
+    case Chroma::Full: return "444";
+    case Chroma::HalfAcross: return "422";
+    case Chroma::None: return nullptr;
+    default: return "420";
+    }
+}
+
+// The word for the chroma a copy is to have; none: the encoder's default.
 const char* EncoderChromaOf(const wxImage& source)
 {
     const std::optional<Chroma> chroma = GetChromaOption(source);
-    if (!chroma)
-        return nullptr;
-    switch (*chroma) {
-    case Chroma::Full: return "444";
-    case Chroma::HalfAcross: return "422";
-    default: return "420";
-    }
+    return chroma ? EncoderWordOf(*chroma) : nullptr;
 }
 
 bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
@@ -403,7 +455,10 @@ bool Encode(const wxImage& source, HeifHandler::EncoderLookup findEncoder,
     choices.exif = GetBytesOption(source, kImageOptionExif);
     choices.xmp = GetBytesOption(source, kImageOptionXmp);
     choices.chroma = EncoderChromaOf(source);
-    const Image image = MakeImage(source);
+    // A grey copy is one channel, as the format has it; a picture stored
+    // without loss keeps its RGB.
+    const bool grey = !choices.lossless && GetChromaOption(source) == Chroma::None;
+    const Image image = MakeImage(source, grey);
     if (!image)
         return false;
     // A description given as CICP is written as such, in the picture's own
@@ -439,23 +494,45 @@ std::optional<ColourDescription> ColourOf(const heif_image_handle* handle, const
     return colour;
 }
 
-// A deep picture as libheif takes it: RGB (grey made RGB) and alpha, of
-// `bits` each, little-endian in 16 bits, with its colour description.
-Image MakeDeepImage(const DeepImage& source, int bits)
+// Adds the grey picture's brightness (the first of its samples, equal in
+// a grey picture made RGB) and alpha to `image`, each a plane of `bits`.
+bool AddDeepGreyPlanes(heif_image* image, const DeepImage& source, int bits)
+{
+    const struct {
+        heif_channel channel;
+        int sample;  // of each pixel
+        bool present;
+    } planes[] = {{heif_channel_Y, 0, true},
+                  {heif_channel_Alpha, source.channels - 1, source.HasAlpha()}};
+    for (const auto& plane : planes) {
+        if (!plane.present)
+            continue;
+        if (Failed(heif_image_add_plane(image, plane.channel, source.width, source.height, bits)))
+            return false;
+        int stride = 0;
+        uint8_t* to = heif_image_get_plane(image, plane.channel, &stride);
+        for (int y = 0; y < source.height; ++y) {
+            const uint16_t* from = source.Row(y) + plane.sample;
+            uint8_t* row = to + static_cast<size_t>(y) * static_cast<size_t>(stride);
+            for (int x = 0; x < source.width; ++x, from += source.channels) {
+                const uint32_t value = NarrowSample(*from, bits);
+                *row++ = static_cast<uint8_t>(value & 0xFF);
+                *row++ = static_cast<uint8_t>(value >> 8);
+            }
+        }
+    }
+    return true;
+}
+
+// Adds the picture's RGB (grey made RGB) and alpha to `image`, interleaved.
+bool AddDeepInterleaved(heif_image* image, const DeepImage& source, int bits)
 {
     const bool alpha = source.HasAlpha();
-    heif_image* raw = nullptr;
-    if (Failed(heif_image_create(source.width, source.height, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RRGGBBAA_LE
-                                       : heif_chroma_interleaved_RRGGBB_LE,
-                                 &raw)))
-        return nullptr;
-    Image image(raw);
-    if (Failed(heif_image_add_plane(image.get(), heif_channel_interleaved, source.width,
+    if (Failed(heif_image_add_plane(image, heif_channel_interleaved, source.width,
                                     source.height, bits)))
-        return nullptr;
+        return false;
     int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     const int colours = source.IsGrey() ? 1 : 3;
     for (int y = 0; y < source.height; ++y) {
         const uint16_t* from = source.Row(y);
@@ -469,6 +546,12 @@ Image MakeDeepImage(const DeepImage& source, int bits)
             }
         }
     }
+    return true;
+}
+
+// The picture with the profile and colour description of `source`.
+Image DescribeDeep(Image image, const DeepImage& source)
+{
     if (!source.icc.empty() &&
         Failed(heif_image_set_raw_color_profile(image.get(), "prof", source.icc.data(),
                                                 source.icc.size())))
@@ -484,6 +567,27 @@ Image MakeDeepImage(const DeepImage& source, int bits)
         }
     }
     return image;
+}
+
+// A deep picture as libheif takes it: RGB (grey made RGB) and alpha, or
+// when `grey` monochrome and alpha, of `bits` each, little-endian in 16
+// bits, with its colour description.
+Image MakeDeepImage(const DeepImage& source, int bits, bool grey)
+{
+    const bool alpha = source.HasAlpha();
+    heif_image* raw = nullptr;
+    if (Failed(heif_image_create(source.width, source.height,
+                                 grey ? heif_colorspace_monochrome : heif_colorspace_RGB,
+                                 grey    ? heif_chroma_monochrome
+                                 : alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                                         : heif_chroma_interleaved_RRGGBB_LE,
+                                 &raw)))
+        return nullptr;
+    Image image(raw);
+    if (grey ? !AddDeepGreyPlanes(image.get(), source, bits)
+             : !AddDeepInterleaved(image.get(), source, bits))
+        return nullptr;
+    return DescribeDeep(std::move(image), source);
 }
 
 // 10 bits, or 12 for a source of more than 10: what x265 takes.
@@ -509,7 +613,8 @@ heif_error TuneHevc(heif_encoder* encoder, int quality, bool, int, const char* c
 const HeifCoding kHeicCoding = {
     heif_compression_HEVC, "HEIF file", "heic", {"heif", "hif"}, kBitmapTypeHeif, "image/heic",
     IsoImageFormat::Heif, kDefaultHeicQuality,
-    wxTRANSLATE("no HEIC encoder is available on this system"), false, TenOrTwelveBits, TuneHevc};
+    wxTRANSLATE("no HEIC encoder is available on this system"), false, TenOrTwelveBits, TuneHevc,
+    true};
 
 HeifHandler::HeifHandler(EncoderLookup findEncoder, const HeifCoding& coding)
     : m_findEncoder(findEncoder), m_coding(coding)
@@ -627,11 +732,15 @@ DeepRead HeifHandler::ReadDeep(const Bytes& file, DeepImage& image) const
     return DeepRead::Read;
 }
 
-bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Bytes& encoded) const
+bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Chroma chroma,
+                            Bytes& encoded) const
 {
     EncodingChoices choices;
     choices.quality = quality > 0 ? quality : m_coding.defaultQuality;
     choices.lossless = m_coding.keepsLossless && image.lossless;
+    const bool grey = chroma == Chroma::None && m_coding.writesDeepGrey && !choices.lossless;
+    // Grey written in colour has the least chroma.
+    choices.chroma = EncoderWordOf(chroma == Chroma::None && !grey ? Chroma::Quarter : chroma);
     choices.exif = image.exif;
     choices.xmp = image.xmp;
     const int bits = m_coding.deepBits(image.bits, choices.lossless);
@@ -644,6 +753,6 @@ bool HeifHandler::WriteDeep(const DeepImage& image, int quality, Bytes& encoded)
         described.colour->fullRange = true;
     }
     choices.colourDescribed = described.colour.has_value();
-    const Image made = MakeDeepImage(described, bits);
+    const Image made = MakeDeepImage(described, bits, grey);
     return made && EncodeImage(made.get(), m_findEncoder, m_coding, choices, encoded);
 }

@@ -5,6 +5,7 @@
 
 #include "batch/base/bytes.h"
 #include "batch/base/deep_image.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/deep_read.h"
 #include "batch/formats/file_type_box.h"
 
@@ -31,6 +32,9 @@ struct HeifCoding {
     // default) where it can take it.
     heif_error (*tuneEncoder)(heif_encoder* encoder, int quality, bool lossless, int bits,
                               const char* chroma);
+    // Whether its encoder writes a grey picture of more than 8 bits
+    // monochrome (else in colour).
+    bool writesDeepGrey;
 };
 
 // HEIC and other HEIF files of HEVC pictures.
@@ -66,9 +70,11 @@ public:
     // and so is one decoded at another size than it declares.
     virtual DeepRead ReadDeep(const Bytes& file, DeepImage& image) const;
     // Writes the picture at 10 or 12 bits per sample (see
-    // HeifCoding::deepBits), with its colour description. Returns
-    // false, logging why, when it cannot.
-    bool WriteDeep(const DeepImage& image, int quality, Bytes& encoded) const;
+    // HeifCoding::deepBits), with its colour description, of `chroma`
+    // where the encoder takes it at that depth (grey in colour where it
+    // cannot write it, see HeifCoding::writesDeepGrey).
+    // Returns false, logging why, when it cannot.
+    bool WriteDeep(const DeepImage& image, int quality, Chroma chroma, Bytes& encoded) const;
 
 protected:
     bool DoCanRead(wxInputStream& stream) override;

@@ -14,6 +14,7 @@ extern "C" {
 #include <libheif/heif_plugin.h>
 
 #include "batch/base/pixel_size.h"
+#include "batch/formats/heif/decoding_threads.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ heif_error Damaged()
 
 const char* Name()
 {
-    return "libavcodec HEVC, one thread a picture";
+    return "libavcodec HEVC";
 }
 
 int Priority(heif_compression_format format)
@@ -83,7 +84,10 @@ heif_error NewDecoder(void** made)
         !decoder->picture)
         return Outcome(heif_error_Memory_allocation_error, "libavcodec could not start");
     AVCodecContext& codec = *decoder->codec;
-    codec.thread_count = 1;
+    // Rows of one picture side by side where idle workers are lent: the
+    // wavefronts x265 writes by default.
+    codec.thread_count = static_cast<int>(DecodingThreads::OfThisThread());
+    codec.thread_type = FF_THREAD_SLICE;
     // A damaged slice fails the picture instead of being concealed.
     codec.err_recognition |= AV_EF_EXPLODE;
     // The conformance window exactly, even where its left or top edge
@@ -292,7 +296,7 @@ const heif_decoder_plugin kHevcDecoder = {3,
                                           PushData,
                                           DecodeImage,
                                           SetStrictDecoding,
-                                          "libavcodec-single-thread"};
+                                          "libavcodec"};
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Gives libheif an HEVC decoder over libavcodec that decodes each picture on
-// the calling thread alone, chosen before libde265 (which stays the one
+// the calling thread, with the threads of idle workers lent for it besides
+// (see DecodingThreads), chosen before libde265 (which stays the one
 // libheif falls back to where this one is not built in). libavcodec's
 // decoder takes a fraction of libde265's time for the same picture, and the
 // run already gives every core a file of its own. A damaged picture ends

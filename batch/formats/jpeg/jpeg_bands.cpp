@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 
 #include <wx/intl.h>
 
+#include "batch/formats/bands/grey_rows.h"
+#include "batch/formats/colour/colour_conversion.h"
 #include "batch/formats/jpeg/cmyk_pixels.h"
 
 namespace {
@@ -117,6 +120,7 @@ public:
 
     ~JpegBandReader() override
     {
+        CloseCmykConversion(m_conversion);
         if (m_created)
             jpeg_destroy_decompress(&m_info);
     }
@@ -131,6 +135,8 @@ public:
         m_created = true;
         m_info.mem->max_memory_to_use = kLibjpegMemory;
         m_info.src = &m_source.base;
+        // For the profile a CMYK picture's colours are known by.
+        jpeg_save_markers(&m_info, JPEG_APP0 + 2, 0xFFFF);
         jpeg_read_header(&m_info, TRUE);
         // Every block takes at least two bits (its DC difference and its end
         // of block), so a file claiming a huge picture from a few bytes is
@@ -158,8 +164,16 @@ public:
             m_picture.options.SetOption(wxIMAGE_OPTION_RESOLUTIONY, m_info.Y_density);
             m_picture.options.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, m_info.density_unit);
         }
-        if (m_cmyk)
+        if (m_cmyk) {
             m_cmykRow.resize(static_cast<size_t>(m_info.output_width) * 4);
+            JOCTET* profile = nullptr;
+            unsigned profileSize = 0;
+            if (jpeg_read_icc_profile(&m_info, &profile, &profileSize)) {
+                // As JpegHandler reads it: Adobe's samples are inverted.
+                m_conversion = OpenCmykConversion(profile, profileSize, m_info.saw_Adobe_marker);
+                std::free(profile);
+            }
+        }
         return true;
     }
 
@@ -176,7 +190,9 @@ public:
             JSAMPROW row = m_cmyk ? m_cmykRow.data() : out;
             if (jpeg_read_scanlines(&m_info, &row, 1) != 1)
                 return Fail();
-            if (m_cmyk)
+            if (m_conversion)
+                ConvertCmyk(m_conversion, m_cmykRow.data(), out, m_info.output_width);
+            else if (m_cmyk)
                 CmykToRgb(m_cmykRow.data(), out, m_info.output_width);
         }
         KeepWarnings();
@@ -211,6 +227,7 @@ private:
     bool m_created = false;
     bool m_cmyk = false;
     std::vector<unsigned char> m_cmykRow;
+    CmykConversion m_conversion = nullptr;  // through its profile; none: by the formula
 };
 
 // The file, a buffer at a time.
@@ -298,14 +315,16 @@ public:
         m_info.dest = &m_destination.base;
         m_info.image_width = static_cast<JDIMENSION>(settings.size.width);
         m_info.image_height = static_cast<JDIMENSION>(settings.size.height);
-        m_info.input_components = 3;
-        m_info.in_color_space = JCS_RGB;
+        m_grey = settings.chroma == Chroma::None;
+        m_info.input_components = m_grey ? 1 : 3;
+        m_info.in_color_space = m_grey ? JCS_GRAYSCALE : JCS_RGB;
         jpeg_set_defaults(&m_info);
         jpeg_set_quality(&m_info, settings.quality, TRUE);
-        const ChromaFactors factors =
-            FactorsOf(settings.chroma == Chroma::None ? Chroma::Full : settings.chroma);
-        m_info.comp_info[0].h_samp_factor = factors.across;
-        m_info.comp_info[0].v_samp_factor = factors.down;
+        if (!m_grey) {
+            const ChromaFactors factors = FactorsOf(settings.chroma);
+            m_info.comp_info[0].h_samp_factor = factors.across;
+            m_info.comp_info[0].v_samp_factor = factors.down;
+        }
         // The head's own JFIF segment, as the toolkit wrote it, comes below.
         m_info.write_JFIF_header = FALSE;
         jpeg_start_compress(&m_info, TRUE);
@@ -318,9 +337,14 @@ public:
     {
         if (setjmp(m_errors.jump))
             return Fail();
-        const size_t rowBytes = static_cast<size_t>(m_info.image_width) * 3;
+        const size_t width = static_cast<size_t>(m_info.image_width);
+        m_greyRow.resize(m_grey ? width : 0);
         for (int i = 0; i < count; ++i) {
-            JSAMPROW row = const_cast<JSAMPROW>(rows + static_cast<size_t>(i) * rowBytes);
+            JSAMPROW row = const_cast<JSAMPROW>(rows + static_cast<size_t>(i) * width * 3);
+            if (m_grey) {
+                TakeGrey(row, width, false, m_greyRow.data());
+                row = m_greyRow.data();
+            }
             jpeg_write_scanlines(&m_info, &row, 1);
         }
         return !m_destination.failed || Fail();
@@ -347,6 +371,8 @@ private:
     Destination m_destination;
     std::vector<Segment> m_segments;
     bool m_created = false;
+    bool m_grey = false;  // written as one channel
+    std::vector<unsigned char> m_greyRow;
 };
 
 }  // namespace

@@ -24,7 +24,8 @@ struct JpegBandSettings {
     PixelSize size;
     int quality = 90;
     Bytes head;
-    // The chroma subsampling; grey is written as full colour here.
+    // The chroma subsampling; grey is written as one channel, the first of
+    // each pixel's colours.
     Chroma chroma = Chroma::Quarter;
 };
 

@@ -15,6 +15,7 @@
 #include "batch/base/library_prints.h"
 #include "batch/base/owned.h"
 #include "batch/formats/bitmap_types.h"
+#include "batch/formats/chroma.h"
 #include "batch/formats/colour/cicp_option.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
@@ -463,8 +464,10 @@ bool Encode(const wxImage& source, Bytes& encoded)
     if (source.HasOption(wxIMAGE_OPTION_QUALITY))
         frame.quality = source.GetOptionInt(wxIMAGE_OPTION_QUALITY);
     // A grey source with its profile (a JPEG of one channel made into JPEG XL
-    // keeps one) is written grey.
-    const bool grey = IsGreyProfile(frame.icc);
+    // keeps one) is written grey, and so is a grey copy (see
+    // kImageOptionChroma) without a profile, whose CICP numbers say grey's.
+    const bool grey = IsGreyProfile(frame.icc) ||
+                      (frame.icc.empty() && GetChromaOption(source) == Chroma::None);
     frame.colours = grey ? 1 : 3;
     const Bytes pixels = grey ? GreyPixels(InterleavedPixels(source, frame.alpha), frame.alpha)
                               : InterleavedPixels(source, frame.alpha);

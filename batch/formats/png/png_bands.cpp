@@ -10,6 +10,7 @@
 
 #include <wx/intl.h>
 
+#include "batch/formats/bands/grey_rows.h"
 #include "batch/formats/png/png_row_writer.h"
 
 namespace {
@@ -203,24 +204,48 @@ public:
         if (!m_png || !(m_info = png_create_info_struct(m_png)))
             return Fail();
         m_chunks = AncillaryChunks(settings.head);
-        m_rowBytes = static_cast<size_t>(settings.size.width) * (settings.alpha ? 4 : 3);
+        m_grey = settings.grey;
+        m_alpha = settings.alpha;
+        const int channels = (m_grey ? 1 : 3) + (m_alpha ? 1 : 0);
+        m_rowBytes = static_cast<size_t>(settings.size.width) * channels;
         if (setjmp(m_errors.jump))
             return Fail();
         png_set_write_fn(m_png, &file, WriteToFile, NoFlush);
         png_set_IHDR(m_png, m_info, static_cast<png_uint_32>(settings.size.width),
                      static_cast<png_uint_32>(settings.size.height), 8,
-                     settings.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                     m_grey ? (m_alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                            : (m_alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB),
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_write_info(m_png, m_info);
         for (const Chunk& chunk : m_chunks)
             png_write_chunk(m_png, chunk.name, chunk.data, chunk.length);
         PngCompression compression;
         compression.strategy = settings.strategy;
-        m_rows.emplace(m_png, settings.size, settings.alpha ? 4 : 3, compression);
+        m_rows.emplace(m_png, settings.size, channels, compression);
         return true;
     }
 
     bool WriteRows(const unsigned char* rows, int count) override
+    {
+        if (!m_grey)
+            return WriteStoredRows(rows, count);
+        const size_t pixelBytes = m_alpha ? 2 : 1;
+        m_greyRows.resize(m_rowBytes * static_cast<size_t>(count));
+        TakeGrey(rows, m_greyRows.size() / pixelBytes, m_alpha, m_greyRows.data());
+        return WriteStoredRows(m_greyRows.data(), count);
+    }
+
+    bool Finish() override
+    {
+        if (setjmp(m_errors.jump))
+            return Fail();
+        m_rows->Finish();
+        return true;
+    }
+
+private:
+    // Rows as the file stores them.
+    bool WriteStoredRows(const unsigned char* rows, int count)
     {
         if (setjmp(m_errors.jump))
             return Fail();
@@ -237,15 +262,6 @@ public:
         return true;
     }
 
-    bool Finish() override
-    {
-        if (setjmp(m_errors.jump))
-            return Fail();
-        m_rows->Finish();
-        return true;
-    }
-
-private:
     bool Fail()
     {
         m_problem = m_errors.fatal.empty() ? wxString(_("libpng could not write it"))
@@ -257,7 +273,10 @@ private:
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
     std::vector<Chunk> m_chunks;
-    size_t m_rowBytes = 0;
+    bool m_grey = false;
+    bool m_alpha = false;
+    size_t m_rowBytes = 0;  // as written
+    std::vector<unsigned char> m_greyRows;
     std::optional<PngRowWriter> m_rows;
     // The last row written (none yet when empty), which the filters of the
     // next band's first row look at.

@@ -22,7 +22,8 @@ std::unique_ptr<BandReader> OpenPngBands(ByteFile& file, long maxSide, wxString&
 // whole or take more than `most` bytes.
 Bytes ReadPngHead(ByteFile& file, size_t most);
 
-// How a PNG copy is written: 8-bit RGB or RGBA, compressed as the toolkit's
+// How a PNG copy is written: 8-bit RGB or RGBA (or grey, with alpha or not,
+// from the first of each pixel's colours), compressed as the toolkit's
 // writer compresses with these options, with the chunks that `head` (a PNG
 // the toolkit and the metadata writer made for the same options) has
 // between its header and its image data: resolution, colour profile.
@@ -31,6 +32,7 @@ struct PngBandSettings {
     bool alpha = false;
     int strategy = -1;  // zlib's, or -1 for its default
     Bytes head;
+    bool grey = false;
 };
 
 std::unique_ptr<BandWriter> OpenPngBandWriter(ByteFile& file, const PngBandSettings& settings,

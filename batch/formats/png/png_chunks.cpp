@@ -44,7 +44,9 @@ std::vector<size_t> ChunkStarts(const Bytes& png)
         const size_t length = ReadBigEndian(png.data() + at);
         if (length > png.size() - at - kChunkFrame)
             return {};
-        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+        // The head of a PNG (see ReadPngHead) ends before its image data.
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0 ||
+            std::memcmp(png.data() + at + 4, "IEND", 4) == 0)
             return starts;
         starts.push_back(at);
         at += kChunkFrame + length;

@@ -11,7 +11,9 @@
 #include <wx/intl.h>
 
 #include "batch/base/captured_log.h"
+#include "batch/formats/bands/grey_rows.h"
 #include "batch/formats/tiff/deflate_strips.h"
+#include "batch/formats/tiff/tiff_cmyk.h"
 #include "batch/formats/tiff/tiff_page_tags.h"
 
 namespace {
@@ -104,6 +106,7 @@ public:
         TIFFGetField(m_tiff, TIFFTAG_PLANARCONFIG, &planar);
         if (planar == PLANARCONFIG_CONTIG && samples == 2 && extra == 1)
             return Fail(log, _("it is grey with alpha"));
+
         // The toolkit's rule for alpha.
         m_picture.alpha = (extra >= 1 && (extraKinds[0] == EXTRASAMPLE_UNSPECIFIED ||
                                           extraKinds[0] == EXTRASAMPLE_ASSOCALPHA ||
@@ -122,6 +125,16 @@ public:
                                 : static_cast<unsigned long long>(TIFFStripSize64(m_tiff));
         if (4ULL * width * static_cast<unsigned>(m_band) > kMaxBandBytes || chunk > kMaxBandBytes)
             return Fail(log, _("its strips or tiles are too large to be read in bands"));
+
+        // CMYK with a profile is converted through it, as TiffHandler does.
+        Bytes cmykProfile;
+        if (IsCmykWithProfile(m_tiff, cmykProfile) && !m_picture.alpha) {
+            m_cmyk = std::make_unique<CmykRows>(m_tiff, cmykProfile);
+            if (!*m_cmyk)
+                return Fail(log, _("libtiff could not read it"));
+            KeepStorage();
+            return true;
+        }
 
         // Plain 8-bit RGB, the common case, is copied as libtiff decodes it;
         // the RGBA interface would give the same pixels, packed and unpacked.
@@ -159,6 +172,8 @@ public:
         CapturedLog log;
         if (m_plain)
             return ReadPlainRows(rows, count) || Fail(log, _("libtiff could not decode it"));
+        if (m_cmyk)
+            return ReadCmykRows(rows, count) || Fail(log, _("libtiff could not decode it"));
         const uint32_t width = m_image.width;
         while (count > 0) {
             const uint32_t take = static_cast<uint32_t>(
@@ -216,6 +231,16 @@ private:
         return true;
     }
 
+    bool ReadCmykRows(unsigned char* rows, int count)
+    {
+        const long take = std::min<long>(count, m_picture.size.height - m_row);
+        if (take <= 0 || !m_cmyk->Read(rows, static_cast<uint32_t>(m_row),
+                                       static_cast<uint32_t>(take)))
+            return false;
+        m_row += take;
+        return true;
+    }
+
     void KeepProfile()
     {
         uint32_t length = 0;
@@ -253,6 +278,9 @@ private:
 
     TIFF* m_tiff = nullptr;
     bool m_plain = false;
+    // Rows of CMYK converted through its profile (which then stays behind:
+    // it describes the inks, not the rows).
+    std::unique_ptr<CmykRows> m_cmyk;
     uint32_t m_tileWidth = 0;
     std::vector<unsigned char> m_tile;
     TIFFRGBAImage m_image{};
@@ -275,19 +303,10 @@ public:
         CapturedLog log;
         if (!(m_tiff = OpenTiff(file, "w")))
             return Fail(log);
-        m_rowBytes = static_cast<size_t>(settings.size.width) * (settings.alpha ? 4 : 3);
-        TIFFSetField(m_tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(settings.size.width));
-        TIFFSetField(m_tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(settings.size.height));
-        TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(m_tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(m_tiff, TIFFTAG_SAMPLESPERPIXEL, settings.alpha ? 4 : 3);
-        TIFFSetField(m_tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(m_tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        SetCompression(m_tiff, settings.options, settings.alpha);
-        if (settings.alpha) {
-            const uint16_t extra[] = {EXTRASAMPLE_UNSPECIFIED};
-            TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-        }
+        m_layout = {settings.grey, settings.alpha};
+        m_rowBytes = static_cast<size_t>(settings.size.width) * m_layout.Samples();
+        SetLayout(m_tiff, settings.size, m_layout);
+        SetCompression(m_tiff, settings.options, m_layout);
         SetResolution(m_tiff, settings.options);
         if (!settings.iccProfile.empty())
             TIFFSetField(m_tiff, TIFFTAG_ICCPROFILE,
@@ -297,7 +316,7 @@ public:
         uint16_t compression = COMPRESSION_NONE;
         TIFFGetField(m_tiff, TIFFTAG_COMPRESSION, &compression);
         if (compression == COMPRESSION_ADOBE_DEFLATE)
-            m_deflate = std::make_unique<DeflateStrips>(m_tiff, m_rowBytes, settings.alpha ? 4 : 3,
+            m_deflate = std::make_unique<DeflateStrips>(m_tiff, m_rowBytes, m_layout.Samples(),
                                                         settings.size.height);
         return true;
     }
@@ -305,6 +324,8 @@ public:
     bool WriteRows(const unsigned char* rows, int count) override
     {
         CapturedLog log;
+        if (m_layout.grey)
+            rows = GreyRows(rows, count);
         if (m_deflate)
             return m_deflate->Add(rows, count) || Fail(log);
         for (int i = 0; i < count; ++i, rows += m_rowBytes, ++m_row)
@@ -330,7 +351,17 @@ private:
         return false;
     }
 
+    const unsigned char* GreyRows(const unsigned char* rows, int count)
+    {
+        m_grey.resize(m_rowBytes * static_cast<size_t>(count));
+        TakeGrey(rows, m_grey.size() / static_cast<size_t>(m_layout.Samples()), m_layout.alpha,
+                 m_grey.data());
+        return m_grey.data();
+    }
+
     TIFF* m_tiff = nullptr;
+    TiffLayout m_layout;
+    std::vector<unsigned char> m_grey;
     size_t m_rowBytes = 0;
     uint32_t m_row = 0;
     // Deflate copies, compressed on two cores.

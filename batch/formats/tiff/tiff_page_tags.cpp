@@ -54,7 +54,27 @@ void SetResolution(TIFF* tiff, const wxImage& image)
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(y));
 }
 
-void SetCompression(TIFF* tiff, const wxImage& image, bool alpha)
+void SetLayout(TIFF* tiff, PixelSize size, TiffLayout layout)
+{
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(size.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(size.height));
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.Samples());
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+                 layout.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    if (layout.alpha) {
+        // RGB's as the toolkit writes it, so that its reader, which would
+        // premultiply an alpha declared unassociated, gives the colours
+        // back; grey's as it is, which that reader takes as it is.
+        const uint16_t extra[] = {layout.grey ? uint16_t{EXTRASAMPLE_UNASSALPHA}
+                                              : uint16_t{EXTRASAMPLE_UNSPECIFIED}};
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+}
+
+void SetCompression(TIFF* tiff, const wxImage& image, TiffLayout layout)
 {
     const uint16_t compression = CompressionOf(image);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
@@ -66,8 +86,8 @@ void SetCompression(TIFF* tiff, const wxImage& image, bool alpha)
             TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, kTiffDeflateLevel);
     } else if (compression == COMPRESSION_JPEG) {
         TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, JpegQualityOf(image));
-        // Without alpha, stored as YCbCr like any JPEG, from RGB rows.
-        if (!alpha) {
+        // Colour without alpha is stored as YCbCr like any JPEG, from RGB rows.
+        if (!layout.grey && !layout.alpha) {
             TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
             TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         }

@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "batch/base/owned.h"
+#include "batch/base/spare_workers.h"
 #include "batch/formats/bitmap_types.h"
 #include "batch/formats/image_options.h"
 #include "batch/formats/interleaved_pixels.h"
@@ -133,7 +134,10 @@ bool DecodeStill(const Bytes& file, wxSize size, wxImage& image)
     } else {
         size = wxSize(width, height);
     }
-    config.options.use_threads = 0;
+    // An idle worker of the run lent for the decode: libwebp then filters
+    // the rows on a thread of its own in its place.
+    const SpareWorkers::Loan helper = BorrowSpareWorkers(1);
+    config.options.use_threads = helper.Workers() > 0;
     const bool made = alpha ? DecodeWithAlpha(file, size, config, image)
                             : DecodeWithoutAlpha(file, size, config, image);
     if (made && scaled) {
@@ -260,6 +264,9 @@ bool EncodeStill(const wxImage& image, Bytes& encoded)
     WebPMemoryWriterInit(&writer);
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
+    // Likewise for the encoder's analysis and its alpha, the same bytes.
+    const SpareWorkers::Loan helper = BorrowSpareWorkers(1);
+    config.thread_level = helper.Workers() > 0;
     const bool ok = WebPEncode(&config, &picture) != 0;
     if (!ok)
         wxLogError("%s", EncodingError(picture.error_code));

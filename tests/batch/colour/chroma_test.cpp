@@ -69,20 +69,41 @@ TEST(Chroma, CopiesKeepTheSourcesOrChooseItByQuality)
 {
     SKIP_WITHOUT_EXTERNAL_TOOLS();
     const Bytes ramps = RampSamples();
+    const Bytes grey = RampSamples(true);
+    TempDir dir;
+    const wxString scratch = dir.Path();
     const ChromaCase cases[] = {
         {"a 4:4:4 JPEG", JpegOf(ramps, 3, {}, 95, 1, 1), 0, {}, "1x1,1x1,1x1", "YUV444", "3"},
         {"a 4:2:2 JPEG", JpegOf(ramps, 3, {}, 90, 2, 1), 0, {}, "2x1,1x1,1x1", "YUV422", "2"},
         {"a 4:4:0 JPEG", JpegOf(ramps, 3, {}, 90, 1, 2), 0, {}, "1x2,1x1,1x1", "YUV420", "1"},
         {"a 4:2:0 JPEG", JpegOf(ramps, 3, {}, 95, 2, 2), 0, {}, "2x2,1x1,1x1", "YUV420", "1"},
-        {"a grey JPEG", JpegOf(RampSamples(true), 1, {}, 90), 0, {}, "1x1", "YUV420", "1"},
+        {"a grey JPEG", JpegOf(grey, 1, {}, 90), 0, {}, "1x1", "YUV400", "0"},
+        {"a 4:4:4 AVIF", AvifOf(ramps, "444", "1/13/6", scratch), 0, {}, "1x1,1x1,1x1", "YUV444",
+         "3"},
+        {"a 4:2:2 AVIF", AvifOf(ramps, "422", "1/13/6", scratch), 0, {}, "2x1,1x1,1x1", "YUV422",
+         "2"},
+        {"a 4:2:0 AVIF at quality 95", AvifOf(ramps, "420", "1/13/6", scratch), 95, {},
+         "2x2,1x1,1x1", "YUV420", "1"},
+        {"a monochrome AVIF", AvifOf(grey, "400", "1/13/6", scratch), 0, {}, "1x1", "YUV400", "0"},
+        {"a 4:4:4 HEIC", NclxHeicOf(ramps, 8, "444"), 0, {}, "1x1,1x1,1x1", "YUV444", "3"},
+        {"a 4:2:2 HEIC", NclxHeicOf(ramps, 8, "422"), 0, {}, "2x1,1x1,1x1", "YUV422", "2"},
+        {"a 4:2:0 HEIC at quality 95", NclxHeicOf(ramps, 8, "420"), 95, {}, "2x2,1x1,1x1",
+         "YUV420", "1"},
+        {"a monochrome HEIC", MonochromeHeicOf(grey, 13), 0, {}, "1x1", "YUV400", "0"},
+        // Deep AVIF copies are 4:2:2 at 10 bits, what libaom takes there,
+        // grey ones too.
+        {"a 10-bit monochrome HEIC", MonochromeHeicOf(grey, 13, 10), 0, {}, "1x1", "YUV422", "0"},
+        {"a 10-bit 4:4:4 HEIC", NclxHeicOf(ramps, 10, "444"), 0, {}, "1x1,1x1,1x1", "YUV422",
+         "3"},
         {"a PNG at quality 90", PngOf(ramps, {}), 90, {}, "1x1,1x1,1x1", "YUV444", "3"},
         {"a PNG at quality 89", PngOf(ramps, {}), 89, {}, "2x2,1x1,1x1", "YUV420", "1"},
         {"a 4:4:4 JPEG asked for 4:2:2", JpegOf(ramps, 3, {}, 95, 1, 1), 0, Chroma::HalfAcross,
          "2x1,1x1,1x1", "YUV422", "2"},
         {"a 4:2:0 JPEG asked for 4:4:4", JpegOf(ramps, 3, {}, 80, 2, 2), 0, Chroma::Full,
          "1x1,1x1,1x1", "YUV444", "3"},
+        {"a 4:2:0 HEIC asked for 4:4:4", NclxHeicOf(ramps, 8, "420"), 0, Chroma::Full,
+         "1x1,1x1,1x1", "YUV444", "3"},
     };
-    TempDir dir;
     for (const ChromaCase& c : cases) {
         SCOPED_TRACE(c.what);
         RescaleSettings settings;

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <libheif/heif.h>
 #include <png.h>
+#include <tiffio.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include "batch/formats/tiff/tiff_memory.h"
 #include "tests/support/external_tools.h"
 
 namespace {
@@ -65,6 +68,58 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t length)
 
 void Flush(png_structp) {}
 
+// Ramps of ink: cyan across, magenta down, yellow against cyan, a little black.
+Bytes Inks()
+{
+    Bytes inks;
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x)
+            for (const int ink : {40 + 120 * x / 63, 30 + 130 * y / 47, 160 - 120 * x / 63,
+                                  20 + 40 * y / 47})
+                inks.push_back(static_cast<unsigned char>(ink));
+    return inks;
+}
+
+// A TIFF of one strip, or of 16 x 16 tiles, its samples laid out as
+// `layout` sets them.
+Bytes TiffOf(const std::function<void(TIFF*)>& layout, const Bytes& icc, const Bytes& rows,
+             bool tiled = false)
+{
+    TiffMemoryFile file;
+    TIFF* tiff = OpenTiffInMemory(file, "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kSourceWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kSourceHeight);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    constexpr uint32_t kTile = 16;
+    if (tiled) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kSourceHeight);
+    }
+    layout(tiff);
+    if (!icc.empty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(icc.size()), icc.data());
+    if (!tiled) {
+        TIFFWriteEncodedStrip(tiff, 0, const_cast<unsigned char*>(rows.data()),
+                              static_cast<tmsize_t>(rows.size()));
+    } else {
+        const size_t pixelBytes = rows.size() / (size_t{kSourceWidth} * kSourceHeight);
+        Bytes tile(size_t{kTile} * kTile * pixelBytes);
+        for (uint32_t top = 0; top < kSourceHeight; top += kTile)
+            for (uint32_t left = 0; left < kSourceWidth; left += kTile) {
+                for (uint32_t row = 0; row < kTile; ++row)
+                    std::copy_n(rows.data() + ((size_t{top} + row) * kSourceWidth + left) *
+                                                  pixelBytes,
+                                kTile * pixelBytes, tile.data() + size_t{row} * kTile * pixelBytes);
+                TIFFWriteTile(tiff, tile.data(), left, top, 0, 0);
+            }
+    }
+    TIFFClose(tiff);
+    return file.bytes;
+}
+
 Bytes ReadAllBytes(const wxString& path)
 {
     wxFFile file(path, "rb");
@@ -102,13 +157,38 @@ Bytes JpegOf(const Bytes& samples, int channels, const Bytes& icc, int quality, 
 
 Bytes CmykJpegOf(const Bytes& icc)
 {
-    Bytes inks;
-    for (int y = 0; y < kSourceHeight; ++y)
-        for (int x = 0; x < kSourceWidth; ++x)
-            for (const int ink : {40 + 120 * x / 63, 30 + 130 * y / 47, 160 - 120 * x / 63,
-                                  20 + 40 * y / 47})
-                inks.push_back(static_cast<unsigned char>(255 - ink));
+    Bytes inks = Inks();
+    for (unsigned char& ink : inks)
+        ink = static_cast<unsigned char>(255 - ink);
     return CompressJpeg(inks, 4, JCS_CMYK, icc, 95, 1, 1);
+}
+
+Bytes CmykTiffOf(const Bytes& icc, bool tiled)
+{
+    const Bytes inks = Inks();
+    return TiffOf([&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    }, icc, inks, tiled);
+}
+
+Bytes DeepTiffOf(const Bytes& samples, int channels, const Bytes& icc)
+{
+    Bytes wide;
+    for (const unsigned char sample : samples) {
+        // Native order, as libtiff takes 16-bit samples.
+        const uint16_t value = static_cast<uint16_t>(sample * 257);
+        wide.insert(wide.end(), reinterpret_cast<const unsigned char*>(&value),
+                    reinterpret_cast<const unsigned char*>(&value) + 2);
+    }
+    return TiffOf([&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+                     channels == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    }, icc, wide);
 }
 
 Bytes PngOf(const Bytes& samples, const Bytes& icc, double gamma)
@@ -117,18 +197,31 @@ Bytes PngOf(const Bytes& samples, const Bytes& icc, double gamma)
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &file, WriteToMemory, Flush);
-    png_set_IHDR(png, info, kSourceWidth, kSourceHeight, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const size_t channels = samples.size() / (static_cast<size_t>(kSourceWidth) * kSourceHeight);
+    png_set_IHDR(png, info, kSourceWidth, kSourceHeight, 8,
+                 channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!icc.empty())
         png_set_iCCP(png, info, "Test profile", 0, icc.data(), static_cast<png_uint_32>(icc.size()));
     else if (gamma > 0)
         png_set_gAMA(png, info, gamma);
     png_write_info(png, info);
     for (int y = 0; y < kSourceHeight; ++y)
-        png_write_row(png, samples.data() + static_cast<size_t>(y) * kSourceWidth * 3);
+        png_write_row(png, samples.data() + static_cast<size_t>(y) * kSourceWidth * channels);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+Bytes AvifOf(const Bytes& samples, const char* yuv, const char* cicp, const wxString& scratch)
+{
+    const wxString png = wxFileName(scratch, wxString("avif-source-") + yuv + ".png").GetFullPath();
+    const wxString avif = wxFileName(scratch, wxString("avif-source-") + yuv + ".avif").GetFullPath();
+    const Bytes plain = PngOf(samples, {});
+    wxFFile(png, "wb").Write(plain.data(), plain.size());
+    RunTool({"avifenc", "-d", "8", "-y", yuv, "--cicp", cicp, "--min", "0", "--max", "0", "-s",
+             "8", png, avif});
+    return ReadAllBytes(avif);
 }
 
 Bytes NclxAvifOf(const Bytes& samples, int bits, const wxString& scratch)
@@ -190,9 +283,47 @@ Bytes PqAvifOf(const Bytes& srgb, const wxString& scratch)
     return ReadAllBytes(avif);
 }
 
-Bytes NclxHeicOf(const Bytes& samples, int bits)
+namespace {
+
+heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
 {
+    const auto* begin = static_cast<const unsigned char*>(data);
+    static_cast<Bytes*>(bytes)->insert(static_cast<Bytes*>(bytes)->end(), begin, begin + size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+// The file of `image`, stating its CICP numbers, by x265 at quality 95.
+Bytes HeicOfImage(heif_image* image, int primaries, int transfer, const char* chroma)
+{
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    nclx->color_primaries = static_cast<heif_color_primaries>(primaries);
+    nclx->transfer_characteristics = static_cast<heif_transfer_characteristics>(transfer);
+    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    nclx->full_range_flag = 1;
+    heif_image_set_nclx_color_profile(image, nclx);
+    heif_nclx_color_profile_free(nclx);
     heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 95);
+    if (chroma)
+        heif_encoder_set_parameter_string(encoder, "chroma", chroma);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    heif_context_encode_image(context, image, encoder, options, nullptr);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    Bytes file;
+    heif_writer writer{1, AppendTo};
+    heif_context_write(context, &writer, &file);
+    heif_context_free(context);
+    return file;
+}
+
+}  // namespace
+
+Bytes NclxHeicOf(const Bytes& samples, int bits, const char* chroma)
+{
     heif_image* image = nullptr;
     heif_image_create(kSourceWidth, kSourceHeight, heif_colorspace_RGB,
                       bits > 8 ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB,
@@ -211,30 +342,33 @@ Bytes NclxHeicOf(const Bytes& samples, int bits)
                 plane[y * stride + i] = static_cast<uint8_t>(value);
             }
         }
-    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
-    nclx->color_primaries = heif_color_primaries_SMPTE_EG_432_1;
-    nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
-    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
-    nclx->full_range_flag = 1;
-    heif_image_set_nclx_color_profile(image, nclx);
-    heif_nclx_color_profile_free(nclx);
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 95);
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    options->macOS_compatibility_workaround_no_nclx_profile = 0;
-    heif_context_encode_image(context, image, encoder, options, nullptr);
-    heif_encoding_options_free(options);
-    heif_encoder_release(encoder);
+    const Bytes file = HeicOfImage(image, heif_color_primaries_SMPTE_EG_432_1,
+                                   heif_transfer_characteristic_IEC_61966_2_1, chroma);
     heif_image_release(image);
-    Bytes file;
-    heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* bytes) {
-                           const auto* begin = static_cast<const unsigned char*>(data);
-                           static_cast<Bytes*>(bytes)->insert(static_cast<Bytes*>(bytes)->end(),
-                                                              begin, begin + size);
-                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-                       }};
-    heif_context_write(context, &writer, &file);
-    heif_context_free(context);
+    return file;
+}
+
+Bytes MonochromeHeicOf(const Bytes& samples, int transfer, int bits)
+{
+    heif_image* image = nullptr;
+    heif_image_create(kSourceWidth, kSourceHeight, heif_colorspace_monochrome,
+                      heif_chroma_monochrome, &image);
+    heif_image_add_plane(image, heif_channel_Y, kSourceWidth, kSourceHeight, bits);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_Y, &stride);
+    for (int y = 0; y < kSourceHeight; ++y)
+        for (int x = 0; x < kSourceWidth; ++x) {
+            const unsigned value = samples[static_cast<size_t>(y) * kSourceWidth + x];
+            if (bits > 8) {
+                const unsigned deep = value * 1023 / 255;
+                plane[y * stride + 2 * x] = static_cast<uint8_t>(deep & 0xFF);
+                plane[y * stride + 2 * x + 1] = static_cast<uint8_t>(deep >> 8);
+            } else {
+                plane[y * stride + x] = static_cast<uint8_t>(value);
+            }
+        }
+    const Bytes file =
+        HeicOfImage(image, heif_color_primaries_ITU_R_BT_709_5, transfer, nullptr);
+    heif_image_release(image);
     return file;
 }

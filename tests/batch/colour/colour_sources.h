@@ -27,15 +27,34 @@ Bytes JpegOf(const Bytes& samples, int channels, const Bytes& icc, int quality =
 // inverted), of ramps of ink, with `icc` (none when empty).
 Bytes CmykJpegOf(const Bytes& icc);
 
-// An 8-bit RGB PNG (libpng) with `icc` in iCCP, or else `gamma` (the
-// encoder's exponent, as gAMA states it; 0: none) without sRGB or cHRM.
+// The same inks in a CMYK TIFF (libtiff; not inverted, as TIFF stores
+// them), with `icc`, in one strip or in tiles.
+Bytes CmykTiffOf(const Bytes& icc, bool tiled = false);
+
+// A 16-bit TIFF (libtiff) of 1 or 3 channels of `samples` (8-bit, each
+// widened to 16 as 257 times itself), with `icc`.
+Bytes DeepTiffOf(const Bytes& samples, int channels, const Bytes& icc);
+
+// An 8-bit PNG (libpng), RGB or grey as `samples` are, with `icc` in
+// iCCP, or else `gamma` (the encoder's exponent, as gAMA states it; 0:
+// none) without sRGB or cHRM.
 Bytes PngOf(const Bytes& samples, const Bytes& icc, double gamma = 0);
 
 // An AVIF (avifenc) or HEIC (libheif) whose colours are told only by CICP
 // numbers: Display P3 primaries, sRGB transfer, at `bits` (8 or 10);
 // `scratch` is a folder for the files on the way.
 Bytes NclxAvifOf(const Bytes& samples, int bits, const wxString& scratch);
-Bytes NclxHeicOf(const Bytes& samples, int bits);
+// The HEIC's chroma as x265 takes it ("444", "422", "420"; nullptr: its
+// default, 4:2:0).
+Bytes NclxHeicOf(const Bytes& samples, int bits, const char* chroma = nullptr);
+
+// An 8-bit AVIF (avifenc) of `samples` (RGB or grey), of chroma `yuv`
+// ("444", "422", "420", "400") and CICP numbers `cicp` ("1/13/6").
+Bytes AvifOf(const Bytes& samples, const char* yuv, const char* cicp, const wxString& scratch);
+
+// A monochrome HEIC (libheif) of grey samples, at `bits` (8 or 10), whose
+// CICP numbers state BT.709's primaries and `transfer`.
+Bytes MonochromeHeicOf(const Bytes& samples, int transfer, int bits = 8);
 
 // A 10-bit AVIF (avifenc) of BT.2020 primaries and the PQ transfer whose
 // light is that of `srgb` (RampSamples) shown with sRGB's white at 203

@@ -203,12 +203,37 @@ bool ReadTiff(const wxString& path, ViewedPicture& picture)
     if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile)
         picture.icc.assign(static_cast<unsigned char*>(profile),
                            static_cast<unsigned char*>(profile) + length);
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    // CMYK as it is stored, for its profile.
+    if (photometric == PHOTOMETRIC_SEPARATED) {
+        picture.channels = 4;
+        picture.samples.resize(static_cast<size_t>(width) * height * 4);
+        bool read = true;
+        if (TIFFIsTiled(tiff)) {
+            uint32_t tileWidth = 0, tileLength = 0;
+            TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+            TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+            std::vector<unsigned char> tile(static_cast<size_t>(TIFFTileSize(tiff)));
+            for (uint32_t top = 0; top < height; top += tileLength)
+                for (uint32_t left = 0; left < width; left += tileWidth) {
+                    read &= TIFFReadTile(tiff, tile.data(), left, top, 0, 0) >= 0;
+                    for (uint32_t row = 0; row < tileLength && top + row < height; ++row)
+                        std::copy_n(tile.data() + size_t{row} * tileWidth * 4,
+                                    size_t{std::min(tileWidth, width - left)} * 4,
+                                    picture.samples.data() + (size_t{top + row} * width + left) * 4);
+                }
+        } else {
+            for (uint32_t y = 0; y < height; ++y)
+                read &= TIFFReadScanline(tiff, picture.samples.data() + size_t{y} * width * 4, y) >= 0;
+        }
+        TIFFClose(tiff);
+        return read;
+    }
     std::vector<uint32_t> rgba(static_cast<size_t>(width) * height);
     const bool read =
         TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0);
     TIFFClose(tiff);
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
     picture.channels = photometric == PHOTOMETRIC_MINISBLACK ? 1 : 3;
     for (const uint32_t pixel : rgba) {
         picture.samples.push_back(static_cast<unsigned char>(TIFFGetR(pixel)));
@@ -247,8 +272,30 @@ bool ReadPnm(const Bytes& file, ViewedPicture& picture)
     return true;
 }
 
-// What exiftool finds of a file's ICC profile, or its CICP numbers made one.
-Bytes ProfileOfFile(const wxString& path)
+cmsColorSpaceSignature SpaceOf(const Bytes& icc)
+{
+    const Profile profile(
+        icc.empty() ? nullptr
+                    : cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+    return profile ? cmsGetColorSpace(profile.get()) : cmsSigRgbData;
+}
+
+// A grey profile of a CICP transfer (BT.709's; empty for sRGB's, the
+// default).
+Bytes GreyProfileOfCicp(int transfer)
+{
+    if (transfer != 1 && transfer != 6)
+        return {};
+    const double parameters[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, parameters);
+    Bytes profile = Saved(cmsCreateGrayProfile(&kD65, curve));
+    cmsFreeToneCurve(curve);
+    return profile;
+}
+
+// What exiftool finds of a file's ICC profile, or its CICP numbers made one
+// (a grey one for a picture decoded grey).
+Bytes ProfileOfFile(const wxString& path, bool grey)
 {
     const wxFileName name(path);
     const wxString icc =
@@ -259,6 +306,8 @@ Bytes ProfileOfFile(const wxString& path)
     long primaries = 2, transfer = 2;
     ExifTag(path, "ColorPrimaries").ToLong(&primaries);
     ExifTag(path, "TransferCharacteristics").ToLong(&transfer);
+    if (grey)
+        return GreyProfileOfCicp(static_cast<int>(transfer));
     return ProfileOfCicp(static_cast<int>(primaries), static_cast<int>(transfer));
 }
 
@@ -328,7 +377,15 @@ ViewedPicture ViewFile(const wxString& path, const wxString& scratch)
         const wxString ppm = Scratch(scratch, path, "ppm");
         RunTool({"dwebp", "-quiet", path, "-ppm", "-o", ppm});
         read = ReadPnm(ReadAllBytes(ppm), picture);
-        picture.icc = ProfileOfFile(path);
+        picture.icc = ProfileOfFile(path, false);
+    } else if (extension == "heic" && SpaceOf(ProfileOfFile(path, false)) == cmsSigGrayData) {
+        // heif-convert writes a monochrome picture as RGB, which libpng
+        // refuses beside a grey profile: it goes through a JPEG of the best
+        // quality instead.
+        const wxString jpeg = Scratch(scratch, path, "jpg");
+        RunTool({"heif-convert", "-q", "100", path, jpeg});
+        read = ReadJpeg(ReadAllBytes(jpeg), picture);
+        picture.icc = ProfileOfFile(path, false);
     } else {
         // avifdec, heif-convert and djxl write a PNG with the file's profile;
         // the first two pass on no CICP numbers. djxl 0.7 gives wrong 8-bit
@@ -344,14 +401,39 @@ ViewedPicture ViewFile(const wxString& path, const wxString& scratch)
             RunTool({"djxl", "--bits_per_sample=16", path, png});
         read = ReadPng(ReadAllBytes(png), picture);
         if (picture.icc.empty() && extension != "jxl")
-            picture.icc = ProfileOfFile(path);
+            picture.icc = ProfileOfFile(path, picture.channels == 1);
+    }
+    // A monochrome picture decoded as RGB, its grey profile beside it: a
+    // viewer shows its one channel.
+    if (picture.channels == 3 && SpaceOf(picture.icc) == cmsSigGrayData) {
+        for (size_t i = 0; i < picture.samples.size() / 3; ++i)
+            picture.samples[i] = picture.samples[3 * i];
+        picture.samples.resize(picture.samples.size() / 3);
+        picture.channels = 1;
     }
     EXPECT_TRUE(read) << path << " could not be read";
     return picture;
 }
 
-std::vector<Lab> LabOf(const ViewedPicture& picture)
+// CMYK without a profile, as viewers show it: each colour the paper less
+// its ink and the black, taken as sRGB.
+ViewedPicture AsPlainRgb(const ViewedPicture& cmyk)
 {
+    ViewedPicture rgb = cmyk;
+    rgb.channels = 3;
+    rgb.samples.clear();
+    for (size_t at = 0; at < cmyk.samples.size(); at += 4)
+        for (int c = 0; c < 3; ++c)
+            rgb.samples.push_back(static_cast<unsigned char>(
+                (255 - cmyk.samples[at + static_cast<size_t>(c)]) * (255 - cmyk.samples[at + 3]) /
+                255));
+    return rgb;
+}
+
+std::vector<Lab> LabOf(const ViewedPicture& given)
+{
+    const ViewedPicture& picture =
+        given.channels == 4 && given.icc.empty() ? AsPlainRgb(given) : given;
     Bytes icc = picture.icc;
     if (icc.empty())
         icc = picture.channels == 1 ? [] {

@@ -32,7 +32,8 @@ struct ViewedPicture {
 // folder for the tools' outputs. Fails the test when it cannot be read.
 ViewedPicture ViewFile(const wxString& path, const wxString& scratch);
 
-// CIELAB (D50) of each pixel, through its profile.
+// CIELAB (D50) of each pixel, through its profile (CMYK without one by the
+// plain formula, as viewers and the peers show it).
 struct Lab {
     double L, a, b;
 };

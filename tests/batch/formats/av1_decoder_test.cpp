@@ -6,6 +6,7 @@
 #include <libheif/heif.h>
 
 #include "batch/formats/avif/av1_decoder.h"
+#include "batch/formats/heif/decoding_threads.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/test_images.h"
 
@@ -76,7 +77,7 @@ TEST(Av1Decoder, GivesLibheifsOwnPictures)
     };
     const heif_decoder_descriptor* first = nullptr;
     ASSERT_GE(heif_get_decoder_descriptors(heif_compression_AV1, &first, 1), 1);
-    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "dav1d-single-thread");
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "dav1d-toskavel");
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,11 +95,32 @@ TEST(Av1Decoder, GivesLibheifsOwnPictures)
         RunTool(command);
 
         const Decoded theirs = DecodeWith(avif, "dav1d");
-        const Decoded ours = DecodeWith(avif, "dav1d-single-thread");
+        const Decoded ours = DecodeWith(avif, "dav1d-toskavel");
         ASSERT_EQ(ours.width, 33);
         ASSERT_EQ(ours.height, 17);
         EXPECT_EQ(ours.rows.size(), size_t(33 * 17 * (c.alpha ? 4 : 3)));
         EXPECT_TRUE(ours.rows == theirs.rows);
     }
+    heif_deinit();
+}
+
+// Lent idle workers, dav1d decodes with threads of its own in their place:
+// the very picture of one thread.
+TEST(Av1Decoder, DecodesWithLentThreadsThePictureOfOne)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    heif_init(nullptr);
+    RegisterAv1Decoder();
+    TempDir dir;
+    const wxString png = dir.File("source.png");
+    RunConvert({"-size", "400x300", "-seed", "9", "plasma:fractal", png});
+    const wxString avif = dir.File("picture.avif");
+    RunTool({"avifenc", "-s", "9", "--tilerowslog2", "1", "--tilecolslog2", "1", png, avif});
+    const Decoded alone = DecodeWith(avif, "dav1d-toskavel");
+    ASSERT_EQ(alone.width, 400);
+    const DecodingThreads threads(3);
+    const Decoded lent = DecodeWith(avif, "dav1d-toskavel");
+    EXPECT_EQ(lent.width, 400);
+    EXPECT_TRUE(lent.rows == alone.rows);
     heif_deinit();
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 
+#include "batch/formats/heif/decoding_threads.h"
 #include "batch/formats/heif/heif_handler.h"
 #include "batch/formats/heif/hevc_decoder.h"
 #include "tests/support/external_tools.h"
@@ -44,12 +45,14 @@ std::string ReadWhole(const wxString& path)
 
 // `file`'s primary picture as libheif decodes it in this process, where it
 // chooses the first decoder it lists, and converts it to RGB(A) at the
-// decoded depth, as heif-convert does for a PNG.
-Decoded DecodeHere(const std::string& file)
+// decoded depth, as heif-convert does for a PNG; a grid's tiles on as many
+// threads of libheif's as `threads`.
+Decoded DecodeHere(const std::string& file, int threads = 1)
 {
     Decoded decoded;
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
                                                                         heif_context_free);
+    heif_context_set_max_decoding_threads(context.get(), threads);
     heif_image_handle* handle = nullptr;
     heif_error error =
         heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(), nullptr);
@@ -198,7 +201,7 @@ TEST_F(HevcDecoder, GivesLibde265sPictures)
 {
     const heif_decoder_descriptor* first = nullptr;
     ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
-    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec");
     SKIP_WITHOUT_EXTERNAL_TOOLS();
     const struct {
         const char* name;
@@ -235,7 +238,7 @@ TEST(HevcDecoderOfTheHandler, IsLibheifsFirst)
     const HeifHandler handler;
     const heif_decoder_descriptor* first = nullptr;
     ASSERT_GE(heif_get_decoder_descriptors(heif_compression_HEVC, &first, 1), 1);
-    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec-single-thread");
+    EXPECT_STREQ(heif_decoder_descriptor_get_id_name(first), "libavcodec");
 }
 
 // A grid of tiles, as phones write their photos, is put together of ours
@@ -252,6 +255,35 @@ TEST_F(HevcDecoder, GivesLibde265sGridOfTiles)
         ASSERT_FALSE(tiles[0].hvcC.empty());
         ASSERT_FALSE(tiles[0].data.empty());
         ExpectLibde265sPicture(dir, HeicGridFile(tiles, 3, 64, 64, 181, 101), 181, 101, bits);
+    }
+}
+
+// Lent idle workers, libavcodec decodes a picture's rows side by side, and
+// libheif a grid's tiles: the very samples of one thread.
+TEST_F(HevcDecoder, DecodesWithLentThreadsTheSamplesOfOne)
+{
+    SKIP_WITHOUT_EXTERNAL_TOOLS();
+    TempDir dir;
+    std::vector<HeicPicture> tiles;
+    for (int seed = 1; seed <= 4; ++seed)
+        tiles.push_back(PictureOfHeic(HeicOfPlasma(dir, "64x64", seed, 8)));
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"8 bits", HeicOfPlasma(dir, "720x480", 11, 8)},
+        {"10 bits", HeicOfPlasma(dir, "360x420", 12, 16)},
+        {"grid", HeicGridFile(tiles, 2, 64, 64, 120, 101)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Decoded alone = DecodeHere(c.file);
+        ASSERT_EQ(alone.error, heif_error_Ok) << alone.message;
+        const DecodingThreads threads(3);
+        const Decoded helped = DecodeHere(c.file, 4);
+        ASSERT_EQ(helped.error, heif_error_Ok) << helped.message;
+        EXPECT_EQ(helped.width, alone.width);
+        EXPECT_TRUE(helped.samples == alone.samples);
     }
 }
 

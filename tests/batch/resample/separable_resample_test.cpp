@@ -2,10 +2,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "batch/base/spare_workers.h"
 #include "batch/resample/deep_resample.h"
 #include "batch/resample/high_quality_rescale.h"
 #include "batch/resample/separable_resample.h"
@@ -326,4 +328,98 @@ TEST(SeparableResample, HoldsOldRowsOnlyWithinItsBounds)
     const SeparableResampler linear({100, 100}, {50, 20}, 4, true,
                                     {ResamplingKernel::Lanczos3, true, false});
     EXPECT_LE(linear.RowsHeld(), 9u);
+// A band of new rows, fed only the old rows it names, makes those rows
+// exactly as the whole picture's resampler does: bands made side by side
+// by several workers give the bytes of one made alone.
+TEST(SeparableResample, BandsOfRowsAreThoseOfTheWholePicture)
+{
+    const struct {
+        PixelSize from, to;
+        Resampling resampling;
+        DecodeScale decoded;
+    } cases[] = {
+        {{300, 401}, {150, 200}, {ResamplingKernel::Lanczos3}, {}},
+        {{300, 401}, {97, 61}, {ResamplingKernel::Lanczos3, true, false}, {}},
+        {{120, 90}, {250, 333}, {ResamplingKernel::Mitchell}, {}},
+        {{200, 300}, {40, 77}, {ResamplingKernel::Area, false, true}, {}},
+        {{161, 121}, {75, 50}, {ResamplingKernel::Lanczos3}, {4, {643, 481}}},
+        {{64, 500}, {64, 9}, {ResamplingKernel::Nearest}, {}},
+    };
+    unsigned seed = 400;
+    for (const auto& c : cases)
+        for (bool alpha : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.from.width << "x" << c.from.height << " to "
+                                            << c.to.width << "x" << c.to.height << ", "
+                                            << NameOf(c.resampling.kernel)
+                                            << (alpha ? " with alpha" : ""));
+            const int channels = alpha ? 4 : 3;
+            std::mt19937 random(seed++);
+            std::vector<uint8_t> old(size_t(c.from.width) * c.from.height * channels);
+            for (uint8_t& sample : old)
+                sample = static_cast<uint8_t>(random());
+            const size_t rowBytes = size_t(c.to.width) * channels;
+            const auto made = [&](NewRows band, std::vector<uint8_t>& rows) {
+                SeparableResampler resampler(c.from, c.to, channels, alpha, c.resampling,
+                                             c.decoded, band);
+                size_t next = band.first;
+                for (long y = resampler.FirstOldRow(); y < resampler.EndOldRow(); ++y) {
+                    resampler.Add(old.data() + size_t(y) * c.from.width * channels);
+                    while (resampler.HasRow())
+                        resampler.TakeRow(rows.data() + rowBytes * next++);
+                }
+                return next;
+            };
+            std::vector<uint8_t> whole(rowBytes * c.to.height);
+            ASSERT_EQ(made({}, whole), size_t(c.to.height));
+            const size_t height = size_t(c.to.height);
+            for (size_t bands : {2u, 3u, 7u}) {
+                std::vector<uint8_t> banded(whole.size(), 0);
+                for (size_t i = 0; i < bands; ++i) {
+                    const NewRows band{height * i / bands, height * (i + 1) / bands};
+                    EXPECT_EQ(made(band, banded), band.end) << "band " << i << " of " << bands;
+                }
+                EXPECT_EQ(LargestDifference(banded.data(), whole.data(), whole.size()), 0)
+                    << bands << " bands";
+            }
+        }
+}
+
+// With workers idle, a picture is resampled in bands side by side, for one
+// size or several at once: the same bytes as made alone.
+TEST(SeparableResample, IdleWorkersMakeTheBytesOfOneThread)
+{
+    const std::vector<PixelSize> sizes[] = {{{640, 400}}, {{333, 1001}, {1800, 1200}, {90, 9}}};
+    for (bool alpha : {false, true})
+        for (const std::vector<PixelSize>& targets : sizes) {
+            SCOPED_TRACE(testing::Message() << targets.size() << " sizes"
+                                            << (alpha ? " with alpha" : ""));
+            const wxImage source = Noise(1400, 800, alpha, alpha ? 501 : 500);
+            const Resampling resampling{ResamplingKernel::Lanczos3};
+            const std::vector<wxImage> alone =
+                RescaledHighQualityToSizes(source, targets, resampling);
+            SpareWorkers spare(4);
+            std::vector<std::thread> idle;
+            for (int i = 0; i < 3; ++i)
+                idle.emplace_back([&spare] { spare.HelpUntilRunEnds(); });
+            while (spare.Idle() < 3)
+                std::this_thread::yield();
+            std::vector<wxImage> helped;
+            {
+                const SpareWorkers::ThreadScope scope(&spare);
+                helped = RescaledHighQualityToSizes(source, targets, resampling);
+            }
+            spare.HelpUntilRunEnds();
+            for (std::thread& thread : idle)
+                thread.join();
+            for (size_t i = 0; i < targets.size(); ++i) {
+                ASSERT_EQ(helped[i].GetSize(), alone[i].GetSize());
+                const size_t pixels = size_t(alone[i].GetWidth()) * alone[i].GetHeight();
+                EXPECT_EQ(LargestDifference(helped[i].GetData(), alone[i].GetData(), 3 * pixels),
+                          0);
+                if (alpha) {
+                    EXPECT_EQ(
+                        LargestDifference(helped[i].GetAlpha(), alone[i].GetAlpha(), pixels), 0);
+                }
+            }
+        }
 }

@@ -6,6 +6,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include "batch/formats/bitmap_types.h"
 #include "batch/run/batch_run.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/run_record.h"
@@ -107,4 +108,48 @@ TEST_F(ParallelRunTest, AFileAbandonedByAStopIsNotReportedFinished)
     EXPECT_TRUE(observer.Messages().empty());
     EXPECT_EQ(result.written + result.failed, 0u);
     EXPECT_TRUE(AllFiles(out).empty());
+}
+
+// With more workers than files, those with no file of their own resample
+// bands of the others' pictures and decode their HEVC rows: each copy is
+// still the bytes one worker alone writes, format by format.
+TEST(SharedFileWork, CopiesMadeWithIdleWorkersHelpingAreTheBytesOfOneWorker)
+{
+    const struct {
+        const char* extension;
+        wxBitmapType type;
+        bool alpha;
+    } formats[] = {
+        {"jpg", wxBITMAP_TYPE_JPEG, false}, {"png", wxBITMAP_TYPE_PNG, true},
+        {"tif", wxBITMAP_TYPE_TIFF, false}, {"webp", kBitmapTypeWebp, true},
+        {"heic", kBitmapTypeHeif, false},
+    };
+    TempDir dir;
+    const wxString in = dir.MakeSubdir("in");
+    std::vector<wxString> names;
+    for (const auto& format : formats) {
+        if (!wxImage::FindHandler(format.type))
+            continue;  // a format this build is without
+        // Large enough to be split, as a photo would be.
+        const wxString name = wxString("picture.") + format.extension;
+        ASSERT_TRUE(MakeTestImage(1280, 840, format.alpha).SaveFile(in + "/" + name, format.type))
+            << name;
+        names.push_back(name);
+    }
+    const wxString one = dir.MakeSubdir("one");
+    const wxString many = dir.MakeSubdir("many");
+    RunRecord alone, helped;
+    RunBatch(BatchRequest{in, one, 37, 37, SizeMode::Percentage}, alone, 1);
+    const BatchResult result =
+        RunBatch(BatchRequest{in, many, 37, 37, SizeMode::Percentage}, helped, 8);
+
+    EXPECT_EQ(result.written, names.size());
+    EXPECT_TRUE(helped.problems.empty());
+    for (const wxString& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(helped.Written(name));
+        const std::string bytes = Contents(many + "/" + name);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == Contents(one + "/" + name));
+    }
 }
