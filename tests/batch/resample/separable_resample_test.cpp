@@ -328,6 +328,8 @@ TEST(SeparableResample, HoldsOldRowsOnlyWithinItsBounds)
     const SeparableResampler linear({100, 100}, {50, 20}, 4, true,
                                     {ResamplingKernel::Lanczos3, true, false});
     EXPECT_LE(linear.RowsHeld(), 9u);
+}
+
 // A band of new rows, fed only the old rows it names, makes those rows
 // exactly as the whole picture's resampler does: bands made side by side
 // by several workers give the bytes of one made alone.
