@@ -17,11 +17,12 @@ PixelSize ScaledDecodeSize(DecodeScaling scaling, PixelSize stored, PixelSize ta
                                                                                       : stored;
     }
     case DecodeScaling::Half: {
-        // Still twice the target, so that the final resampling looks much as
-        // it would from the whole picture.
+        // Kept to the rule of libjpeg's reduced decodes.
         const PixelSize half{(stored.width + 1) / 2, (stored.height + 1) / 2};
-        return half.width >= 2 * target.width && half.height >= 2 * target.height ? half
-                                                                                   : stored;
+        return half.width >= kLeastReducedDecodeFactor * target.width &&
+                       half.height >= kLeastReducedDecodeFactor * target.height
+                   ? half
+                   : stored;
     }
     case DecodeScaling::None:
         break;

@@ -11,6 +11,11 @@ enum class DecodeScaling {
     Half,     // 1/2 of it, each 2 x 2 block of a camera's sensor one pixel (LibRaw)
 };
 
+// How many times the target a reduced decode (libjpeg's eighths, LibRaw's
+// half size) must still be in both directions, for the final Lanczos 3 to
+// keep its marks against a full decode (see ShrinkOnLoadSize).
+constexpr long kLeastReducedDecodeFactor = 3;
+
 // How many times the target an any-size decode is, so that the final
 // resampling still sees several source pixels for each of its own (libwebp's
 // own average followed by ours at 3 times came out 1.5 dB further from a

@@ -44,6 +44,79 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
     }
 }
 
+// As ResampleAcrossFourWide, each old pixel three floats on from the last.
+void ResampleAcrossPackedFourWide(const float* oldRow, const AxisWeights& weights,
+                                  const std::vector<float>& spread, float* newRow)
+{
+    const int taps = weights.taps;
+    const float* w = spread.data();
+    for (size_t i = 0; i < weights.first.size(); ++i, w += 4 * taps, newRow += 4) {
+        const float* pixel = oldRow + 3 * static_cast<size_t>(weights.first[i]);
+        __m128 sum0 = _mm_setzero_ps();
+        __m128 sum1 = _mm_setzero_ps();
+        int k = 0;
+        for (; k + 2 <= taps; k += 2, pixel += 6) {
+            sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_loadu_ps(w + 4 * k), _mm_loadu_ps(pixel)));
+            sum1 = _mm_add_ps(sum1,
+                              _mm_mul_ps(_mm_loadu_ps(w + 4 * k + 4), _mm_loadu_ps(pixel + 3)));
+        }
+        if (k < taps)
+            sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_loadu_ps(w + 4 * k), _mm_loadu_ps(pixel)));
+        _mm_storeu_ps(newRow, _mm_add_ps(sum0, sum1));
+    }
+}
+
+// Eight registers of sums at a time (named, so that they stay registers),
+// so that each row's weight, spread once, serves 32 floats.
+void ResampleDownFourWide(const float* const* rows, const float* weights, int taps,
+                          size_t floats, float* newRow)
+{
+    static_assert(kDownFloatsAtOnce == 32, "eight sums of four");
+    for (size_t x = 0; x < floats; x += kDownFloatsAtOnce) {
+        __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0,
+               s7 = s0;
+        for (int k = 0; k < taps; ++k) {
+            const __m128 w = _mm_set1_ps(weights[k]);
+            const float* row = rows[k] + x;
+            s0 = _mm_add_ps(s0, _mm_mul_ps(w, _mm_loadu_ps(row)));
+            s1 = _mm_add_ps(s1, _mm_mul_ps(w, _mm_loadu_ps(row + 4)));
+            s2 = _mm_add_ps(s2, _mm_mul_ps(w, _mm_loadu_ps(row + 8)));
+            s3 = _mm_add_ps(s3, _mm_mul_ps(w, _mm_loadu_ps(row + 12)));
+            s4 = _mm_add_ps(s4, _mm_mul_ps(w, _mm_loadu_ps(row + 16)));
+            s5 = _mm_add_ps(s5, _mm_mul_ps(w, _mm_loadu_ps(row + 20)));
+            s6 = _mm_add_ps(s6, _mm_mul_ps(w, _mm_loadu_ps(row + 24)));
+            s7 = _mm_add_ps(s7, _mm_mul_ps(w, _mm_loadu_ps(row + 28)));
+        }
+        float* to = newRow + x;
+        _mm_storeu_ps(to, s0);
+        _mm_storeu_ps(to + 4, s1);
+        _mm_storeu_ps(to + 8, s2);
+        _mm_storeu_ps(to + 12, s3);
+        _mm_storeu_ps(to + 16, s4);
+        _mm_storeu_ps(to + 20, s5);
+        _mm_storeu_ps(to + 24, s6);
+        _mm_storeu_ps(to + 28, s7);
+    }
+}
+
+// Sixteen bytes at a time, widened to words, whole numbers and floats.
+void WidenBytes(const uint8_t* bytes, size_t count, float* floats)
+{
+    const __m128i zero = _mm_setzero_si128();
+    size_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + x));
+        const __m128i low = _mm_unpacklo_epi8(all, zero);
+        const __m128i high = _mm_unpackhi_epi8(all, zero);
+        _mm_storeu_ps(floats + x, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+        _mm_storeu_ps(floats + x + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+        _mm_storeu_ps(floats + x + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+        _mm_storeu_ps(floats + x + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+    }
+    for (; x < count; ++x)
+        floats[x] = bytes[x];
+}
+
 int RoundedToNearest(float value)
 {
     return _mm_cvtss_si32(_mm_set_ss(value));
@@ -88,8 +161,15 @@ void PackToBytes(const float* pixel, size_t pixels, int channels, uint8_t* row)
         const __m128i low = _mm_packs_epi32(rounded(0), rounded(1));
         const __m128i high = _mm_packs_epi32(rounded(2), rounded(3));
         _mm_store_si128(reinterpret_cast<__m128i*>(packed), _mm_packus_epi16(low, high));
-        for (size_t i = 0; i < count; ++i, row += size)
-            std::memcpy(row, packed + 4 * i, size);
+        // A whole word where the row goes on that far (the next pixels
+        // overwrite what is past this one's samples): one store, not a call.
+        for (size_t i = 0; i < count; ++i, row += size) {
+            if ((pixels - x - i) * size >= 4)
+                std::memcpy(row, packed + 4 * i, 4);
+            else
+                for (size_t c = 0; c < size; ++c)
+                    row[c] = packed[4 * i + c];
+        }
     }
 }
 
@@ -124,6 +204,39 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
         for (int c = 0; c < 4; ++c)
             newRow[c] = sum[c];
     }
+}
+
+void ResampleAcrossPackedFourWide(const float* oldRow, const AxisWeights& weights,
+                                  const std::vector<float>& spread, float* newRow)
+{
+    const int taps = weights.taps;
+    const float* w = spread.data();
+    for (size_t i = 0; i < weights.first.size(); ++i, w += 4 * taps, newRow += 4) {
+        const float* pixel = oldRow + 3 * static_cast<size_t>(weights.first[i]);
+        float sum[4] = {};
+        for (int k = 0; k < taps; ++k, pixel += 3)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w[4 * k + c] * pixel[c];
+        for (int c = 0; c < 4; ++c)
+            newRow[c] = sum[c];
+    }
+}
+
+void ResampleDownFourWide(const float* const* rows, const float* weights, int taps,
+                          size_t floats, float* newRow)
+{
+    for (size_t x = 0; x < floats; ++x) {
+        float sum = 0;
+        for (int k = 0; k < taps; ++k)
+            sum += weights[k] * rows[k][x];
+        newRow[x] = sum;
+    }
+}
+
+void WidenBytes(const uint8_t* bytes, size_t count, float* floats)
+{
+    for (size_t x = 0; x < count; ++x)
+        floats[x] = bytes[x];
 }
 
 int RoundedToNearest(float value)
@@ -173,4 +286,24 @@ void AddDown(const float* row, float weight, size_t floats, float* sum)
         return AddDownEightWide(row, weight, floats, sum);
 #endif
     AddDownFourWide(row, weight, floats, sum);
+}
+
+void ResampleAcrossPacked(const float* oldRow, const AxisWeights& weights,
+                          const std::vector<float>& spread, float* newRow)
+{
+#ifdef TOSKAVEL_EIGHT_WIDE_PASSES
+    if (EightWidePassesRun())
+        return ResampleAcrossPackedEightWide(oldRow, weights, spread, newRow);
+#endif
+    ResampleAcrossPackedFourWide(oldRow, weights, spread, newRow);
+}
+
+void ResampleDown(const float* const* rows, const float* weights, int taps, size_t floats,
+                  float* newRow)
+{
+#ifdef TOSKAVEL_EIGHT_WIDE_PASSES
+    if (EightWidePassesRun())
+        return ResampleDownEightWide(rows, weights, taps, floats, newRow);
+#endif
+    ResampleDownFourWide(rows, weights, taps, floats, newRow);
 }

@@ -23,6 +23,28 @@ void ResampleAcross(const float* oldRow, const AxisWeights& weights,
 void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
                             const std::vector<float>& spread, float* newRow);
 
+// The same across a row of three floats a pixel (opaque colour, as
+// ResampleDown makes it), followed by one more float, read past its end: the
+// fourth channel of each new pixel is then left undefined.
+void ResampleAcrossPacked(const float* oldRow, const AxisWeights& weights,
+                          const std::vector<float>& spread, float* newRow);
+void ResampleAcrossPackedFourWide(const float* oldRow, const AxisWeights& weights,
+                                  const std::vector<float>& spread, float* newRow);
+
+// One new row down from the `taps` old rows under it, whole: `floats`
+// floats, each the sum of the rows' by `weights`, taken in the rows' order
+// (so that every width of register gives the same floats). The rows may be
+// read up to the next multiple of kDownFloatsAtOnce floats, and so much
+// written.
+constexpr size_t kDownFloatsAtOnce = 32;
+void ResampleDown(const float* const* rows, const float* weights, int taps, size_t floats,
+                  float* newRow);
+void ResampleDownFourWide(const float* const* rows, const float* weights, int taps,
+                          size_t floats, float* newRow);
+
+// `count` bytes as as many floats.
+void WidenBytes(const uint8_t* bytes, size_t count, float* floats);
+
 // To the nearest whole number, halves to even, without a library call.
 int RoundedToNearest(float value);
 

@@ -19,6 +19,12 @@ bool EightWidePassesRun();
 void ResampleAcrossEightWide(const float* oldRow, const AxisWeights& weights,
                              const std::vector<float>& spread, float* newRow);
 
+void ResampleAcrossPackedEightWide(const float* oldRow, const AxisWeights& weights,
+                                   const std::vector<float>& spread, float* newRow);
+
+void ResampleDownEightWide(const float* const* rows, const float* weights, int taps,
+                           size_t floats, float* newRow);
+
 void AddDownEightWide(const float* row, float weight, size_t floats, float* sum);
 
 #endif

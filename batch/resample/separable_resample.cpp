@@ -120,14 +120,9 @@ SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channel
       m_down(WeightsAlong(resampling, static_cast<int>(from.height), static_cast<int>(to.height),
                           ExtentOf(static_cast<int>(from.height), decoded,
                                    decoded.picture.height))),
-      m_oldWidth(static_cast<size_t>(from.width)), m_floats(RowFloats(to.width)),
-      m_old(RowFloats(from.width)), m_wide(m_floats),
-      m_slots(MostUnderWay(m_down, static_cast<int>(from.height))),
-      m_sums(m_floats * m_slots),
-      m_least(m_down.lobeFirst.empty() ? 0 : m_floats * m_slots),
-      m_most(m_least.size()),
-      m_end(std::min(band.end, m_down.first.size())),
-      m_started(std::min(band.first, m_end)), m_taken(m_started)
+      m_oldWidth(static_cast<size_t>(from.width)), m_floats(RowFloats(to.width)), m_wide(m_floats),
+      m_end(std::min(band.end, m_down.first.size())), m_started(std::min(band.first, m_end)),
+      m_taken(m_started)
 {
     // A band from the top takes the old rows from the top, as it always has.
     if (m_started < m_end) {
@@ -135,6 +130,68 @@ SeparableResampler::SeparableResampler(PixelSize from, PixelSize to, int channel
         m_endOld = m_down.first[m_end - 1] + m_down.taps;
     }
     m_added = static_cast<int>(m_firstOld);
+    m_packed = channels == 3 && !alpha;
+    // Three floats an old pixel and one more read past the last, or four;
+    // and room for the pass down's floats at a time.
+    const size_t floats = m_packed ? 3 * m_oldWidth + 1 : RowFloats(from.width);
+    m_heldStride = (floats + kDownFloatsAtOnce - 1) / kDownFloatsAtOnce * kDownFloatsAtOnce;
+    const size_t heldBytes = m_heldStride * sizeof(float) * static_cast<size_t>(m_down.taps);
+    m_downFirst = !m_linear && to.height < from.height && m_down.taps <= kMostRowsDownFirst &&
+                  heldBytes <= kMostBytesDownFirst;
+    if (m_downFirst) {
+        m_held.assign(m_heldStride * static_cast<size_t>(m_down.taps), 0.0f);
+        m_rowsDown.resize(static_cast<size_t>(m_down.taps));
+        m_resampledDown.assign(m_heldStride, 0.0f);
+        return;
+    }
+    m_old.assign(RowFloats(from.width), 0.0f);
+    m_slots = MostUnderWay(m_down, static_cast<int>(from.height));
+    m_sums.assign(m_floats * m_slots, 0.0f);
+    m_least.assign(m_down.lobeFirst.empty() ? 0 : m_floats * m_slots, 0.0f);
+    m_most.assign(m_least.size(), 0.0f);
+}
+
+namespace {
+
+void WidenPacked(const uint8_t* samples, size_t count, float* floats)
+{
+    WidenBytes(samples, count, floats);
+}
+
+void WidenPacked(const uint16_t* samples, size_t count, float* floats)
+{
+    std::copy_n(samples, count, floats);
+}
+
+}  // namespace
+
+template <typename Sample>
+void SeparableResampler::AddDownFirst(const Sample* row, float top)
+{
+    float* held = m_held.data() + m_heldStride * static_cast<size_t>(m_added % m_down.taps);
+    if (m_packed)
+        WidenPacked(row, 3 * m_oldWidth, held);
+    else
+        WidenAny(row, m_oldWidth, m_channels, m_alpha, top,
+                 [](Sample v) { return static_cast<float>(v); }, held);
+    ++m_added;
+}
+
+template <typename Sample>
+void SeparableResampler::TakeDownFirst(Sample* row, float top)
+{
+    const int first = m_down.first[m_taken];
+    for (int k = 0; k < m_down.taps; ++k)
+        m_rowsDown[static_cast<size_t>(k)] =
+            m_held.data() + m_heldStride * static_cast<size_t>((first + k) % m_down.taps);
+    ResampleDown(m_rowsDown.data(), m_down.Of(m_taken), m_down.taps, m_heldStride,
+                 m_resampledDown.data());
+    ++m_taken;
+    if (m_packed)
+        ResampleAcrossPacked(m_resampledDown.data(), m_across, m_acrossSpread, m_wide.data());
+    else
+        ResampleAcross(m_resampledDown.data(), m_across, m_acrossSpread, m_wide.data());
+    Round(m_wide.data(), row, top);
 }
 
 float* SeparableResampler::Slot(std::vector<float>& rows, size_t newRow)
@@ -217,11 +274,15 @@ void SeparableResampler::HoldDown(size_t slot, float* row) const
 
 void SeparableResampler::Add(const uint8_t* row)
 {
+    if (m_downFirst)
+        return AddDownFirst(row, 255.0f);
     AddSamples(row, 255.0f);
 }
 
 void SeparableResampler::Add(const uint16_t* row)
 {
+    if (m_downFirst)
+        return AddDownFirst(row, 65535.0f);
     AddSamples(row, 65535.0f);
 }
 
@@ -237,10 +298,16 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
     if (!m_least.empty())
         HoldDown(m_taken % m_slots, sums);
     ++m_taken;
+    Round(sums, row, top);
+}
+
+template <typename Sample>
+void SeparableResampler::Round(const float* pixel, Sample* row, float top) const
+{
     if constexpr (std::is_same_v<Sample, uint8_t>) {
         // The common case, opaque and on the stored values, a register at a time.
         if (!m_alpha && !m_linear)
-            return PackToBytes(sums, m_floats / 4, m_channels, row);
+            return PackToBytes(pixel, m_floats / 4, m_channels, row);
     }
 
     // To the nearest, halves to the even neighbour: whole-factor averages
@@ -249,7 +316,6 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
         return static_cast<Sample>(RoundedToNearest(std::min(top, std::max(0.0f, value))));
     };
     const int colours = m_alpha ? m_channels - 1 : m_channels;
-    const float* pixel = sums;
     for (size_t x = 0; x < m_floats / 4; ++x, pixel += 4, row += m_channels) {
         float unmultiply = 1;
         if (m_alpha) {
@@ -266,10 +332,14 @@ void SeparableResampler::TakeSamples(Sample* row, float top)
 
 void SeparableResampler::TakeRow(uint8_t* row)
 {
+    if (m_downFirst)
+        return TakeDownFirst(row, 255.0f);
     TakeSamples(row, 255.0f);
 }
 
 void SeparableResampler::TakeRow(uint16_t* row)
 {
+    if (m_downFirst)
+        return TakeDownFirst(row, 65535.0f);
     TakeSamples(row, 65535.0f);
 }

@@ -18,6 +18,11 @@
 // alpha last where there is one; colours are multiplied by their alpha
 // before and divided by it after, and results rounded to the nearest value
 // (halves to even) and held within the range.
+// Shrinking the height, but for linear light, it goes the other way round
+// where the old rows under one new row are at most kMostRowsDownFirst and
+// take at most kMostBytesDownFirst: those rows are held, and each new row is
+// made from them whole and then across, so that the pass across, the
+// costlier, runs only for the new rows.
 // A band of the new rows, from `first` up to (not including) `end`.
 struct NewRows {
     size_t first = 0;
@@ -47,15 +52,28 @@ public:
     void TakeRow(uint8_t* row);
     void TakeRow(uint16_t* row);
 
-    // How many new rows' sums it holds at once, each of the new width: all
-    // the memory it takes besides one old row.
-    size_t RowsHeld() const { return m_slots; }
+    // How many new rows' sums it holds at once, each of the new width, or
+    // resampling down first, how many old rows: all the memory it takes
+    // besides one old row.
+    size_t RowsHeld() const { return m_downFirst ? static_cast<size_t>(m_down.taps) : m_slots; }
+
+    // The most old rows held for resampling down first (enough for Lanczos
+    // 3 down to a tenth), and the most they may take.
+    static constexpr int kMostRowsDownFirst = 64;
+    static constexpr size_t kMostBytesDownFirst = size_t{24} << 20;
 
 private:
+    template <typename Sample>
+    void AddDownFirst(const Sample* row, float top);
+    template <typename Sample>
+    void TakeDownFirst(Sample* row, float top);
     template <typename Sample>
     void AddSamples(const Sample* row, float top);
     template <typename Sample>
     void TakeSamples(Sample* row, float top);
+    // New pixels of four floats as samples, divided by their alpha.
+    template <typename Sample>
+    void Round(const float* pixel, Sample* row, float top) const;
     // Each new sample held no lower than the old ones under the kernel's
     // middle (see Resampling::linearLight).
     void HoldAcross(float* row) const;
@@ -80,6 +98,16 @@ private:
     std::vector<float> m_sums;
     std::vector<float> m_least;
     std::vector<float> m_most;
+    // Resampling down first: the last m_down.taps old rows, each in its
+    // place (its number modulo their count), as three floats a pixel for
+    // opaque colour (`m_packed`), else four; and the new row resampled down,
+    // before it is resampled across.
+    bool m_downFirst = false;
+    bool m_packed = false;
+    size_t m_heldStride = 0;
+    std::vector<float> m_held;
+    std::vector<const float*> m_rowsDown;
+    std::vector<float> m_resampledDown;
     size_t m_end;  // past the band's last new row
     long m_firstOld = 0;
     long m_endOld = 0;

@@ -14,7 +14,7 @@ job_half() {
     local -a tools=("${photo_tools[@]}")
     need_corpus "$corpus"
     run_job "50% job" "$corpus" 50 50
-    report_shares "50% job" "$out/job-50" "vips_thumbnail, one process|0.30/0.12" \
+    report_shares "50% job" "$out/job-50" "vips_thumbnail, one process|0.35/0.12" \
         "decode floor|2.0"
 }
 
@@ -22,8 +22,8 @@ job_thumbnails() {
     local -a tools=("${photo_tools[@]}")
     need_corpus "$corpus"
     run_job "10% job (thumbnails)" "$corpus" 10 10
-    report_shares "10% job" "$out/job-10" "vipsthumbnail, one per core|0.20/0.45" \
-        "vips_thumbnail, one process|0.30" "decode floor|1.3"
+    report_shares "10% job" "$out/job-10" "vipsthumbnail, one per core|0.35/0.45" \
+        "vips_thumbnail, one process|0.35" "decode floor|1.3"
 }
 
 # ImageMagick and GraphicsMagick on the 50% job: far slower, so not run by

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "batch/formats/decode_scaling.h"
+
 namespace {
 
 // libjpeg rounds a scaled side up.
@@ -15,11 +17,11 @@ PixelSize Reduced(PixelSize stored, long denominator)
 
 PixelSize ShrinkOnLoadSize(PixelSize stored, PixelSize target, bool evenSubsampling)
 {
-    constexpr long kLeast = 3;
     for (long denominator : {8, 4, 2}) {
         const PixelSize decoded = Reduced(stored, denominator);
-        if ((evenSubsampling || denominator == 2) && decoded.width >= kLeast * target.width &&
-            decoded.height >= kLeast * target.height)
+        if ((evenSubsampling || denominator == 2) &&
+            decoded.width >= kLeastReducedDecodeFactor * target.width &&
+            decoded.height >= kLeastReducedDecodeFactor * target.height)
             return decoded;
     }
     return stored;

@@ -5,6 +5,7 @@
 
 #include <wx/filename.h>
 
+#include "batch/formats/decode_scaling.h"
 #include "batch/formats/jpeg/jpeg_shrink_on_load.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/one_file.h"
@@ -112,6 +113,27 @@ TEST(ShrinkOnLoadSize, LeavesAtLeastThreeTimesTheTarget)
     for (const auto& c : uneven)
         EXPECT_EQ(ShrinkOnLoadSize({4000, 3000}, c.target, false), c.decoded)
             << c.target.width << "x" << c.target.height;
+}
+
+// A camera's half-size decode (each 2 x 2 block of the sensor one pixel)
+// keeps to the rule of libjpeg's reduced decodes: only where it is still
+// three times the target both ways (4000 x 3000 gives 2000 x 1500).
+TEST(ScaledDecodeSize, CameraHalfSizeLeavesAtLeastThreeTimesTheTarget)
+{
+    const struct {
+        PixelSize stored, target, decoded;
+    } cases[] = {
+        {{4000, 3000}, {1000, 750}, {4000, 3000}},  // twice: not enough
+        {{4000, 3000}, {667, 500}, {4000, 3000}},
+        {{4000, 3000}, {666, 500}, {2000, 1500}},
+        {{4000, 3000}, {100, 75}, {2000, 1500}},    // at most a half
+        {{4001, 3001}, {667, 500}, {2001, 1501}},   // rounded up, as LibRaw does
+        {{4000, 3000}, {400, 1000}, {4000, 3000}},  // one side may forbid it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScaledDecodeSize(DecodeScaling::Half, c.stored, c.target, true), c.decoded)
+            << c.stored.width << "x" << c.stored.height << " to " << c.target.width << "x"
+            << c.target.height;
 }
 
 // Fine sand is where a reduced decode shows first: at every scale libjpeg

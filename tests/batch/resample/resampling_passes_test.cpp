@@ -58,6 +58,39 @@ TEST(ResamplingPasses, ColourBytesWidenToTheirFloats)
     }
 }
 
+// Every remainder of a load of sixteen, past it nothing written.
+TEST(ResamplingPasses, BytesWidenToTheirFloats)
+{
+    for (size_t count = 0; count <= 40; ++count) {
+        std::vector<uint8_t> bytes(count);
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<uint8_t>(7 + 37 * i);
+        std::vector<float> expected(bytes.begin(), bytes.end()), widened(count + 1, -1.0f);
+        expected.push_back(-1.0f);
+        WidenBytes(bytes.data(), count, widened.data());
+        EXPECT_EQ(expected, widened) << count << " bytes";
+    }
+}
+
+// Rows packed as bytes, three or four to a pixel, to every remainder of a
+// group of four pixels: exactly the row's bytes written, whole words inside.
+TEST(ResamplingPasses, PackedBytesFillTheRowExactly)
+{
+    for (int channels : {1, 2, 3, 4})
+        for (size_t pixels = 1; pixels <= 9; ++pixels) {
+            std::vector<float> floats(4 * pixels);
+            for (size_t i = 0; i < floats.size(); ++i)
+                floats[i] = static_cast<float>(11 * i % 256);
+            std::vector<uint8_t> expected, packed(channels * pixels + 3, 77);
+            for (size_t x = 0; x < pixels; ++x)
+                for (int c = 0; c < channels; ++c)
+                    expected.push_back(static_cast<uint8_t>(floats[4 * x + c]));
+            expected.insert(expected.end(), 3, 77);
+            PackToBytes(floats.data(), pixels, channels, packed.data());
+            EXPECT_EQ(expected, packed) << channels << " channels, " << pixels << " pixels";
+        }
+}
+
 #ifdef TOSKAVEL_EIGHT_WIDE_PASSES
 
 std::vector<float> RandomFloats(size_t count, unsigned seed)
@@ -108,6 +141,30 @@ TEST(ResamplingPasses, EightWideGivesTheFourWideFloats)
         AddDownFourWide(four.data(), 0.3127f, four.size(), fourSums.data());
         AddDownEightWide(four.data(), 0.3127f, four.size(), eightSums.data());
         EXPECT_EQ(0, std::memcmp(fourSums.data(), eightSums.data(), four.size() * sizeof(float)));
+
+        // Three floats a pixel, and one more read past the last.
+        const std::vector<float> packed = RandomFloats(3 * change.from + 1, change.from + 1);
+        std::vector<float> fourPacked(4 * change.to), eightPacked(4 * change.to);
+        ResampleAcrossPackedFourWide(packed.data(), weights, spread, fourPacked.data());
+        ResampleAcrossPackedEightWide(packed.data(), weights, spread, eightPacked.data());
+        for (size_t x = 0; x < size_t(change.to); ++x)
+            EXPECT_EQ(0, std::memcmp(&fourPacked[4 * x], &eightPacked[4 * x], 3 * sizeof(float)))
+                << x;
+
+        // Down, over a whole number of loads, from as many rows as the taps.
+        const size_t floats = kDownFloatsAtOnce * 3;
+        std::vector<std::vector<float>> rows;
+        std::vector<const float*> rowStarts;
+        for (int k = 0; k < weights.taps; ++k) {
+            rows.push_back(RandomFloats(floats, 1000 + k));
+            rowStarts.push_back(rows.back().data());
+        }
+        std::vector<float> fourDown(floats), eightDown(floats);
+        ResampleDownFourWide(rowStarts.data(), weights.Of(1), weights.taps, floats,
+                             fourDown.data());
+        ResampleDownEightWide(rowStarts.data(), weights.Of(1), weights.taps, floats,
+                              eightDown.data());
+        EXPECT_EQ(0, std::memcmp(fourDown.data(), eightDown.data(), floats * sizeof(float)));
     }
 }
 

@@ -313,6 +313,23 @@ TEST(SeparableResample, HoldsAFewRowsWhateverTheFactor)
             }
 }
 
+// Resampling down first holds the old rows under a new row, within its
+// bounds: a picture halved holds those 12 or 13; one whose 31 rows under a
+// new row would take more bytes than allowed, or one in linear light, sums
+// the few new rows (nine here) as before.
+TEST(SeparableResample, HoldsOldRowsOnlyWithinItsBounds)
+{
+    const Resampling lanczos{ResamplingKernel::Lanczos3};
+    const SeparableResampler halved({100, 200}, {50, 100}, 3, false, lanczos);
+    EXPECT_LE(halved.RowsHeld(), 13u);
+    EXPECT_GE(halved.RowsHeld(), 12u);
+    const SeparableResampler wide({200000, 100}, {2, 20}, 3, false, lanczos);
+    EXPECT_LE(wide.RowsHeld(), 9u);
+    const SeparableResampler linear({100, 100}, {50, 20}, 4, true,
+                                    {ResamplingKernel::Lanczos3, true, false});
+    EXPECT_LE(linear.RowsHeld(), 9u);
+}
+
 // A band of new rows, fed only the old rows it names, makes those rows
 // exactly as the whole picture's resampler does: bands made side by side
 // by several workers give the bytes of one made alone.
