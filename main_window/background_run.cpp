@@ -1,13 +1,15 @@
 #include "main_window/background_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "batch/run/result_text.h"
 
 BackgroundRun::BackgroundRun(wxEvtHandler& window, RunListener& listener,
-                             const BatchRequest& request, unsigned workers)
+                             const BatchRequest& request, unsigned workers,
+                             FileStartWait wait)
     : m_window(window), m_listener(listener),
-      m_copiesPerFile(std::max<size_t>(1, request.presets.size()))
+      m_copiesPerFile(std::max<size_t>(1, request.presets.size())), m_wait(std::move(wait))
 {
     const BatchRequest own = request.CopyForThread();
     m_thread = std::thread([this, own, workers] {
@@ -36,6 +38,7 @@ void BackgroundRun::OnFileStarted(const wxString& fileName, size_t, size_t count
     m_window.CallAfter([listener, name = fileName.Clone(), copies] {
         listener->OnRunFileStarted(name, copies);
     });
+    m_wait(m_stop);
 }
 
 void BackgroundRun::OnFileFinished(const FileResult& result, size_t)

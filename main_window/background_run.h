@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -38,13 +39,18 @@ public:
     virtual void OnRunFinished(const BatchResult& result, const RunMessages& messages) = 0;
 };
 
+// Called on a worker as each file starts, once its report is posted, with
+// the run's stop signal. The window's does nothing; a test's holds the run
+// there, so it can act in the middle of a run however fast the machine is.
+using FileStartWait = std::function<void(const StopSignal& stop)>;
+
 // Runs a batch on threads of its own so the window stays responsive. Its
 // reports reach `window` as queued calls to `listener`, so they are dropped
 // unread if the window goes first.
 class BackgroundRun : private BatchObserver {
 public:
     BackgroundRun(wxEvtHandler& window, RunListener& listener, const BatchRequest& request,
-                  unsigned workers);
+                  unsigned workers, FileStartWait wait);
     // Stops the run and waits for it.
     ~BackgroundRun() override;
     BackgroundRun(const BackgroundRun&) = delete;
@@ -60,6 +66,7 @@ private:
     wxEvtHandler& m_window;
     RunListener& m_listener;
     const size_t m_copiesPerFile;  // one, or one per preset of a run of several sizes
+    const FileStartWait m_wait;
     StopSignal m_stop;
     std::mutex m_messagesMutex;
     RunMessages m_messages;

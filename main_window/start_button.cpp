@@ -108,7 +108,8 @@ void ToskavelFrame::StartRun(const BatchRequest& request)
     m_progress->SetValue(0);
     m_copiesDone = 0;
     RunListener& listener = *this;
-    m_run = std::make_unique<BackgroundRun>(*this, listener, request, DefaultWorkerCount());
+    m_run = std::make_unique<BackgroundRun>(*this, listener, request, DefaultWorkerCount(),
+                                            m_fileStartWait);
 }
 
 void ToskavelFrame::EnableInputs(bool enable)

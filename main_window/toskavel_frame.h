@@ -50,6 +50,10 @@ public:
     using FolderOpener = std::function<bool(const wxString& folder)>;
     void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
 
+    // Called on the run's workers as each file starts; replaceable so that
+    // tests can hold a run in its middle.
+    void SetFileStartWait(FileStartWait wait) { m_fileStartWait = std::move(wait); }
+
     // "Preview", folded or open.
     const PreviewFold& Preview() const { return *m_preview; }
 
@@ -193,6 +197,7 @@ private:
     wxButton* m_openFolderButton = nullptr;
     FolderOpener m_openFolder = OpenFolderOnDesktop;
     FolderAsker m_askFolder = AskModally;
+    FileStartWait m_fileStartWait = [](const StopSignal&) {};
     std::unique_ptr<BackgroundRun> m_run;
 
     wxDECLARE_EVENT_TABLE();

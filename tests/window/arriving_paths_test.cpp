@@ -1,5 +1,4 @@
 #include <wx/evtloop.h>
-#include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -7,6 +6,7 @@
 #include "main_window/arriving_paths.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
+#include "tests/window/run_gate.h"
 
 namespace {
 
@@ -125,27 +125,27 @@ TEST_F(Arriving, ALaterStartReplacesAndAStragglerJoins)
 TEST_F(Arriving, DuringARunPathsWaitAndTheWindowSaysSo)
 {
     TempDir source, destination;
-    const size_t files = FilesForALongRun();
+    const size_t files = 4;
     for (size_t i = 0; i < files; ++i)
-        WriteTestImage(source.File(wxString::Format("big%03zu.png", i)), 800, 600,
+        WriteTestImage(source.File(wxString::Format("photo%zu.png", i)), 64, 48,
                        wxBITMAP_TYPE_PNG);
     Find<wxTextCtrl>(F::ID_TEXTCTRL1)->ChangeValue(source.Path());
     Find<wxTextCtrl>(F::ID_TEXTCTRL2)->ChangeValue(destination.Path());
-    Find<wxTextCtrl>(F::ID_TEXTCTRL3)->ChangeValue("200");
-    Find<wxTextCtrl>(F::ID_TEXTCTRL4)->ChangeValue("200");
-    // Enlarged to 200 percent, so that the run lasts; in pixels it would
-    // shrink every picture and could end before the paths arrive.
-    Find<wxRadioBox>(F::ID_RADIOBOX1)->SetSelection(1);
+    Find<wxTextCtrl>(F::ID_TEXTCTRL3)->ChangeValue("50");
+    Find<wxTextCtrl>(F::ID_TEXTCTRL4)->ChangeValue("50");
+    // Held at its first files until the paths have arrived and been told of.
+    RunGate gate(*frame);
     Click(F::ID_BUTTON3);
     ASSERT_TRUE(frame->IsRunning());
 
     arriving.Add(List({"/p/a.jpg"}));
     arriving.Add(List({"/p/b.jpg"}));
     Pass(ArrivingPaths::kQuietMs + 100);
-    ASSERT_TRUE(frame->IsRunning()) << "the run ended too soon for this test";
+    ASSERT_TRUE(frame->IsRunning()) << "the run ended while held";
     EXPECT_TRUE(opened.empty()) << "opened during the run";
     EXPECT_EQ(Note(), "2 new items open when this run ends");
 
+    gate.Open();
     wxStopWatch clock;
     while (frame->IsRunning() && clock.Time() < 60000)
         Pass(20);

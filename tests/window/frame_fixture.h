@@ -18,11 +18,14 @@
 #include "main_window/toskavel_frame.h"
 #include "tests/support/wx_test_environment.h"
 
-// Lets the toolkit handle the simulated input until `done` or a timeout.
+// Lets the toolkit handle the simulated input until `done` or a timeout,
+// counted in time rather than turns: on a busy machine the display server
+// can take seconds to move the focus or a window.
 template <class Done>
 bool WaitUntil(Done done)
 {
-    for (int i = 0; i < 100 && !done(); ++i) {
+    wxStopWatch clock;
+    while (!done() && clock.Time() < 10000) {
         wxYield();
         wxMilliSleep(10);
     }

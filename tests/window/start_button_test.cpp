@@ -24,6 +24,7 @@
 #include "tests/support/jpeg_scans.h"
 #include "tests/support/test_images.h"
 #include "tests/window/frame_fixture.h"
+#include "tests/window/run_gate.h"
 
 namespace {
 
@@ -563,10 +564,10 @@ TEST_F(StartButton, DamagedJpegsAreToldOnceEachInTheRunsMessage)
     EXPECT_FALSE(wxFileExists(destination.File("noscan.jpg")));
 }
 
-// A run long enough to be caught in the middle.
+// A run held at the start of its files, to be caught in the middle.
 class LongRun : public StartButton {
 protected:
-    LongRun()
+    LongRun() : gate(*frame)
     {
         for (int i = 0; i < 24; ++i)
             WriteTestImage(source.File(wxString::Format("big%02d.png", i)), 800, 600,
@@ -574,11 +575,13 @@ protected:
         Fill(source.Path(), destination.Path(), "150", "150", 1);
     }
 
+    // The run stays held until the gate opens or the run is stopped.
     void StartAndWaitForTheFirstFile()
     {
         Click(F::ID_BUTTON3);
         ASSERT_TRUE(frame->IsRunning());
         ASSERT_TRUE(ProcessEventsUntil([this] { return !Status().empty(); }));
+        ASSERT_TRUE(frame->IsRunning());
     }
 
     // Every file in the destination is a complete image; nothing temporary.
@@ -599,6 +602,8 @@ protected:
             inputs.push_back(frame->FindWindow(id));
         return inputs;
     }
+
+    RunGate gate;
 };
 
 TEST_F(LongRun, InputsAreDisabledDuringARunAndProgressReachesTheEnd)
@@ -608,6 +613,7 @@ TEST_F(LongRun, InputsAreDisabledDuringARunAndProgressReachesTheEnd)
         EXPECT_FALSE(input->IsEnabled()) << input->GetName();
     EXPECT_EQ(Find<wxButton>(F::ID_BUTTON3)->GetLabelText(), "Stop");
 
+    gate.Open();
     ASSERT_TRUE(ProcessEventsUntil([this] { return !frame->IsRunning(); }));
     for (wxWindow* input : Inputs())
         EXPECT_TRUE(input->IsEnabled()) << input->GetName();
