@@ -152,7 +152,8 @@ run_job() {
 
 # Prints one goal and keeps it for the table at the end: what is measured,
 # its figure, the most it may be ("a/b": a when pinned to fewer cores than
-# all, b on all of them), and the figure's unit.
+# all, b on all of them; "-" for no goal at that number of cores, the figure
+# still shown), and the figure's unit.
 goal() {
     local what=$1 figure=$2 most=$3 unit=${4:-} cores=${bench_cores:-all}
     if [[ $most == */* && $cores == all ]]; then
@@ -161,8 +162,11 @@ goal() {
         most=${most%/*}
     fi
     awk -v what="$what" -v figure="$figure" -v most="$most" -v unit="$unit" 'BEGIN {
-        printf "  %-62s %7.2f%s  (goal <= %s%s: %s)\n", what, figure, unit, most, unit,
-               figure <= most ? "met" : "NOT met" }'
+        if (most == "-")
+            printf "  %-62s %7.2f%s  (no goal on these cores)\n", what, figure, unit
+        else
+            printf "  %-62s %7.2f%s  (goal <= %s%s: %s)\n", what, figure, unit, most, unit,
+                   figure <= most ? "met" : "NOT met" }'
     printf '%s|%s|%s|%s|%s\n' "$cores" "$what" "$figure" "$most" "$unit" >>"$out/goals.txt"
 }
 
@@ -175,7 +179,9 @@ report_goals() {
     awk -F'|' -v all="$(echo "$started_on" | wc -l)" '
         !($2 in seen) { seen[$2] = 1; rows[++n] = $2 }
         !($1 in known) { known[$1] = 1; columns[++m] = $1 }
-        { cell[$2, $1] = sprintf("%.2f%s (<= %s: %s)", $3, $5, $4, $3 <= $4 ? "met" : "NOT met") }
+        $4 == "-" { cell[$2, $1] = sprintf("%.2f%s (no goal)", $3, $5) }
+        $4 != "-" { cell[$2, $1] = sprintf("%.2f%s (<= %s: %s)", $3, $5, $4,
+                                           $3 <= $4 ? "met" : "NOT met") }
         END {
             printf "  %-62s", "goal"
             for (k = 1; k <= m; k++)

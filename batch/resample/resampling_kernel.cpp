@@ -6,12 +6,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Sinc(double x)
+// sinc(x) sinc(x / 3), with sin(pi x) taken from sin(pi x / 3) by the
+// triple-angle formula: one sine a weight instead of two, which is most of
+// what making the weights costs on small pictures.
+double Lanczos3(double x)
 {
     if (x == 0)
         return 1;
-    const double a = kPi * x;
-    return std::sin(a) / a;
+    if (std::fabs(x) >= 3)
+        return 0;
+    const double third = std::sin(kPi * x / 3);
+    return 3 * third * third * (3 - 4 * third * third) / (kPi * kPi * x * x);
 }
 
 // Mitchell and Netravali's cubic with B = C = 1/3.
@@ -63,7 +68,7 @@ double KernelWeight(ResamplingKernel kernel, double x)
 {
     switch (kernel) {
     case ResamplingKernel::Lanczos3:
-        return std::fabs(x) < 3 ? Sinc(x) * Sinc(x / 3) : 0;
+        return Lanczos3(x);
     case ResamplingKernel::Mitchell:
         return Mitchell(x);
     case ResamplingKernel::Area:

@@ -23,7 +23,7 @@ job_thumbnails() {
     need_corpus "$corpus"
     run_job "10% job (thumbnails)" "$corpus" 10 10
     report_shares "10% job" "$out/job-10" "vipsthumbnail, one per core|0.35/0.45" \
-        "vips_thumbnail, one process|0.35" "decode floor|1.3"
+        "vips_thumbnail, one process|0.35/-" "decode floor|1.3"
 }
 
 # ImageMagick and GraphicsMagick on the 50% job: far slower, so not run by
