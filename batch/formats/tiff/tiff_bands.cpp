@@ -126,9 +126,12 @@ public:
         if (4ULL * width * static_cast<unsigned>(m_band) > kMaxBandBytes || chunk > kMaxBandBytes)
             return Fail(log, _("its strips or tiles are too large to be read in bands"));
 
-        // CMYK with a profile is converted through it, as TiffHandler does.
+        // CMYK with a profile is converted through it, as TiffHandler does;
+        // 16-bit inks, which the RGBA interface cannot take, by the plain
+        // formula without one.
         Bytes cmykProfile;
-        if (IsCmykWithProfile(m_tiff, cmykProfile) && !m_picture.alpha) {
+        if (IsReadableCmyk(m_tiff, cmykProfile) && (!cmykProfile.empty() || bits == 16) &&
+            !m_picture.alpha) {
             m_cmyk = std::make_unique<CmykRows>(m_tiff, cmykProfile);
             if (!*m_cmyk)
                 return Fail(log, _("libtiff could not read it"));

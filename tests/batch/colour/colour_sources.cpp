@@ -163,12 +163,22 @@ Bytes CmykJpegOf(const Bytes& icc)
     return CompressJpeg(inks, 4, JCS_CMYK, icc, 95, 1, 1);
 }
 
-Bytes CmykTiffOf(const Bytes& icc, bool tiled)
+Bytes CmykTiffOf(const Bytes& icc, bool tiled, int bits)
 {
-    const Bytes inks = Inks();
+    Bytes inks = Inks();
+    if (bits == 16) {
+        Bytes wide;
+        for (const unsigned char ink : inks) {
+            // Native order, as libtiff takes 16-bit samples.
+            const uint16_t value = static_cast<uint16_t>(ink * 257);
+            wide.insert(wide.end(), reinterpret_cast<const unsigned char*>(&value),
+                        reinterpret_cast<const unsigned char*>(&value) + 2);
+        }
+        inks = wide;
+    }
     return TiffOf([&](TIFF* tiff) {
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
         TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
     }, icc, inks, tiled);

@@ -29,7 +29,7 @@ Bytes CmykJpegOf(const Bytes& icc);
 
 // The same inks in a CMYK TIFF (libtiff; not inverted, as TIFF stores
 // them), with `icc`, in one strip or in tiles.
-Bytes CmykTiffOf(const Bytes& icc, bool tiled = false);
+Bytes CmykTiffOf(const Bytes& icc, bool tiled = false, int bits = 8);
 
 // A 16-bit TIFF (libtiff) of 1 or 3 channels of `samples` (8-bit, each
 // widened to 16 as 257 times itself), with `icc`.

@@ -195,11 +195,12 @@ bool ReadTiff(const wxString& path, ViewedPicture& picture)
     if (!tiff)
         return false;
     uint32_t width = 0, height = 0, length = 0;
-    uint16_t photometric = 0;
+    uint16_t photometric = 0, bits = 8;
     void* profile = nullptr;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) && profile)
         picture.icc.assign(static_cast<unsigned char*>(profile),
                            static_cast<unsigned char*>(profile) + length);
@@ -223,6 +224,14 @@ bool ReadTiff(const wxString& path, ViewedPicture& picture)
                                     size_t{std::min(tileWidth, width - left)} * 4,
                                     picture.samples.data() + (size_t{top + row} * width + left) * 4);
                 }
+        } else if (bits == 16) {
+            std::vector<uint16_t> row(static_cast<size_t>(width) * 4);
+            for (uint32_t y = 0; y < height; ++y) {
+                read &= TIFFReadScanline(tiff, row.data(), y) >= 0;
+                for (size_t i = 0; i < row.size(); ++i)
+                    picture.samples[size_t{y} * width * 4 + i] =
+                        static_cast<unsigned char>((row[i] + 128u) / 257u);
+            }
         } else {
             for (uint32_t y = 0; y < height; ++y)
                 read &= TIFFReadScanline(tiff, picture.samples.data() + size_t{y} * width * 4, y) >= 0;
