@@ -1,9 +1,6 @@
 #include "main_window/chroma_option.h"
 
-#include <wx/choice.h>
 #include <wx/intl.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
 namespace {
 
@@ -21,28 +18,27 @@ const ChromaLabel kChromaLabels[] = {
     {Chroma::Quarter, "4:2:0"},
 };
 
+wxArrayString ChromaLabels()
+{
+    wxArrayString labels;
+    for (const ChromaLabel& row : kChromaLabels)
+        labels.Add(wxGetTranslation(row.label));
+    return labels;
+}
+
 }  // namespace
 
 const char ChromaOption::kCaptionName[] = "chroma_caption";
 const char ChromaOption::kChoiceName[] = "chroma";
 
-ChromaOption::ChromaOption(wxWindow& frame, wxSizer& grid)
-    : m_caption(new wxStaticText(&frame, wxID_ANY, _("Chro&ma:"), wxDefaultPosition,
-                                 wxDefaultSize, 0, kCaptionName))
+ChromaOption::ChromaOption(wxWindow& frame, wxSizer& column)
+    : CaptionedChoice(frame, column, _("Chro&ma:"), kCaptionName, kChoiceName, ChromaLabels())
 {
-    wxArrayString labels;
-    for (const ChromaLabel& row : kChromaLabels)
-        labels.Add(wxGetTranslation(row.label));
-    m_choice = new wxChoice(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, labels, 0,
-                            wxDefaultValidator, kChoiceName);
-    m_choice->SetSelection(0);
-    grid.Add(m_caption, wxSizerFlags().CenterVertical());
-    grid.Add(m_choice, wxSizerFlags().CenterVertical());
 }
 
-std::optional<Chroma> ChromaOption::Chosen() const
+std::optional<Chroma> ChromaOption::ChromaChosen() const
 {
-    const int chosen = m_choice->GetSelection();
+    const int chosen = Chosen();
     return chosen >= 0 && chosen < static_cast<int>(WXSIZEOF(kChromaLabels))
                ? kChromaLabels[chosen].chroma
                : std::nullopt;
@@ -52,21 +48,15 @@ void ChromaOption::Apply(const RememberedSettings& settings)
 {
     for (size_t i = 0; i < WXSIZEOF(kChromaLabels); ++i)
         if (kChromaLabels[i].chroma == settings.chroma)
-            m_choice->SetSelection(static_cast<int>(i));
+            Choose(i);
 }
 
 void ChromaOption::Collect(RememberedSettings& settings) const
 {
-    settings.chroma = Chosen();
+    settings.chroma = ChromaChosen();
 }
 
 void ChromaOption::SetOptionsOf(BatchRequest& request) const
 {
-    request.chroma = Chosen();
-}
-
-void ChromaOption::Enable(bool enable)
-{
-    m_caption->Enable(enable);
-    m_choice->Enable(enable);
+    request.chroma = ChromaChosen();
 }

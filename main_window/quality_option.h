@@ -1,15 +1,10 @@
 #pragma once
 
-#include "main_window/run_option.h"
-
-class wxChoice;
-class wxSizer;
-class wxStaticText;
-class wxWindow;
+#include "main_window/captioned_choice.h"
 
 // "Quality:": that of lossy copies, as --quality gives it, or, at first,
 // the source's own (see BatchRequest::quality).
-class QualityOption : public RunOption {
+class QualityOption : public CaptionedChoice {
 public:
     // Adds the caption and the choice to `column`, the caption first.
     QualityOption(wxWindow& frame, wxSizer& column);
@@ -17,16 +12,11 @@ public:
     void Apply(const RememberedSettings& settings) override;
     void Collect(RememberedSettings& settings) const override;
     void SetOptionsOf(BatchRequest& request) const override;
-    void Enable(bool enable) override;
 
     // The caption's and the choice's window names.
     static const char kCaptionName[];
     static const char kChoiceName[];
 
 private:
-    long Chosen() const;
-
-    // Children of the frame.
-    wxStaticText* m_caption = nullptr;
-    wxChoice* m_choice = nullptr;
+    long Quality() const;
 };
