@@ -22,21 +22,27 @@ std::vector<float> SpreadWeights(const AxisWeights& weights)
 
 #ifdef TOSKAVEL_RESAMPLE_SSE2
 
-// A pixel's four channels in one register: one multiply and add per tap.
-void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
-                            const std::vector<float>& spread, float* newRow)
+namespace {
+
+// A pixel's four channels in one register: one multiply and add per tap;
+// each old pixel `kFloatsAPixel` floats on from the last (3 where rows are
+// packed, the fourth float read then being the next pixel's, weighed for
+// nothing that is kept).
+template <size_t kFloatsAPixel>
+void AcrossFourWide(const float* oldRow, const AxisWeights& weights,
+                    const std::vector<float>& spread, float* newRow)
 {
     const int taps = weights.taps;
     const float* w = spread.data();
     for (size_t i = 0; i < weights.first.size(); ++i, w += 4 * taps, newRow += 4) {
-        const float* pixel = oldRow + 4 * static_cast<size_t>(weights.first[i]);
+        const float* pixel = oldRow + kFloatsAPixel * static_cast<size_t>(weights.first[i]);
         __m128 sum0 = _mm_setzero_ps();
         __m128 sum1 = _mm_setzero_ps();
         int k = 0;
-        for (; k + 2 <= taps; k += 2, pixel += 8) {
+        for (; k + 2 <= taps; k += 2, pixel += 2 * kFloatsAPixel) {
             sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_loadu_ps(w + 4 * k), _mm_loadu_ps(pixel)));
-            sum1 = _mm_add_ps(sum1,
-                              _mm_mul_ps(_mm_loadu_ps(w + 4 * k + 4), _mm_loadu_ps(pixel + 4)));
+            sum1 = _mm_add_ps(sum1, _mm_mul_ps(_mm_loadu_ps(w + 4 * k + 4),
+                                               _mm_loadu_ps(pixel + kFloatsAPixel)));
         }
         if (k < taps)
             sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_loadu_ps(w + 4 * k), _mm_loadu_ps(pixel)));
@@ -44,26 +50,18 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
     }
 }
 
-// As ResampleAcrossFourWide, each old pixel three floats on from the last.
+}  // namespace
+
+void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
+                            const std::vector<float>& spread, float* newRow)
+{
+    AcrossFourWide<4>(oldRow, weights, spread, newRow);
+}
+
 void ResampleAcrossPackedFourWide(const float* oldRow, const AxisWeights& weights,
                                   const std::vector<float>& spread, float* newRow)
 {
-    const int taps = weights.taps;
-    const float* w = spread.data();
-    for (size_t i = 0; i < weights.first.size(); ++i, w += 4 * taps, newRow += 4) {
-        const float* pixel = oldRow + 3 * static_cast<size_t>(weights.first[i]);
-        __m128 sum0 = _mm_setzero_ps();
-        __m128 sum1 = _mm_setzero_ps();
-        int k = 0;
-        for (; k + 2 <= taps; k += 2, pixel += 6) {
-            sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_loadu_ps(w + 4 * k), _mm_loadu_ps(pixel)));
-            sum1 = _mm_add_ps(sum1,
-                              _mm_mul_ps(_mm_loadu_ps(w + 4 * k + 4), _mm_loadu_ps(pixel + 3)));
-        }
-        if (k < taps)
-            sum0 = _mm_add_ps(sum0, _mm_mul_ps(_mm_loadu_ps(w + 4 * k), _mm_loadu_ps(pixel)));
-        _mm_storeu_ps(newRow, _mm_add_ps(sum0, sum1));
-    }
+    AcrossFourWide<3>(oldRow, weights, spread, newRow);
 }
 
 // Eight registers of sums at a time (named, so that they stay registers),
