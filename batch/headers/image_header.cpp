@@ -104,6 +104,17 @@ void AddSize(ClaimedSize size, ByteView& view, ImageHeader& header)
         header.images.push_back(size);
 }
 
+// A PNG of grey samples (colour types 0 and 4, with or without alpha) is
+// grey to its copies as a grey JPEG is: one channel where they can hold it.
+void ReadPngHeader(ByteView& view, ImageHeader& header)
+{
+    AddSize(PngSize(view, 0), view, header);
+    constexpr size_t kColourTypeAt = 25;
+    const std::uint8_t colourType = view.U8(kColourTypeAt);
+    if (!view.CutShort() && (colourType == 0 || colourType == 4))
+        header.chroma = Chroma::None;
+}
+
 void ReadJpegHeader(const Bytes& file, ImageHeader& header)
 {
     if (const std::optional<JpegHeader> jpeg = ::ReadJpegHeader(file)) {
@@ -136,7 +147,7 @@ void ReadHeaderOf(const Bytes& file, wxBitmapType type, ByteView& view, ImageHea
     case wxBITMAP_TYPE_BMP:
         return AddSize(DibSize(view, 14, false), view, header);
     case wxBITMAP_TYPE_PNG:
-        return AddSize(PngSize(view, 0), view, header);
+        return ReadPngHeader(view, header);
     case wxBITMAP_TYPE_JPEG:
         return ReadJpegHeader(file, header);
     case wxBITMAP_TYPE_TIFF:

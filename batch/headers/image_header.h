@@ -29,7 +29,7 @@ struct ImageHeader {
     std::optional<int> loopCount;  // how often an animation repeats (0: forever)
     std::optional<int> quality;    // the quality (1 to 100) a lossy encoder was given
     bool evenSubsampling = true;   // a JPEG's (see JpegHeader)
-    std::optional<Chroma> chroma;  // a JPEG's, an AVIF's or a HEIF's
+    std::optional<Chroma> chroma;  // a JPEG's, an AVIF's or a HEIF's; None for a grey PNG
 };
 
 // Reads the header the way the toolkit's decoder for `type` would see it

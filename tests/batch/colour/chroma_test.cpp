@@ -95,6 +95,7 @@ TEST(Chroma, CopiesKeepTheSourcesOrChooseItByQuality)
         {"a 10-bit monochrome HEIC", MonochromeHeicOf(grey, 13, 10), 0, {}, "1x1", "YUV422", "0"},
         {"a 10-bit 4:4:4 HEIC", NclxHeicOf(ramps, 10, "444"), 0, {}, "1x1,1x1,1x1", "YUV422",
          "3"},
+        {"a grey PNG", PngOf(grey, {}), 0, {}, "1x1", "YUV400", "0"},
         {"a PNG at quality 90", PngOf(ramps, {}), 90, {}, "1x1,1x1,1x1", "YUV444", "3"},
         {"a PNG at quality 89", PngOf(ramps, {}), 89, {}, "2x2,1x1,1x1", "YUV420", "1"},
         {"a 4:4:4 JPEG asked for 4:2:2", JpegOf(ramps, 3, {}, 95, 1, 1), 0, Chroma::HalfAcross,
