@@ -36,6 +36,7 @@
 #include "batch/resample/centre_cut.h"
 #include "batch/resample/centre_pad.h"
 #include "batch/resample/high_quality_rescale.h"
+#include "batch/resample/size_cascade.h"
 
 namespace {
 
@@ -220,7 +221,8 @@ bool DecodeFile(const Bytes& file, wxBitmapType outputType, const RescaleSetting
 }
 
 // The reference image at each of `sizes` that scales it whole (not cut to
-// a shape first), all made in one pass over it; an empty image for the
+// a shape first), made together (the smaller from larger copies where that
+// keeps them as good, see RescaledCascadingToSizes); an empty image for the
 // other sizes, and for all when fewer than two gain from it.
 std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleSettings& settings,
                                       const std::vector<SizeRequest>& sizes)
@@ -240,8 +242,8 @@ std::vector<wxImage> ScaledReferences(const DecodedFile& decoded, const RescaleS
     if (targets.size() < 2)
         return scaled;
     std::vector<wxImage> made =
-        RescaledHighQualityToSizes(image, targets, settings.resampling,
-                                   DecodeScale{decoded.scale, decoded.referenceSize});
+        RescaledCascadingToSizes(image, targets, settings.resampling,
+                                 DecodeScale{decoded.scale, decoded.referenceSize});
     for (size_t k = 0; k < made.size(); ++k)
         scaled[scaledSizes[k]] = std::move(made[k]);
     return scaled;

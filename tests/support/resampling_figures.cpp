@@ -36,13 +36,26 @@ double SourceFrequency(double times, int percent)
 // A kernel's reach into the copy, where edges may count.
 constexpr int kMargin = 4;
 
-// The copy of already encoded bytes.
-Picture CopyOf(const Bytes& encoded, int channels, int percent, RescaleSettings settings)
+// The copy of already encoded bytes; with `alongside`, made in one run
+// with a copy at that percentage.
+Picture CopyOf(const Bytes& encoded, int channels, int percent, RescaleSettings settings,
+               int alongside = 0)
 {
     settings.size = {percent, percent, SizeMode::Percentage};
     RescaledBytes result;
-    if (RescaleBytes(encoded, wxBITMAP_TYPE_PNG, settings, result) != FileOutcome::Written)
-        return {};
+    if (alongside == 0) {
+        if (RescaleBytes(encoded, wxBITMAP_TYPE_PNG, settings, result) != FileOutcome::Written)
+            return {};
+    } else {
+        std::vector<SizedCopy> copies;
+        wxString reason;
+        if (RescaleBytesToSizes(encoded, wxBITMAP_TYPE_PNG, settings,
+                                {{alongside, alongside, SizeMode::Percentage}, settings.size},
+                                copies, reason) != FileOutcome::Written ||
+            copies[1].outcome != FileOutcome::Written)
+            return {};
+        result = copies[1].bytes;
+    }
     const wxImage copy = Decoded(result.encoded);
     return copy.IsOk() ? FromImage(copy, channels) : Picture();
 }
@@ -70,7 +83,8 @@ Picture TestPhotoPart()
 }
 
 std::vector<ResamplingFigures> MeasureResampling(const std::vector<RescaleSettings>& settings,
-                                                 SourceFormat format, int percent)
+                                                 SourceFormat format, int percent,
+                                                 int alongside)
 {
     const int side = kTestPictureSide;
     const int newSide = NewLength(side, percent);
@@ -80,7 +94,7 @@ std::vector<ResamplingFigures> MeasureResampling(const std::vector<RescaleSettin
         const Bytes encoded = Encoded(picture, format);
         std::vector<Picture> copies;
         for (const RescaleSettings& setting : settings)
-            copies.push_back(CopyOf(encoded, picture.channels, percent, setting));
+            copies.push_back(CopyOf(encoded, picture.channels, percent, setting, alongside));
         return copies;
     };
     std::vector<ResamplingFigures> all(settings.size());

@@ -41,9 +41,11 @@ struct ResamplingFigures {
 };
 
 // The figures of each of `settings` (their kernel and options; the size is
-// set to `percent`), every picture encoded once for all.
+// set to `percent`), every picture encoded once for all. With `alongside`,
+// each copy is made in one run with a copy at that percentage.
 std::vector<ResamplingFigures> MeasureResampling(const std::vector<RescaleSettings>& settings,
-                                                 SourceFormat format, int percent);
+                                                 SourceFormat format, int percent,
+                                                 int alongside = 0);
 
 // The picture encoded in `format`, rescaled to `percent` with `settings`,
 // decoded again; empty when the pipeline refused it.
