@@ -198,14 +198,15 @@ void ToskavelFrame::OrderForTheTabKey()
         FindWindow(ChromaOption::kChoiceName),
         FindWindow(kSrgbFlag.name),
         FindWindow(MoreOptionsFold::kButtonName),
+        FindWindow(PreviewFold::kButtonName),
+        m_openFolderButton,
+        m_startButton,
+        // "More options" opens on a row of its own under the start row.
         m_stripPrivateBox,
         FindWindow(PrintResolutionOption::kBoxName),
         FindWindow(PrintResolutionOption::kNumberName),
         FindWindow(kKeepDatesFlag.name),
         FindWindow(kProgressiveFlag.name),
-        FindWindow(PreviewFold::kButtonName),
-        m_openFolderButton,
-        m_startButton,
     };
     for (size_t i = 1; i < order.size(); ++i)
         order[i]->MoveAfterInTabOrder(order[i - 1]);

@@ -14,7 +14,7 @@ void ToskavelFrame::CreateOutputControls()
 {
     m_listButton = new wxButton(this, ID_SELECTION_LIST, _("&List..."), wxDefaultPosition,
                                 wxDefaultSize, 0, wxDefaultValidator, "SelectionList");
-    m_listButton->SetToolTip(_("Every file and folder chosen"));
+    m_listButton->SetToolTip(_("Every file and folder chosen: untick those to leave out"));
     m_selection = std::make_unique<SourceSelection>(*m_sourceBox, *m_listButton, [this] {
         m_pictureCount->Recount();
         m_preview->SettingsChanged();

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "main_window/more_options_fold.h"
 #include "tests/window/frame_fixture.h"
 
 // What GTK itself says of the window: the names screen readers read, where
@@ -141,34 +142,54 @@ TEST_F(Mnemonics, TickTheirCheckBox)
 using FocusOrder = FrameTest;
 
 // Tab goes through the groups in reading order (what goes in, where the
-// copies go, the size, the several sizes, the format, then the start row),
-// and through each group's controls left to right, row by row. Greyed-out
-// controls are passed over.
+// copies go, the size, the several sizes, the format, then the start row,
+// and "More options" under it when open), and through each group's
+// controls left to right, row by row. Greyed-out and hidden controls are
+// passed over.
 TEST_F(FocusOrder, FollowsTheScreen)
 {
-    const std::vector<wxString> expected = {
-        "ID_TEXTCTRL1",    "ID_BUTTON1",       "ID_CHECKBOX1",   "ID_TEXTCTRL2",
-        "ID_BUTTON2",      "NextToOriginals",  "FileName",       "FileNameFields",
-        "ID_TEXTCTRL4",    "ID_TEXTCTRL3",     "ID_RADIOBOX1",   "resampling",
-        "linearLight",     "sharpen",          "size_choice",    "ID_CHOICE2",
-        "ID_CHECKBOX3",    "several_sizes",    "edit_presets",   "ID_CHOICE1",
-        "quality",         "atMost",           "chroma",         "convertToSrgb",
-        "more_options",    "preview",          "ID_BUTTON3",
+    const struct {
+        const char* what;
+        bool moreOptionsOpen;
+        std::vector<wxString> expected;
+    } walks[] = {
+        {"folded",
+         false,
+         {"ID_TEXTCTRL1", "ID_BUTTON1",     "ID_CHECKBOX1", "ID_TEXTCTRL2",  "ID_BUTTON2",
+          "NextToOriginals", "FileName",    "FileNameFields", "ID_TEXTCTRL4", "ID_TEXTCTRL3",
+          "ID_RADIOBOX1", "resampling",     "linearLight",  "sharpen",       "size_choice",
+          "ID_CHOICE2",   "ID_CHECKBOX3",   "several_sizes", "edit_presets", "ID_CHOICE1",
+          "quality",      "atMost",         "chroma",       "convertToSrgb", "more_options",
+          "preview",      "ID_BUTTON3"}},
+        {"with More options open, from its button",
+         true,
+         {"more_options", "preview", "ID_BUTTON3", "ID_CHECKBOX4", "printResolution",
+          "keepFileDates", "progressiveJpeg"}},
     };
     frame->Raise();
-    wxWindow* first = frame->FindWindow(expected.front());
-    first->SetFocus();
-    ASSERT_TRUE(WaitUntil([this, first] { return FocusedControl(*frame) == first; }));
-    std::vector<wxString> visited = {first->GetName()};
-    wxUIActionSimulator keyboard;
-    while (visited.size() < expected.size()) {
-        wxWindow* before = FocusedControl(*frame);
-        keyboard.Char(WXK_TAB);
-        if (!WaitUntil([this, before] { return FocusedControl(*frame) != before; }))
-            break;
-        visited.push_back(FocusedControl(*frame) ? FocusedControl(*frame)->GetName() : "nothing");
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        if (walk.moreOptionsOpen) {
+            wxWindow* fold = frame->FindWindow(MoreOptionsFold::kButtonName);
+            wxCommandEvent click(wxEVT_BUTTON, fold->GetId());
+            click.SetEventObject(fold);
+            fold->ProcessWindowEvent(click);
+        }
+        wxWindow* first = frame->FindWindow(walk.expected.front());
+        first->SetFocus();
+        ASSERT_TRUE(WaitUntil([this, first] { return FocusedControl(*frame) == first; }));
+        std::vector<wxString> visited = {first->GetName()};
+        wxUIActionSimulator keyboard;
+        while (visited.size() < walk.expected.size()) {
+            wxWindow* before = FocusedControl(*frame);
+            keyboard.Char(WXK_TAB);
+            if (!WaitUntil([this, before] { return FocusedControl(*frame) != before; }))
+                break;
+            visited.push_back(FocusedControl(*frame) ? FocusedControl(*frame)->GetName()
+                                                     : "nothing");
+        }
+        EXPECT_EQ(visited, walk.expected);
     }
-    EXPECT_EQ(visited, expected);
 }
 
 }  // namespace
