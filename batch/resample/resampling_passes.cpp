@@ -52,18 +52,6 @@ void AcrossFourWide(const float* oldRow, const AxisWeights& weights,
 
 }  // namespace
 
-void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
-                            const std::vector<float>& spread, float* newRow)
-{
-    AcrossFourWide<4>(oldRow, weights, spread, newRow);
-}
-
-void ResampleAcrossPackedFourWide(const float* oldRow, const AxisWeights& weights,
-                                  const std::vector<float>& spread, float* newRow)
-{
-    AcrossFourWide<3>(oldRow, weights, spread, newRow);
-}
-
 // Eight registers of sums at a time (named, so that they stay registers),
 // so that each row's weight, spread once, serves 32 floats.
 void ResampleDownFourWide(const float* const* rows, const float* weights, int taps,
@@ -188,15 +176,19 @@ void AddDownFourWide(const float* row, float weight, size_t floats, float* sum)
 
 #else
 
-void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
-                            const std::vector<float>& spread, float* newRow)
+namespace {
+
+// Each old pixel `kFloatsAPixel` floats on from the last, as above.
+template <size_t kFloatsAPixel>
+void AcrossFourWide(const float* oldRow, const AxisWeights& weights,
+                    const std::vector<float>& spread, float* newRow)
 {
     const int taps = weights.taps;
     const float* w = spread.data();
     for (size_t i = 0; i < weights.first.size(); ++i, w += 4 * taps, newRow += 4) {
-        const float* pixel = oldRow + 4 * static_cast<size_t>(weights.first[i]);
+        const float* pixel = oldRow + kFloatsAPixel * static_cast<size_t>(weights.first[i]);
         float sum[4] = {};
-        for (int k = 0; k < taps; ++k, pixel += 4)
+        for (int k = 0; k < taps; ++k, pixel += kFloatsAPixel)
             for (int c = 0; c < 4; ++c)
                 sum[c] += w[4 * k + c] * pixel[c];
         for (int c = 0; c < 4; ++c)
@@ -204,21 +196,7 @@ void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
     }
 }
 
-void ResampleAcrossPackedFourWide(const float* oldRow, const AxisWeights& weights,
-                                  const std::vector<float>& spread, float* newRow)
-{
-    const int taps = weights.taps;
-    const float* w = spread.data();
-    for (size_t i = 0; i < weights.first.size(); ++i, w += 4 * taps, newRow += 4) {
-        const float* pixel = oldRow + 3 * static_cast<size_t>(weights.first[i]);
-        float sum[4] = {};
-        for (int k = 0; k < taps; ++k, pixel += 3)
-            for (int c = 0; c < 4; ++c)
-                sum[c] += w[4 * k + c] * pixel[c];
-        for (int c = 0; c < 4; ++c)
-            newRow[c] = sum[c];
-    }
-}
+}  // namespace
 
 void ResampleDownFourWide(const float* const* rows, const float* weights, int taps,
                           size_t floats, float* newRow)
@@ -266,6 +244,18 @@ void AddDownFourWide(const float* row, float weight, size_t floats, float* sum)
 }
 
 #endif
+
+void ResampleAcrossFourWide(const float* oldRow, const AxisWeights& weights,
+                            const std::vector<float>& spread, float* newRow)
+{
+    AcrossFourWide<4>(oldRow, weights, spread, newRow);
+}
+
+void ResampleAcrossPackedFourWide(const float* oldRow, const AxisWeights& weights,
+                                  const std::vector<float>& spread, float* newRow)
+{
+    AcrossFourWide<3>(oldRow, weights, spread, newRow);
+}
 
 void ResampleAcross(const float* oldRow, const AxisWeights& weights,
                     const std::vector<float>& spread, float* newRow)
