@@ -279,7 +279,11 @@ heif_error AppendTo(heif_context*, const void* data, size_t size, void* bytes)
 bool AddPlanes(heif_image* image, const wxImage& source, bool alpha, bool grey)
 {
     const int width = source.GetWidth(), height = source.GetHeight();
-    const Bytes pixels = InterleavedPixels(source, alpha);
+    // Without alpha the picture's own RGB is already interleaved: no copy.
+    Bytes withAlpha;
+    if (alpha)
+        withAlpha = InterleavedPixels(source, true);
+    const unsigned char* pixels = alpha ? withAlpha.data() : source.GetData();
     const size_t pixelBytes = alpha ? 4 : 3;
     if (!grey) {
         if (Failed(heif_image_add_plane(image, heif_channel_interleaved, width, height, 8)))
@@ -288,7 +292,7 @@ bool AddPlanes(heif_image* image, const wxImage& source, bool alpha, bool grey)
         uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
         const size_t row = static_cast<size_t>(width) * pixelBytes;
         for (int y = 0; y < height; ++y)
-            std::memcpy(plane + static_cast<size_t>(y) * stride, pixels.data() + y * row, row);
+            std::memcpy(plane + static_cast<size_t>(y) * stride, pixels + y * row, row);
         return true;
     }
     const struct {
@@ -302,7 +306,7 @@ bool AddPlanes(heif_image* image, const wxImage& source, bool alpha, bool grey)
             return false;
         int stride = 0;
         uint8_t* to = heif_image_get_plane(image, plane.channel, &stride);
-        const uint8_t* from = pixels.data() + plane.sample;
+        const uint8_t* from = pixels + plane.sample;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x, from += pixelBytes)
                 to[static_cast<size_t>(y) * stride + x] = *from;
