@@ -4,15 +4,9 @@
 #include <vector>
 
 #include "batch/formats/colour/colour_profiles.h"
+#include "batch/formats/tiff/tiff_field.h"
 
 namespace {
-
-template <typename T>
-T Field(TIFF* tiff, ttag_t tag, T fallback)
-{
-    T value = fallback;
-    return TIFFGetFieldDefaulted(tiff, tag, &value) == 1 ? value : fallback;
-}
 
 // The most a row of tiles may take, decoded: beyond it a file's tiles are
 // more likely made up than a picture's.

@@ -8,17 +8,11 @@
 
 #include "batch/base/owned.h"
 #include "batch/formats/tiff/tiff_memory.h"
+#include "batch/formats/tiff/tiff_field.h"
 
 namespace {
 
 using TiffHandle = Owned<TIFF, TIFFClose>;
-
-template <typename T>
-T Field(TIFF* tiff, ttag_t tag, T fallback)
-{
-    T value = fallback;
-    return TIFFGetFieldDefaulted(tiff, tag, &value) == 1 ? value : fallback;
-}
 
 // Whether the page is of a kind read here, and how many of its samples are
 // colours and whether the alpha after them is associated.

@@ -6,6 +6,7 @@
 #include <wx/stream.h>
 
 #include "batch/base/owned.h"
+#include "batch/formats/stream_bytes.h"
 #include "batch/formats/tiff/tiff_cmyk.h"
 #include "batch/formats/tiff/tiff_memory.h"
 
@@ -13,16 +14,13 @@ namespace {
 
 using TiffHandle = Owned<TIFF, TIFFClose>;
 
-// The rest of the stream from `start`, where the file begins.
+// The rest of the stream from `start`, where the file begins; empty where
+// it cannot be read.
 Bytes ReadFrom(wxInputStream& stream, wxFileOffset start)
 {
-    const wxFileOffset length = stream.GetLength();
-    if (start == wxInvalidOffset || length == wxInvalidOffset || length <= start ||
-        stream.SeekI(start) == wxInvalidOffset)
-        return {};
-    Bytes bytes(static_cast<size_t>(length - start));
-    stream.Read(bytes.data(), bytes.size());
-    if (stream.LastRead() != bytes.size())
+    Bytes bytes;
+    if (start == wxInvalidOffset || stream.SeekI(start) == wxInvalidOffset ||
+        !ReadRemainingBytes(stream, bytes))
         return {};
     return bytes;
 }
