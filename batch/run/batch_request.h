@@ -69,6 +69,17 @@ struct BatchRequest {
                 chroma};
     }
 
+    // What is done to each image for one of the presets: its size, its
+    // filter (else the run's), and sRGB if either asks for it.
+    RescaleSettings Settings(const SizePreset& preset) const
+    {
+        RescaleSettings settings = Settings();
+        settings.size = preset.size;
+        settings.resampling.kernel = preset.kernel.value_or(kernel);
+        settings.toSrgb = toSrgb || preset.toSrgb;
+        return settings;
+    }
+
     // A copy that shares no string data with this one, for another thread:
     // wx strings are not safe to share between threads.
     BatchRequest CopyForThread() const

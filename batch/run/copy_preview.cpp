@@ -27,13 +27,7 @@ CopyPreview Ended(CopyPreview preview, PreviewOutcome outcome, const wxString& r
 // The settings of the copy shown: a run of several sizes shows its first.
 RescaleSettings CopySettings(const BatchRequest& request)
 {
-    RescaleSettings settings = request.Settings();
-    if (!request.presets.empty()) {
-        settings.size = request.presets.front().size;
-        settings.resampling.kernel = request.presets.front().kernel.value_or(request.kernel);
-        settings.toSrgb = request.toSrgb || request.presets.front().toSrgb;
-    }
-    return settings;
+    return request.presets.empty() ? request.Settings() : request.Settings(request.presets.front());
 }
 
 // The source's picture made small by the pipeline itself, so that it stands
@@ -169,7 +163,7 @@ CopyPreview MakeCopyPreview(const BatchRequest& request, wxSize thumbnailBox,
     RescaledBytes small;
     if (RescaleBytes(file, wxBITMAP_TYPE_PNG, ThumbnailSettings(thumbnailBox), small, stop) ==
         FileOutcome::Written)
-        preview.sourceThumbnail = FittedInto(Decoded(small.encoded, wxBITMAP_TYPE_ANY), thumbnailBox);
+        preview.sourceThumbnail = Decoded(small.encoded, wxBITMAP_TYPE_PNG);  // fitted already
     preview.sourceSize = UprightSize(StoredSize(file), preview.sourceThumbnail);
     if (stop && stop->Requested())
         return preview;

@@ -232,7 +232,8 @@ struct PresetMaking {
 
 PresetMaking MakingOf(const SizePreset& preset, const BatchRequest& request)
 {
-    return {preset.kernel.value_or(request.kernel), request.toSrgb || preset.toSrgb};
+    const RescaleSettings settings = request.Settings(preset);
+    return {settings.resampling.kernel, settings.toSrgb};
 }
 
 // The wanted presets' copies, each made as MakingOf says: those made alike
@@ -256,9 +257,7 @@ FileOutcome RescaleToPresets(const Bytes& bytes, wxBitmapType outputType,
                 these.push_back(k);
                 sizes.push_back(request.presets[wanted[k]].size);
             }
-        RescaleSettings settings = request.Settings();
-        settings.resampling.kernel = making.kernel;
-        settings.toSrgb = making.toSrgb;
+        const RescaleSettings settings = request.Settings(request.presets[wanted[first]]);
         std::vector<SizedCopy> made;
         const FileOutcome outcome =
             RescaleBytesToSizes(bytes, outputType, settings, sizes, made, reason, stop);
