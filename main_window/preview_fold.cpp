@@ -166,7 +166,7 @@ void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)
     if (generation != m_asked)
         return;
     m_shownGeneration = generation;
-    ShowNothing(DescribeCopyPreview(preview, m_askedSource));
+    Clear(DescribeCopyPreview(preview, m_askedSource));
     m_shown = preview;
     m_shown.sourceThumbnail = wxImage();
     m_shown.copyThumbnail = wxImage();
@@ -187,12 +187,17 @@ void PreviewFold::Show(unsigned long generation, const CopyPreview& preview)
 
 void PreviewFold::ShowNothing(const wxString& line)
 {
+    Clear(line);
+    GrowToFit(m_frame);
+}
+
+void PreviewFold::Clear(const wxString& line)
+{
     m_shown = CopyPreview();
     for (wxStaticBitmap* picture : {m_source, m_copy}) {
         picture->Hide();
         picture->SetBitmap(wxBitmap());
     }
-    GrowToFit(m_frame);
     m_figures->SetLabel(line);
     m_figures->SetToolTip(line);
     m_name->SetLabel(wxEmptyString);

@@ -56,6 +56,8 @@ private:
     void OnPause(wxTimerEvent& event);
     void Show(unsigned long generation, const CopyPreview& preview);
     void ShowNothing(const wxString& line);
+    // ShowNothing without laying the window out again.
+    void Clear(const wxString& line);
 
     wxWindow& m_frame;
     RequestOfWindow m_request;
