@@ -136,15 +136,13 @@ std::vector<wxImage> RescaledHighQualityToSizes(const wxImage& image,
         sizes.begin(), sizes.end(),
         [](PixelSize a, PixelSize b) { return a.height < b.height; });
     const std::vector<NewRows> bands = BandsForSpareWorkers(from, tallest);
+    const size_t tallestRows = static_cast<size_t>(tallest.height);
     ShareWithSpareWorkers(bands.size(), [&](size_t band) {
         std::vector<SizeInProgress> made(sizes.size());
         for (size_t i = 0; i < sizes.size(); ++i) {
             const size_t height = static_cast<size_t>(sizes[i].height);
-            const size_t tallestRows = static_cast<size_t>(tallest.height);
-            const NewRows rows =
-                bands.size() == 1 ? NewRows{}
-                                  : NewRows{bands[band].first * height / tallestRows,
-                                            bands[band].end * height / tallestRows};
+            const NewRows rows{bands[band].first * height / tallestRows,
+                               bands[band].end * height / tallestRows};
             made[i].resampler = std::make_unique<SeparableResampler>(
                 from, sizes[i], alpha ? 4 : 3, alpha, resampling, decoded, rows);
             made[i].target = pixels[i];

@@ -16,10 +16,10 @@ constexpr long kFewestBandRows = 128;
 
 std::vector<NewRows> BandsForSpareWorkers(PixelSize from, PixelSize to)
 {
+    const size_t rows = static_cast<size_t>(std::max(0L, static_cast<long>(to.height)));
     const SpareWorkers* spare = SpareWorkers::OfThisThread();
     if (!spare || static_cast<long long>(from.width) * from.height < kSharedFromArea)
-        return {NewRows{}};
-    const size_t rows = static_cast<size_t>(std::max(0L, static_cast<long>(to.height)));
+        return {NewRows{0, rows}};
     const size_t count = std::max<size_t>(
         1, std::min<size_t>(spare->Idle() + 1, rows / kFewestBandRows));
     std::vector<NewRows> bands;
