@@ -76,10 +76,8 @@ PresetsDialog::PresetsDialog(wxWindow* parent, const std::vector<SizePreset>& pr
     const wxString units[] = {_("Pixel"), _("Percentage")};
     m_unitChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 WXSIZEOF(units), units, 0, wxDefaultValidator, "preset_unit");
-    wxArrayString kernels;
-    kernels.Add(_("As in the window"));
-    for (const KernelLabel& row : kKernelLabels)
-        kernels.Add(wxGetTranslation(row.label));
+    wxArrayString kernels = KernelLabels();
+    kernels.Insert(_("As in the window"), 0);
     m_kernelChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kernels, 0,
                                   wxDefaultValidator, "preset_resampling");
     // In the order of Fit.
@@ -196,10 +194,8 @@ void PresetsDialog::ShowSelected()
     m_unitChoice->SetSelection(shown.size.mode == SizeMode::Percentage ? 1 : 0);
     m_shapeChoice->SetSelection(static_cast<int>(shown.size.fit));
     m_onlyShrinkBox->SetValue(shown.size.onlyShrink);
-    m_kernelChoice->SetSelection(0);
-    for (size_t i = 0; i < kKernelLabels.size(); ++i)
-        if (shown.kernel == kKernelLabels[i].kernel)
-            m_kernelChoice->SetSelection(static_cast<int>(i) + 1);
+    // After "As in the window".
+    m_kernelChoice->SetSelection(shown.kernel ? KernelIndex(*shown.kernel) + 1 : 0);
     m_srgbBox->SetValue(shown.toSrgb);
     for (wxWindow* field : std::initializer_list<wxWindow*>{
              m_nameBox, m_widthBox, m_heightBox, m_unitChoice, m_shapeChoice, m_onlyShrinkBox,
@@ -266,11 +262,7 @@ void PresetsDialog::OnChoices(wxCommandEvent&)
     size.mode = m_unitChoice->GetSelection() == 1 ? SizeMode::Percentage : SizeMode::Pixel;
     size.fit = static_cast<::Fit>(m_shapeChoice->GetSelection());
     size.onlyShrink = m_onlyShrinkBox->GetValue();
-    const int kernel = m_kernelChoice->GetSelection() - 1;
-    m_presets[selected].kernel =
-        kernel >= 0 && kernel < static_cast<int>(kKernelLabels.size())
-            ? std::optional<ResamplingKernel>(kKernelLabels[kernel].kernel)
-            : std::nullopt;
+    m_presets[selected].kernel = KernelAt(m_kernelChoice->GetSelection() - 1);
     m_presets[selected].toSrgb = m_srgbBox->GetValue();
     EnableForSelection();
 }

@@ -1,10 +1,19 @@
 #include "main_window/resampling_option.h"
 
+#include <array>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+namespace {
+
+struct KernelLabel {
+    ResamplingKernel kernel;
+    const char* label;  // untranslated
+};
 
 const std::array<KernelLabel, 4> kKernelLabels = {{
     {ResamplingKernel::Lanczos3, wxTRANSLATE("Lanczos 3 (sharp)")},
@@ -12,6 +21,31 @@ const std::array<KernelLabel, 4> kKernelLabels = {{
     {ResamplingKernel::Mitchell, wxTRANSLATE("Mitchell (softer)")},
     {ResamplingKernel::Nearest, wxTRANSLATE("Nearest (pixel art)")},
 }};
+
+}  // namespace
+
+wxArrayString KernelLabels()
+{
+    wxArrayString labels;
+    for (const KernelLabel& row : kKernelLabels)
+        labels.Add(wxGetTranslation(row.label));
+    return labels;
+}
+
+int KernelIndex(ResamplingKernel kernel)
+{
+    for (size_t i = 0; i < kKernelLabels.size(); ++i)
+        if (kKernelLabels[i].kernel == kernel)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<ResamplingKernel> KernelAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kKernelLabels.size()))
+        return std::nullopt;
+    return kKernelLabels[static_cast<size_t>(index)].kernel;
+}
 
 const char ResamplingOption::kCaptionName[] = "resampling_caption";
 const char ResamplingOption::kChoiceName[] = "resampling";
@@ -26,10 +60,7 @@ ResamplingOption::ResamplingOption(wxWindow& frame, wxSizer& grid)
       m_sharpen(new wxCheckBox(&frame, wxID_ANY, _("Shar&pen"), wxDefaultPosition, wxDefaultSize,
                                0, wxDefaultValidator, kSharpenName))
 {
-    wxArrayString labels;
-    for (const KernelLabel& row : kKernelLabels)
-        labels.Add(wxGetTranslation(row.label));
-    m_choice = new wxChoice(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, labels, 0,
+    m_choice = new wxChoice(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, KernelLabels(), 0,
                             wxDefaultValidator, kChoiceName);
     m_choice->SetSelection(0);
     // The boxes under the choice, so that the size's group keeps its width.
@@ -44,17 +75,13 @@ ResamplingOption::ResamplingOption(wxWindow& frame, wxSizer& grid)
 
 ResamplingKernel ResamplingOption::Chosen() const
 {
-    const int chosen = m_choice->GetSelection();
-    return chosen >= 0 && chosen < static_cast<int>(kKernelLabels.size())
-               ? kKernelLabels[chosen].kernel
-               : kDefaultKernel;
+    return KernelAt(m_choice->GetSelection()).value_or(kDefaultKernel);
 }
 
 void ResamplingOption::Apply(const RememberedSettings& settings)
 {
-    for (size_t i = 0; i < kKernelLabels.size(); ++i)
-        if (kKernelLabels[i].kernel == settings.kernel)
-            m_choice->SetSelection(static_cast<int>(i));
+    if (KernelIndex(settings.kernel) >= 0)
+        m_choice->SetSelection(KernelIndex(settings.kernel));
     m_linear->SetValue(settings.linearLight);
     m_sharpen->SetValue(settings.sharpen);
 }

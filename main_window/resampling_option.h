@@ -1,6 +1,8 @@
 #pragma once
 
-#include <array>
+#include <optional>
+
+#include <wx/arrstr.h>
 
 #include "main_window/run_option.h"
 
@@ -10,14 +12,13 @@ class wxSizer;
 class wxStaticText;
 class wxWindow;
 
-// A filter as "Resampling:" lists it.
-struct KernelLabel {
-    ResamplingKernel kernel;
-    const char* label;  // untranslated
-};
-
-// The filters in the order the choice lists them (that of KernelNames()).
-extern const std::array<KernelLabel, 4> kKernelLabels;
+// The filters' labels, translated, in the order "Resampling:" lists them
+// (that of KernelNames()).
+wxArrayString KernelLabels();
+// Where a filter stands in that list.
+int KernelIndex(ResamplingKernel kernel);
+// The filter at `index` of that list; none outside it.
+std::optional<ResamplingKernel> KernelAt(int index);
 
 // "Resampling:" and its filters, with "Linear light" and "Sharpen" beside
 // it (see Resampling).
